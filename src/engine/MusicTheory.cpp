@@ -1,0 +1,93 @@
+#include "MusicTheory.h"
+#include "ScaleTable.h"
+
+#include <array>
+#include <utility>
+
+const juce::StringArray& MusicTheory::noteNames()
+{
+    static const juce::StringArray names { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    return names;
+}
+
+const juce::StringArray& MusicTheory::voicingNames()
+{
+    static const juce::StringArray names { "None", "First Inversion", "Smooth", "Guitarist", "Pianist", "Bassist", "Jazz" };
+    return names;
+}
+
+const std::vector<MusicTheory::ScaleDefinition>& MusicTheory::scales()
+{
+    static const std::vector<ScaleDefinition> table = makeScaleTable();
+    return table;
+}
+
+int MusicTheory::pitchClassForNote (const juce::String& name)
+{
+    static constexpr std::array<int, 7> kNaturalPitchClasses { 9, 11, 0, 2, 4, 5, 7 }; // A .. G
+
+    const auto trimmed = name.trim();
+
+    if (trimmed.isEmpty() || trimmed.length() > 2)
+        return -1;
+
+    const auto letter = juce::CharacterFunctions::toUpperCase (trimmed[0]);
+
+    if (letter < 'A' || letter > 'G')
+        return -1;
+
+    auto pitchClass = kNaturalPitchClasses[(size_t) (letter - 'A')];
+
+    if (trimmed.length() == 2)
+    {
+        const auto accidental = trimmed[1];
+
+        if (accidental == '#')
+            ++pitchClass;
+        else if (accidental == 'b' || accidental == 'B')
+            --pitchClass;
+        else
+            return -1;
+    }
+
+    return (pitchClass + 12) % 12;
+}
+
+const MusicTheory::ScaleDefinition* MusicTheory::findScaleExact (const juce::String& name)
+{
+    for (const auto& scale : scales())
+        if (scale.name == name)
+            return &scale;
+
+    return nullptr;
+}
+
+juce::String MusicTheory::normaliseScaleName (const juce::String& name)
+{
+    static const std::array<std::pair<const char*, const char*>, 7> longNames { {
+        { "Natural Minor", "Minor" },
+        { "Pentatonic Minor", "Pent. Minor" },
+        { "Pentatonic Major", "Pent. Major" },
+        { "Harmonic Minor", "Harm. Minor" },
+        { "Melodic Minor", "Melodic Min." },
+        { "Lydian Dominant", "Lydian Dom." },
+        { "Hungarian Minor", "Hungarian Min." },
+    } };
+
+    const auto trimmed = name.trim();
+
+    if (trimmed.isEmpty())
+        return "Major";
+
+    for (const auto& [longName, shortName] : longNames)
+        if (trimmed == longName)
+            return shortName;
+
+    return findScaleExact (trimmed) != nullptr ? trimmed : juce::String ("Major");
+}
+
+InversionType MusicTheory::voicingTypeFromName (const juce::String& name)
+{
+    const auto index = voicingNames().indexOf (name, true);
+    return index >= 0 ? static_cast<InversionType> (index) : InversionType::smooth;
+}

@@ -1,0 +1,171 @@
+#include "ScaleLens.h"
+#include "ChordEngine.h"
+#include "MusicTheory.h"
+#include "QualitySynonyms.h"
+
+#include <algorithm>
+
+namespace
+{
+    int modulo12 (int value) { return ((value % 12) + 12) % 12; }
+
+    bool contains (const std::vector<int>& values, int value)
+    {
+        return std::find (values.begin(), values.end(), value) != values.end();
+    }
+
+    const std::vector<int>& intervalsOfScale (const juce::String& scaleName)
+    {
+        // normaliseScaleName only ever returns a name of the table.
+        return MusicTheory::findScaleExact (MusicTheory::normaliseScaleName (scaleName))->intervals;
+    }
+}
+
+juce::String ScaleLens::canonicalQualityName (juce::String quality)
+{
+    return canonicalQualitySpelling (quality, "major");
+}
+
+std::vector<int> ScaleLens::intervalsForQuality (const juce::String& quality)
+{
+    auto canonical = canonicalQualityName (quality);
+
+    if (canonical == "major")
+        canonical = {};
+
+    std::vector<int> pitchClasses;
+
+    for (const auto interval : ChordEngine::getQualityIntervals (canonical))
+        if (! contains (pitchClasses, modulo12 (interval)))
+            pitchClasses.push_back (modulo12 (interval));
+
+    return pitchClasses;
+}
+
+bool ScaleLens::qualityFitsScale (const juce::String& keyRoot,
+                                  const juce::String& scaleName,
+                                  const juce::String& chordRoot,
+                                  const juce::String& quality)
+{
+    const auto chordPitchClass = MusicTheory::pitchClassForNote (chordRoot);
+
+    if (chordPitchClass < 0)
+        return false;
+
+    const auto tones = intervalsForQuality (quality);
+
+    if (tones.empty())
+        return false;
+
+    const auto keyPitchClass = MusicTheory::pitchClassForNote (keyRoot);
+
+    if (keyPitchClass < 0)
+        return false;
+
+    // In minor keys the dominant may take its major third (the raised leading tone).
+    const auto majorThirdOnMinorDominant = MusicTheory::normaliseScaleName (scaleName) == "Minor"
+                                           && modulo12 (chordPitchClass - keyPitchClass) == 7
+                                           && contains (tones, 4);
+
+    const auto& scaleIntervals = intervalsOfScale (scaleName);
+
+    for (const auto tone : tones)
+    {
+        const auto fits = contains (scaleIntervals, modulo12 (chordPitchClass + tone - keyPitchClass));
+
+        if (! fits && ! (tone == 4 && majorThirdOnMinorDominant))
+            return false;
+    }
+
+    return true;
+}
+
+juce::String ScaleLens::qualityForScaleDegree (const std::vector<int>& scaleIntervals, int degree)
+{
+    const auto size = (int) scaleIntervals.size();
+
+    if (size == 0 || degree < 0 || degree >= size)
+        return skipMarker;
+
+    const auto r = scaleIntervals[(size_t) degree];
+
+    if (size == 7)
+    {
+        const auto third = modulo12 (scaleIntervals[(size_t) ((degree + 2) % 7)] - r);
+        const auto fifth = modulo12 (scaleIntervals[(size_t) ((degree + 4) % 7)] - r);
+
+        if (third == 4 && fifth == 7)
+            return {};
+        if (third == 3 && fifth == 7)
+            return "m";
+        if (third == 3 && fifth == 6)
+            return "dim";
+        if (third == 4 && fifth == 8)
+            return "aug";
+    }
+
+    auto has = [&] (int difference)
+    {
+        return std::any_of (scaleIntervals.begin(), scaleIntervals.end(), [&] (int interval)
+                            { return modulo12 (interval - r) == difference; });
+    };
+
+    if (has (4) && has (7))
+        return {};
+    if (has (4) && has (8))
+        return "aug";
+    if (has (3) && has (7))
+        return "m";
+    if (has (7) && has (5))
+        return "sus4";
+    if (has (7) && has (2))
+        return "sus2";
+    if (has (7))
+        return "5";
+
+    return skipMarker;
+}
+
+juce::String ScaleLens::romanNumeralForDegree (int degree, const juce::String& quality)
+{
+    static const juce::StringArray numerals { "I", "II", "III", "IV", "V", "VI", "VII" };
+
+    auto numeral = numerals[juce::jlimit (0, 6, degree)];
+
+    const auto isMinorLike = (quality.startsWith ("m") && ! quality.startsWith ("maj")) || quality.contains ("dim");
+
+    if (isMinorLike)
+        numeral = numeral.toLowerCase();
+
+    if (quality == "dim")
+        numeral << "dim";
+
+    return numeral;
+}
+
+std::vector<ScaleLens::ChordSuggestion> ScaleLens::makeChordSuggestions (const juce::String& keyRoot,
+                                                                         const juce::String& scaleName,
+                                                                         int maximum)
+{
+    std::vector<ChordSuggestion> suggestions;
+    const auto keyPitchClass = MusicTheory::pitchClassForNote (keyRoot);
+
+    if (keyPitchClass < 0)
+        return suggestions;
+
+    const auto& intervals = intervalsOfScale (scaleName);
+    const auto count = std::min (maximum, (int) intervals.size());
+
+    for (int degree = 0; degree < count; ++degree)
+    {
+        const auto quality = qualityForScaleDegree (intervals, degree);
+
+        if (quality == skipMarker)
+            continue;
+
+        const auto root = MusicTheory::noteNames()[modulo12 (keyPitchClass + intervals[(size_t) degree])];
+        suggestions.push_back ({ romanNumeralForDegree (degree, quality) + " " + root + quality, root, quality });
+    }
+
+    return suggestions;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** How chords relate to a key and scale, for the chord editing views. Stateless; any thread. */
+namespace ScaleLens
+{
+    struct ChordSuggestion
+    {
+        juce::String label; // roman numeral, a blank, then root and quality, e.g. "V G"
+        juce::String root; // sharps-only note name
+        juce::String quality; // empty for a major triad
+    };
+
+    /** Returned by qualityForScaleDegree for a degree that carries no usable chord. */
+    inline const juce::String skipMarker { "__skip__" };
+
+    juce::String canonicalQualityName (juce::String quality);
+
+    /** The chord's tones as pitch classes relative to the root, first-seen order, no repeats. */
+    std::vector<int> intervalsForQuality (const juce::String& quality);
+
+    bool qualityFitsScale (const juce::String& keyRoot,
+                           const juce::String& scaleName,
+                           const juce::String& chordRoot,
+                           const juce::String& quality);
+
+    juce::String qualityForScaleDegree (const std::vector<int>& scaleIntervals, int degree);
+
+    juce::String romanNumeralForDegree (int degree, const juce::String& quality);
+
+    std::vector<ChordSuggestion> makeChordSuggestions (const juce::String& keyRoot,
+                                                       const juce::String& scaleName,
+                                                       int maximum);
+}

@@ -1,0 +1,103 @@
+#include "engine/MusicTheory.h"
+
+#include <gtest/gtest.h>
+
+TEST (MusicTheory, NoteNamesAreTwelveSharps)
+{
+    EXPECT_EQ (MusicTheory::noteNames().joinIntoString (" "), "C C# D D# E F F# G G# A A# B");
+}
+
+TEST (MusicTheory, PitchClassForNote)
+{
+    const struct
+    {
+        const char* name;
+        int expected;
+    } cases[] = {
+        { "C", 0 }, { "c", 0 }, { " F# ", 6 }, { "Db", 1 }, { "DB", 1 }, { "bb", 10 },
+        { "Fb", 4 }, { "Cb", 11 }, { "E#", 5 }, { "B#", 0 }, { "g#", 8 }, { "A", 9 },
+        { "", -1 }, { "   ", -1 }, { "H", -1 }, { "C##", -1 }, { "Cx", -1 }, { "C#m", -1 },
+        { "10", -1 }, { "#C", -1 }, { "\xc3\x84", -1 }, // a non-Latin first letter
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (MusicTheory::pitchClassForNote (juce::String::fromUTF8 (c.name)), c.expected);
+    }
+}
+
+TEST (MusicTheory, ScaleTableRowsInMenuOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> intervals;
+    } expected[] = {
+        { "Major", { 0, 2, 4, 5, 7, 9, 11 } }, { "Minor", { 0, 2, 3, 5, 7, 8, 10 } },
+        { "Dorian", { 0, 2, 3, 5, 7, 9, 10 } }, { "Mixolydian", { 0, 2, 4, 5, 7, 9, 10 } },
+        { "Lydian", { 0, 2, 4, 6, 7, 9, 11 } }, { "Phrygian", { 0, 1, 3, 5, 7, 8, 10 } },
+        { "Hirajoshi", { 0, 2, 3, 7, 8 } }, { "Pent. Minor", { 0, 3, 5, 7, 10 } },
+        { "Pent. Major", { 0, 2, 4, 7, 9 } }, { "Blues", { 0, 3, 5, 6, 7, 10 } },
+        { "Egyptian", { 0, 2, 5, 7, 10 } }, { "Lydian Ext.", { 0, 2, 4, 6, 7, 9, 11 } },
+        { "Dorian Ext.", { 0, 2, 3, 5, 7, 9, 10 } }, { "Ionian Sus", { 0, 2, 4, 5, 7, 9, 11 } },
+        { "Harm. Minor", { 0, 2, 3, 5, 7, 8, 11 } }, { "Melodic Min.", { 0, 2, 3, 5, 7, 9, 11 } },
+        { "Lydian Dom.", { 0, 2, 4, 6, 7, 9, 10 } }, { "Locrian", { 0, 1, 3, 5, 6, 8, 10 } },
+        { "Whole Tone", { 0, 2, 4, 6, 8, 10 } }, { "Hungarian Min.", { 0, 2, 3, 6, 7, 8, 11 } },
+    };
+
+    const auto& scales = MusicTheory::scales();
+    ASSERT_EQ (scales.size(), std::size (expected));
+
+    for (size_t i = 0; i < scales.size(); ++i)
+    {
+        EXPECT_EQ (scales[i].name, expected[i].name);
+        EXPECT_EQ (scales[i].intervals, expected[i].intervals) << expected[i].name;
+    }
+}
+
+TEST (MusicTheory, FindScaleExactIsCaseAndBlankSensitive)
+{
+    EXPECT_EQ (MusicTheory::findScaleExact ("Major"), &MusicTheory::scales()[0]);
+    EXPECT_EQ (MusicTheory::findScaleExact ("Whole Tone"), &MusicTheory::scales()[18]);
+    EXPECT_EQ (MusicTheory::findScaleExact ("major"), nullptr);
+    EXPECT_EQ (MusicTheory::findScaleExact ("Major "), nullptr);
+}
+
+TEST (MusicTheory, NormaliseScaleName)
+{
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        { "  Natural Minor ", "Minor" }, { "natural minor", "Major" }, { "Dorian", "Dorian" },
+        { "Pentatonic Minor", "Pent. Minor" }, { "Pentatonic Major", "Pent. Major" },
+        { "Harmonic Minor", "Harm. Minor" }, { "Melodic Minor", "Melodic Min." },
+        { "Lydian Dominant", "Lydian Dom." }, { "Hungarian Minor", "Hungarian Min." },
+        { "Ionian", "Major" }, { "Chromatic", "Major" }, { "Pent. Minor", "Pent. Minor" },
+        { "", "Major" }, { " Whole Tone ", "Whole Tone" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (MusicTheory::normaliseScaleName (c.name), c.expected) << c.name;
+}
+
+TEST (MusicTheory, VoicingNamesAndTheirStyles)
+{
+    EXPECT_EQ (MusicTheory::voicingNames().joinIntoString ("|"), "None|First Inversion|Smooth|Guitarist|Pianist|Bassist|Jazz");
+
+    const struct
+    {
+        const char* name;
+        InversionType expected;
+    } cases[] = {
+        { "jazz", InversionType::jazz }, { "SMOOTH", InversionType::smooth },
+        { "first inversion", InversionType::firstInversion }, { "None", InversionType::none },
+        { "Bassist", InversionType::bassist }, { "", InversionType::smooth },
+        { " None", InversionType::smooth }, { "Drop 2", InversionType::smooth },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (MusicTheory::voicingTypeFromName (c.name), c.expected) << c.name;
+}
