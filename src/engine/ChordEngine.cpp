@@ -1,4 +1,5 @@
 #include "ChordEngine.h"
+#include "ChordPattern.h"
 #include "HarmonicMarkers.h"
 #include "MusicTheory.h"
 #include "VoicingStyles.h"
@@ -6,45 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <optional>
 #include <stdexcept>
 
 namespace
 {
-    struct ChordPatternMatch
-    {
-        juce::String root;
-        juce::String rest;
-    };
-
-    bool isLineTerminator (juce::juce_wchar c)
-    {
-        return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
-    }
-
-    /** The chord pattern ^([A-G][#b]?)(.*)$, matched case-insensitively against the whole chord
-        text: a root letter, a greedy optional '#', 'b' or 'B', and a rest without line breaks.
-    */
-    std::optional<ChordPatternMatch> matchChordPattern (const juce::String& chordText)
-    {
-        if (chordText.isEmpty())
-            return std::nullopt;
-
-        const auto letter = juce::CharacterFunctions::toUpperCase (chordText[0]);
-
-        if (letter < 'A' || letter > 'G')
-            return std::nullopt;
-
-        const auto second = chordText[1];
-        const auto rootLength = (second == '#' || second == 'b' || second == 'B') ? 2 : 1;
-
-        for (auto p = chordText.getCharPointer() + rootLength; ! p.isEmpty(); ++p)
-            if (isLineTerminator (*p))
-                return std::nullopt;
-
-        return ChordPatternMatch { chordText.substring (0, rootLength), chordText.substring (rootLength) };
-    }
-
     double lengthInTicks (const juce::String& lengthText)
     {
         const auto trimmed = lengthText.trim();
@@ -165,7 +131,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
             continue;
         }
 
-        const auto match = matchChordPattern (chordText);
+        const auto match = ChordPattern::match (chordText);
 
         if (! match.has_value())
         {

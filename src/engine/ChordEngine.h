@@ -54,15 +54,15 @@ public:
     /** One chord's tones sorted into roles, as semitones above its root. */
     struct ChordRoleAnalysis
     {
-        bool valid = false;               // the chord's quality was found; otherwise all defaults
+        bool valid = false; // the chord's quality was found; otherwise all defaults
         int rootMidiNote = 0;
         int rootPitchClass = 0;
-        int fifthInterval = 7;            // 7, 6 or 8
-        std::vector<int> intervals;       // the quality's row, in row order
-        std::vector<int> guideIntervals;  // thirds and sevenths as written
+        int fifthInterval = 7; // 7, 6 or 8
+        std::vector<int> intervals; // the quality's row, in row order
+        std::vector<int> guideIntervals; // thirds and sevenths as written
         std::vector<int> bodyIntervals;
         std::vector<int> extensionIntervals; // written colour tones in compound form
-        std::vector<int> colorIntervals;     // extensions plus the default ninth and thirteenth
+        std::vector<int> colorIntervals; // extensions plus the default ninth and thirteenth
     };
 
     /** Layer numbers of getArrangementNotesForChord; any other value means Shimmer. */

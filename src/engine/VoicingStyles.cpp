@@ -1,5 +1,6 @@
 #include "VoicingStyles.h"
 #include "ChordEngine.h"
+#include "PlayerVoicings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +28,26 @@ namespace
         return tones;
     }
 
-    std::vector<int> playerModelVoicing (const std::vector<int>& chordTones, int octave)
+    // When the piano model finds nothing, a drop-two spread of the plain tones stands in.
+    std::vector<int> dropTwoFallback (std::vector<int> tones, int octave)
     {
-        // The player models voice like None until they exist.
-        return ChordEngine::adjustVoicingToTargetOctave (chordTones, octave);
+        if (tones.size() >= 2)
+            tones[tones.size() - 2] -= 12;
+
+        return ChordEngine::adjustVoicingToTargetOctave (tones, octave);
+    }
+
+    // When the jazz model finds nothing, the chord keeps its root and gains the ninth.
+    std::vector<int> addedNinthFallback (std::vector<int> tones, int rootNote, int octave)
+    {
+        const auto ninth = rootNote + 14;
+        const auto hasNinth = std::any_of (tones.begin(), tones.end(),
+                                           [ninth] (int note) { return ((note - ninth) % 12) == 0; });
+
+        if (! hasNinth)
+            tones.push_back (ninth);
+
+        return ChordEngine::adjustVoicingToTargetOctave (tones, octave);
     }
 }
 
@@ -140,8 +157,41 @@ std::vector<int> Voicings::chooseSmoothVoicing (const std::vector<int>& chordTon
     return best;
 }
 
+namespace
+{
+    // The models choose their register themselves: their results are never octave-adjusted.
+    std::vector<int> voiceWithPlayerModel (const std::vector<int>& chordTones,
+                                           int rootNote,
+                                           int octave,
+                                           InversionType style,
+                                           const std::vector<int>* previous)
+    {
+        switch (style)
+        {
+            case InversionType::guitarist:
+                return Voicings::choosePlayableGuitarVoicing (chordTones, rootNote, previous);
+
+            case InversionType::bassist:
+                return Voicings::choosePlayableBassVoicing (chordTones, rootNote, previous);
+
+            case InversionType::pianist:
+            {
+                auto voicing = Voicings::choosePlayablePianoVoicing (chordTones, rootNote, previous);
+                return voicing.empty() ? dropTwoFallback (chordTones, octave) : voicing;
+            }
+
+            case InversionType::jazz:
+            default:
+            {
+                auto voicing = Voicings::chooseRootlessJazzVoicing (chordTones, rootNote, previous);
+                return voicing.empty() ? addedNinthFallback (chordTones, rootNote, octave) : voicing;
+            }
+        }
+    }
+}
+
 std::vector<int> Voicings::voiceChord (const std::vector<int>& chordTones,
-                                       int /*rootNote*/,
+                                       int rootNote,
                                        int octave,
                                        InversionType style,
                                        const std::vector<int>* previous)
@@ -161,10 +211,8 @@ std::vector<int> Voicings::voiceChord (const std::vector<int>& chordTones,
         case InversionType::pianist:
         case InversionType::bassist:
         case InversionType::jazz:
-            if (chordTones.size() < 2)
-                return chordTones;
-
-            return playerModelVoicing (chordTones, octave);
+            return chordTones.size() < 2 ? chordTones
+                                         : voiceWithPlayerModel (chordTones, rootNote, octave, style, previous);
 
         case InversionType::none:
         default:

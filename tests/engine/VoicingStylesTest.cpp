@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     using Notes = std::vector<int>;
@@ -106,4 +108,34 @@ TEST (VoicingStyles, SmoothCostTerms)
 
     for (const auto& c : cases)
         EXPECT_EQ (Voicings::smoothVoicingCost (c.previous, c.candidate), c.expected);
+}
+
+TEST (VoicingStyles, PlayerStylesFallBackWhenTheirModelFindsNothing)
+{
+    // At octave 10 the chord lies above the piano's and the jazz pianist's reach, so the models
+    // find no set and the styles' own fallbacks voice the chord.
+    EXPECT_EQ (voicingsOf ("C7", InversionType::pianist, 10), (std::vector<Notes> { { 139, 144, 148, 154 } }));
+    EXPECT_EQ (voicingsOf ("C7", InversionType::jazz, 10), (std::vector<Notes> { { 144, 148, 151, 154, 158 } }));
+    EXPECT_EQ (voicingsOf ("C9", InversionType::jazz, 10), (std::vector<Notes> { { 144, 148, 151, 154, 158 } }));
+}
+
+TEST (VoicingStyles, PlayerStylesVoiceEveryQualityWithNotes)
+{
+    for (const auto style : { InversionType::guitarist, InversionType::pianist, InversionType::bassist, InversionType::jazz })
+    {
+        for (const auto& [quality, intervals] : ChordEngine::CHORD_FORMULAS)
+        {
+            for (const auto octave : { 1, 3, 5 })
+            {
+                const auto voicings = voicingsOf ("Eb" + quality + " A" + quality, style, octave);
+                ASSERT_EQ (voicings.size(), 2u);
+
+                for (const auto& voicing : voicings)
+                {
+                    EXPECT_FALSE (voicing.empty()) << quality << " style " << (int) style << " octave " << octave;
+                    EXPECT_TRUE (std::is_sorted (voicing.begin(), voicing.end()));
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/ChordEngine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+/** Chords for sweeping a player voicing model against its reference implementation. */
+namespace VoicingModelTestChords
+{
+    struct Chord
+    {
+        std::string name;
+        int rootNote;
+        std::vector<int> notes; // plain notes, ascending, root first
+    };
+
+    inline std::vector<int> plainNotes (int rootNote, const std::vector<int>& intervals)
+    {
+        std::vector<int> notes;
+
+        for (const auto interval : intervals)
+            notes.push_back (rootNote + interval);
+
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    }
+
+    /** Every distinct quality row of the chord table at each root pitch class and octave. */
+    inline std::vector<Chord> everyQuality (std::initializer_list<int> rootPitchClasses, std::initializer_list<int> octaves)
+    {
+        std::vector<std::vector<int>> rows;
+        std::vector<std::string> names;
+
+        for (const auto& [name, intervals] : ChordEngine::CHORD_FORMULAS)
+        {
+            if (std::find (rows.begin(), rows.end(), intervals) == rows.end())
+            {
+                rows.push_back (intervals);
+                names.push_back (name.toStdString());
+            }
+        }
+
+        std::vector<Chord> chords;
+
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            for (const auto pitchClass : rootPitchClasses)
+            {
+                for (const auto octave : octaves)
+                {
+                    const auto rootNote = pitchClass + 12 * octave + 24;
+                    chords.push_back ({ names[i] + " root " + std::to_string (rootNote), rootNote, plainNotes (rootNote, rows[i]) });
+                }
+            }
+        }
+
+        return chords;
+    }
+
+    /** Seed for randomised sweeps: CADRELLE_TEST_SEED when set, so a failure can be replayed. */
+    inline unsigned int randomSeed()
+    {
+        if (const auto* text = std::getenv ("CADRELLE_TEST_SEED"))
+            return (unsigned int) std::strtoul (text, nullptr, 10);
+
+        return std::random_device {}();
+    }
+
+    /** A chord of 1..7 distinct pitch classes above a random root, with its root anywhere in 0..131. */
+    inline Chord randomChord (std::mt19937& random)
+    {
+        const auto rootNote = std::uniform_int_distribution<int> (0, 131) (random);
+        std::vector<int> intervals { 0 };
+        const auto toneCount = std::uniform_int_distribution<int> (1, 7) (random);
+
+        while ((int) intervals.size() < toneCount)
+        {
+            const auto interval = std::uniform_int_distribution<int> (1, 23) (random);
+
+            if (std::none_of (intervals.begin(), intervals.end(), [interval] (int i) { return i % 12 == interval % 12; }))
+                intervals.push_back (interval);
+        }
+
+        return { "random root " + std::to_string (rootNote), rootNote, plainNotes (rootNote, intervals) };
+    }
+
+    /** 1..5 distinct notes between low and high, ascending. */
+    inline std::vector<int> randomVoicing (std::mt19937& random, int low, int high)
+    {
+        std::vector<int> notes;
+        const auto size = std::uniform_int_distribution<int> (1, 5) (random);
+
+        while ((int) notes.size() < size)
+        {
+            const auto note = std::uniform_int_distribution<int> (low, high) (random);
+
+            if (std::find (notes.begin(), notes.end(), note) == notes.end())
+                notes.push_back (note);
+        }
+
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    }
+}
