@@ -1,0 +1,32 @@
+#include "UpdateChecker.h"
+
+namespace varnik
+{
+    UpdateChecker::UpdateChecker (Config configToUse)
+        : juce::Thread ("UpdateChecker")
+        , config (std::move (configToUse))
+    {
+    }
+
+    UpdateChecker::~UpdateChecker()
+    {
+        stopThread (5000);
+    }
+
+    void UpdateChecker::checkOnStartup()
+    {
+        if (startupCheckStarted.exchange (true))
+            return;
+
+        if (config.endpoint.isEmpty() || config.currentVersion.isEmpty())
+            return;
+
+        // A configured feed is not fetched yet: the request, its 24-hour cache in the settings
+        // section "updates" and the status broadcasts come with the update service itself.
+    }
+
+    void UpdateChecker::run()
+    {
+        // Only the feed request runs here, and checkOnStartup does not start it yet.
+    }
+}

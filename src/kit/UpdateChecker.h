@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+namespace varnik
+{
+    /** Tells the user when a newer version of the product exists, by asking the maker's update
+        feed once per object on its own thread ("UpdateChecker") and broadcasting what it found.
+
+        Listeners hear about changes on the message thread. checkOnStartup and the destructor
+        are called on the message thread.
+    */
+    class UpdateChecker : public juce::ChangeBroadcaster
+        , private juce::Thread
+    {
+    public:
+        struct Config
+        {
+            juce::String productId;
+            juce::String productName;
+            juce::String currentVersion;
+            juce::String endpoint;
+            juce::String settingsFolder;
+        };
+
+        explicit UpdateChecker (Config configToUse);
+
+        /** Stops the checker's thread, waiting at most 5000 ms. */
+        ~UpdateChecker() override;
+
+        /** Runs at most once per object and never waits. Without a feed endpoint or a current
+            version it does nothing at all, so such a build makes no network request.
+        */
+        void checkOnStartup();
+
+        using juce::Thread::isThreadRunning;
+
+    private:
+        void run() override;
+
+        const Config config;
+        std::atomic<bool> startupCheckStarted { false };
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateChecker)
+    };
+}

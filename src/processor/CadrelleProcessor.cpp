@@ -1,0 +1,180 @@
+#include "CadrelleProcessor.h"
+#include "CadrelleSectionParameter.h"
+#include "HostParameterIds.h"
+#include "ProductInfo.h"
+#include "editor/CadrelleEditor.h"
+#include "kit/AppDataFolder.h"
+#include "kit/ServiceEndpoints.h"
+#include "sync/InstanceSync.h"
+
+namespace
+{
+    constexpr int hostChangePollIntervalMs = 20;
+
+    const juce::Identifier stateTreeType { "CadrelleState" };
+
+    juce::String pluginFormatName (juce::AudioProcessor::WrapperType wrapperType)
+    {
+        switch (wrapperType)
+        {
+            case juce::AudioProcessor::wrapperType_VST: return "vst";
+            case juce::AudioProcessor::wrapperType_VST3: return "vst3";
+            case juce::AudioProcessor::wrapperType_AudioUnit: return "au";
+            case juce::AudioProcessor::wrapperType_AudioUnitv3: return "auv3";
+            case juce::AudioProcessor::wrapperType_AAX: return "aax";
+            case juce::AudioProcessor::wrapperType_Standalone: return "standalone";
+            case juce::AudioProcessor::wrapperType_Unity: return "unity";
+            case juce::AudioProcessor::wrapperType_LV2: return "lv2";
+            case juce::AudioProcessor::wrapperType_Undefined:
+            default: return "unknown";
+        }
+    }
+
+    varnik::TelemetryConfig createTelemetryConfig (juce::AudioProcessor::WrapperType wrapperType,
+                                                   const varnik::TelemetryHostContext& hostContext)
+    {
+        varnik::TelemetryConfig config;
+        config.productId = ProductInfo::productId;
+        config.productName = ProductInfo::productName;
+        config.version = ProductInfo::version;
+        config.endpoint = varnik::getHeartbeatEndpoint();
+        config.settingsFolder = ProductInfo::settingsFolder;
+        config.pluginFormat = pluginFormatName (wrapperType);
+        config.daw = "Unknown";
+        config.dawProvider = [wrapperType, &hostContext]() -> juce::String
+        {
+            if (wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+                return "Standalone";
+
+            if (wrapperType == juce::AudioProcessor::wrapperType_VST3)
+            {
+                const auto hostName = hostContext.getHostName();
+
+                if (hostName.isNotEmpty())
+                    return hostName;
+            }
+
+            const juce::PluginHostType host;
+            return host.type == juce::PluginHostType::UnknownHost ? juce::String ("Unknown")
+                                                                  : juce::String (host.getHostDescription());
+        };
+        config.consentVersion = "2026-07-10";
+        config.welcomeVersion = "2026-08-26";
+        config.internalBuild = false;
+        config.startupDelayMs = 15000;
+        config.timeoutMs = 10000;
+        return config;
+    }
+
+    varnik::UpdateChecker::Config createUpdateCheckerConfig()
+    {
+        return { ProductInfo::productId, ProductInfo::productName, ProductInfo::version,
+                 varnik::getUpdateFeedEndpoint(), ProductInfo::settingsFolder };
+    }
+
+    template <typename ParameterType>
+    ParameterType* findParameter (juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        return dynamic_cast<ParameterType*> (tree.getParameter (id));
+    }
+}
+
+//==============================================================================
+CadrelleProcessor::CadrelleProcessor()
+    : juce::AudioProcessor (BusesProperties())
+    , parameters (*this, nullptr, stateTreeType, createParameterLayout())
+    , generationThread (*this)
+    , updateChecker (createUpdateCheckerConfig())
+    , telemetry (createTelemetryConfig (wrapperType, telemetryHostContext))
+    , sharedAutoAdvance (varnik::getAppDataFolder ("VARNIK/Shared").getChildFile ("auto-advance.json"))
+{
+    syncModeParameter = findParameter<juce::AudioParameterChoice> (parameters, "syncMode");
+    outputLayerModeParameter = findParameter<juce::AudioParameterChoice> (parameters, "outputLayerMode");
+    bassLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "bassLegato");
+    bodyLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "bodyLegato");
+    shimmerLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "shimmerLegato");
+    bodyVoicingParameter = findParameter<juce::AudioParameterChoice> (parameters, "bodyVoicing");
+    shimmerVoicingParameter = findParameter<juce::AudioParameterChoice> (parameters, "shimmerVoicing");
+
+    auto section = std::make_unique<CadrelleSectionParameter> (*this);
+    sectionParameter = section.get();
+    addParameter (section.release());
+
+    {
+        const juce::ScopedLock lock (stateLock);
+
+        if (! parameters.state.isValid())
+            parameters.state = juce::ValueTree (stateTreeType);
+
+        rebuildStateTreeLocked();
+    }
+
+    instanceSync = std::make_unique<InstanceSync::CadrelleInstanceSync> (*this);
+    instanceSync->synchroniseModeFromProcessorState();
+    instanceSync->startSharedStatePublishing();
+
+    syncHostParametersFromProcessorState (HostParameterSync::discrete);
+
+    for (const auto* id : HostParameterIds::all)
+        parameters.addParameterListener (id, this);
+
+    mcpBridge = std::make_unique<varnik::McpPluginBridge> (varnik::McpPluginBridge::Config { {}, {}, {}, {}, {}, {}, {}, { "activeSectionIndex" }, {} });
+
+    hostChangePoll.startTimer (hostChangePollIntervalMs);
+    generationThread.startThread();
+    updateChecker.checkOnStartup();
+}
+
+CadrelleProcessor::~CadrelleProcessor()
+{
+    mcpBridge.reset();
+
+    for (const auto* id : HostParameterIds::all)
+        parameters.removeParameterListener (id, this);
+
+    hostChangePoll.stopTimer();
+    cancelPendingUpdate();
+    instanceSync.reset();
+    generationThread.shutdown();
+}
+
+//==============================================================================
+const juce::String CadrelleProcessor::getName() const { return "Cadrelle Control"; }
+double CadrelleProcessor::getTailLengthSeconds() const { return 0.0; }
+bool CadrelleProcessor::acceptsMidi() const { return true; }
+bool CadrelleProcessor::producesMidi() const { return true; }
+
+bool CadrelleProcessor::isMidiEffect() const
+{
+    // VST3 and standalone hosts give MIDI effects no instrument slot, so only there the
+    // processor presents itself as an ordinary plug-in that passes MIDI.
+    return wrapperType != wrapperType_VST3 && wrapperType != wrapperType_Standalone;
+}
+
+juce::AudioProcessorEditor* CadrelleProcessor::createEditor() { return new CadrelleEditor (*this); }
+bool CadrelleProcessor::hasEditor() const { return true; }
+int CadrelleProcessor::getNumPrograms() { return 1; }
+int CadrelleProcessor::getCurrentProgram() { return 0; }
+void CadrelleProcessor::setCurrentProgram (int) {}
+const juce::String CadrelleProcessor::getProgramName (int) { return "Default"; }
+void CadrelleProcessor::changeProgramName (int, const juce::String&) {}
+juce::VST3ClientExtensions* CadrelleProcessor::getVST3ClientExtensions() { return &telemetryHostContext; }
+void CadrelleProcessor::setIHostApplication (Steinberg::FUnknown* host) { telemetryHostContext.setIHostApplication (host); }
+bool CadrelleProcessor::isBusesLayoutSupported (const BusesLayout&) const { return true; }
+
+void CadrelleProcessor::prepareToPlay (double sampleRate, int)
+{
+    telemetry.prepareForHostPlayback (sampleRate);
+    currentSampleRate = sampleRate;
+    pendingNextSection = -1;
+}
+
+void CadrelleProcessor::releaseResources()
+{
+    pendingNextSection = -1;
+}
+
+void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    buffer.clear();
+}

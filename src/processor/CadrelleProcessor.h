@@ -1,0 +1,248 @@
+#pragma once
+
+#include "kit/TelemetryClient.h"
+#include "kit/TelemetryHostContext.h"
+#include "kit/UpdateChecker.h"
+#include "processor/ChordGenerationThread.h"
+#include "state/PersistentState.h"
+#include "sync/InstanceSyncMode.h"
+#include "sync/McpPluginBridge.h"
+#include "sync/SharedAutoAdvance.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CadrelleSectionParameter;
+
+namespace InstanceSync
+{
+    class CadrelleInstanceSync;
+}
+
+/** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
+    parameters, the compiled arrangement and every service of the plug-in.
+
+    Threads: processBlock and getActiveSectionParameterIndex run on the audio thread and touch
+    only atomics; parameterChanged may run on any thread; getStateInformation and
+    setStateInformation on any thread the host chooses; everything else on the message thread.
+    Every reader of the persistent state copies it under stateLock; every writer changes it under
+    stateLock and rebuilds the state tree before releasing it.
+*/
+class CadrelleProcessor : public juce::AudioProcessor
+                        , public juce::AudioProcessorValueTreeState::Listener
+                        , public juce::AsyncUpdater
+                        , public juce::VST3ClientExtensions
+{
+public:
+    using PersistentState = CadrelleState::PersistentState;
+
+    /** Which layers MIDI channel 1 carries; any other value counts as all. */
+    enum class OutputLayerMode : int
+    {
+        all = 0,
+        bass = 1,
+        body = 2,
+        shimmer = 3,
+        bassBody = 4,
+        bassShimmer = 5,
+        bodyShimmer = 6
+    };
+
+    static constexpr int numOutputLayerModes = 7;
+
+    /** How syncHostParametersFromProcessorState decides that a host parameter needs a push. */
+    enum class HostParameterSync
+    {
+        discrete, // when its choice index or switch differs
+        exact     // when its normalised value differs at all; after a whole state was loaded
+    };
+
+    CadrelleProcessor();
+    ~CadrelleProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    /** The object that keeps the VST3 host application's name for the usage heartbeat. JUCE's
+        VST3 wrapper looks for its extensions on the processor itself, so the processor hands
+        the host application on to it.
+    */
+    juce::VST3ClientExtensions* getVST3ClientExtensions();
+    void setIHostApplication (Steinberg::FUnknown* host) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Host parameters
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    bool setSyncMode (InstanceSync::Mode mode);
+    void setOutputLayerMode (OutputLayerMode mode);
+    InstanceSync::Mode getSyncMode() const;
+    void syncHostParametersFromProcessorState (HostParameterSync how);
+    /** Audio thread: the section selector's step (0..n, n = Auto-Advance), or -1. */
+    int getActiveSectionParameterIndex() const noexcept;
+    void setActiveSectionParameterFromProcessor (int sectionIndex);
+
+    //==============================================================================
+    // State: edits (message thread)
+    void setProgression (const juce::String& text);
+    void setSectionChain (const SectionMode::SectionChain& chain);
+    void commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, bool applySelected);
+    void commitImportedSectionChain (const SectionMode::SectionChain& chain, int selectedIndex);
+    void selectSection (int index);
+    void setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode);
+    void setMoodGeneratorVisible (bool visible);
+    void setMoodGeneratorKeyId (int keyId);
+    void setArrangeBassAddOctave (bool enabled);
+    void setArrangeBassAddFifth (bool enabled);
+    void setArrangeBodyAddRoot (bool enabled);
+    void setArrangeBodyAddFifth (bool enabled);
+    void setArrangeBodyWithShimmer (bool enabled);
+
+    // State: reads (any thread)
+    PersistentState copyPersistentState() const;
+    PersistentState copyPersistentState (juce::uint64& revision) const;
+    SectionMode::SectionChain getSectionChain() const;
+    SectionMode::SectionData captureCurrentState() const;
+    int getActiveSectionIndex() const;
+    bool isAutoAdvanceParameterSelected() const;
+    bool hasActiveExternalLeader() const;
+
+    /** Overwrites the sync role, instance id and pre-follower state of a state that is about to
+        replace the live one with the running instance's, so a loaded state cannot change them.
+    */
+    void preserveRuntimeSyncFields (PersistentState& state) const;
+
+    /** Replaces the whole live state and brings every dependent part up to date. */
+    void resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields);
+
+    static juce::ValueTree makePersistentValueTree (const PersistentState& state);
+    static PersistentState persistentStateFromValueTree (const juce::ValueTree& tree);
+
+    // Conversions between a section and the state's current fields
+    static void applySectionToState (PersistentState& state, const SectionMode::SectionData& section);
+    static SectionMode::SectionData makeSectionDataFromState (const PersistentState& state);
+
+    /** Asks the generation thread to compile the current state; any thread. */
+    void requestRecompile();
+
+    /** How many recompiles have been requested so far; any thread. */
+    juce::uint64 getRecompileRevision() const noexcept { return recompileRevision.load(); }
+
+    /** Set by the open editor and cleared when it closes; called after another instance's
+        section selection was applied here.
+    */
+    std::function<void()> onSharedSelectionApplied;
+
+    /** Slots through which the message thread asks the audio thread for a section change;
+        -1 when empty, taken by the audio thread with an exchange.
+    */
+    std::atomic<int> pendingNextSection { -1 };
+    std::atomic<int> pendingPlaybackMode { -1 };
+
+    /** Written by the audio thread, read by the editor and the state operations. */
+    std::atomic<int> playingSectionIndex { -1 };
+    std::atomic<bool> hostPlaying { false };
+
+    /** The output layer mode the audio thread plays. */
+    std::atomic<int> activeOutputLayerMode { 0 };
+
+    /** Moved each time a portable project was applied, so the editor can announce outside changes. */
+    std::atomic<juce::uint64> portableProjectApplyCount { 0 };
+
+private:
+    friend class CadrelleSectionParameter;
+    friend class InstanceSync::CadrelleInstanceSync;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Rebuilds the "PersistentState" node of the state tree; the caller holds stateLock. */
+    void rebuildStateTreeLocked();
+
+    int sectionParameterIndex() const noexcept;
+    int requestForSelectedSection (int selectedIndex) const;
+    void notifyHostOfSectionNames();
+    void publishSharedState();
+    void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
+    void applyHostChangesWaitingForMessageThread();
+    void setArrangementSwitch (bool PersistentState::*field, bool enabled);
+    void resetPlaybackBookkeeping();
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState parameters;
+
+    juce::AudioParameterChoice* syncModeParameter = nullptr;
+    juce::AudioParameterChoice* outputLayerModeParameter = nullptr;
+    juce::AudioParameterBool* bassLegatoParameter = nullptr;
+    juce::AudioParameterBool* bodyLegatoParameter = nullptr;
+    juce::AudioParameterBool* shimmerLegatoParameter = nullptr;
+    juce::AudioParameterChoice* bodyVoicingParameter = nullptr;
+    juce::AudioParameterChoice* shimmerVoicingParameter = nullptr;
+    CadrelleSectionParameter* sectionParameter = nullptr;
+
+    juce::CriticalSection stateLock;
+    PersistentState persistentState;
+
+    std::atomic<int> selectedSectionIndexCache { -1 };
+    // The section count as of the last tree rebuild, so the audio thread never copies the chain.
+    std::atomic<int> sectionCountCache { 0 };
+    std::atomic<juce::uint64> recompileRevision { 0 };
+    std::atomic<juce::uint64> stateRevision { 0 };
+    std::atomic<bool> recompilePending { false };
+
+    double currentSampleRate = 44100.0;
+
+    ChordGenerationThread generationThread;
+    varnik::UpdateChecker updateChecker;
+    varnik::TelemetryHostContext telemetryHostContext;
+    varnik::TelemetryClient telemetry;
+    std::unique_ptr<InstanceSync::CadrelleInstanceSync> instanceSync;
+    varnik::SharedAutoAdvance sharedAutoAdvance;
+    std::unique_ptr<varnik::McpPluginBridge> mcpBridge;
+
+    bool syncModeSetAtRuntime = false;
+    std::atomic<bool> updatingHostParameters { false };
+
+    std::atomic<int> pendingSyncMode { -1 };
+    std::atomic<int> pendingOutputLayerMode { -1 };
+    std::atomic<int> pendingBassLegato { -1 };
+    std::atomic<int> pendingBodyLegato { -1 };
+    std::atomic<int> pendingShimmerLegato { -1 };
+    std::atomic<int> pendingBodyVoicing { -1 };
+    std::atomic<int> pendingShimmerVoicing { -1 };
+
+    /** Host automation may arrive on the audio thread, which must not post messages: it raises
+        this flag and a short message-thread timer runs the asynchronous update instead.
+    */
+    std::atomic<bool> hostChangeWaitingForMessageThread { false };
+
+    struct HostChangePoll : juce::Timer
+    {
+        explicit HostChangePoll (CadrelleProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        CadrelleProcessor& owner;
+    };
+
+    HostChangePoll hostChangePoll { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CadrelleProcessor)
+};

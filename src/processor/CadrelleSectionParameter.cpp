@@ -1,0 +1,106 @@
+#include "CadrelleSectionParameter.h"
+#include "CadrelleProcessor.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    const juce::String autoAdvanceText { "Auto-Advance" };
+
+    juce::String displayNameOf (const SectionMode::SectionData& section, int index)
+    {
+        const auto name = section.name.trim();
+        return name.isNotEmpty() ? name : "Section " + juce::String (index + 1);
+    }
+}
+
+CadrelleSectionParameter::CadrelleSectionParameter (CadrelleProcessor& ownerToUse)
+    : juce::RangedAudioParameter (juce::ParameterID { "activeSection", 1 }, "Section")
+    , owner (ownerToUse)
+{
+}
+
+float CadrelleSectionParameter::getValue() const { return value.load(); }
+void CadrelleSectionParameter::setValue (float newValue) { value.store (newValue); }
+float CadrelleSectionParameter::getDefaultValue() const { return 0.0f; }
+int CadrelleSectionParameter::getNumSteps() const { return stepCount(); }
+bool CadrelleSectionParameter::isDiscrete() const { return true; }
+bool CadrelleSectionParameter::isBoolean() const { return false; }
+
+int CadrelleSectionParameter::stepCount() const noexcept
+{
+    return juce::jmax (2, owner.sectionCountCache.load() + 1);
+}
+
+int CadrelleSectionParameter::stepForValue (float v, int steps) noexcept
+{
+    if (steps < 2)
+        return 0;
+
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const auto step = (int) std::nearbyint ((double) v * (double) (steps - 1));
+    return juce::jlimit (0, steps - 1, step);
+}
+
+float CadrelleSectionParameter::valueForStep (int step, int steps) noexcept
+{
+    return steps < 2 ? 0.0f : (float) juce::jmin (step, steps - 1) / (float) (steps - 1);
+}
+
+juce::String CadrelleSectionParameter::getText (float v, int) const
+{
+    const auto sections = owner.getSectionChain();
+    const auto step = stepForValue (v, stepCount());
+
+    return step >= sections.size() ? autoAdvanceText : displayNameOf (sections[step], step);
+}
+
+float CadrelleSectionParameter::getValueForText (const juce::String& text) const
+{
+    const auto trimmed = text.trim();
+    const auto sections = owner.getSectionChain();
+    const auto steps = stepCount();
+
+    if (trimmed.equalsIgnoreCase (autoAdvanceText))
+        return valueForStep (sections.size(), steps);
+
+    for (int i = 0; i < sections.size(); ++i)
+        if (sections[i].name.trim().equalsIgnoreCase (trimmed))
+            return valueForStep (i, steps);
+
+    // Every text getText produces reads back: an unnamed section shows as "Section N".
+    for (int i = 0; i < sections.size(); ++i)
+        if (displayNameOf (sections[i], i).equalsIgnoreCase (trimmed))
+            return valueForStep (i, steps);
+
+    const auto number = std::atoi (trimmed.toRawUTF8());
+    return number <= 0 ? 0.0f : valueForStep (number - 1, steps);
+}
+
+juce::StringArray CadrelleSectionParameter::getAllValueStrings() const
+{
+    return stepNames();
+}
+
+juce::StringArray CadrelleSectionParameter::stepNames() const
+{
+    const auto sections = owner.getSectionChain();
+    juce::StringArray names;
+
+    for (int i = 0; i < sections.size(); ++i)
+        names.add (displayNameOf (sections[i], i));
+
+    names.add (autoAdvanceText);
+
+    if (sections.isEmpty())
+        names.add (autoAdvanceText);
+
+    return names;
+}
+
+const juce::NormalisableRange<float>& CadrelleSectionParameter::getNormalisableRange() const
+{
+    static const juce::NormalisableRange<float> range { 0.0f, 1.0f };
+    return range;
+}

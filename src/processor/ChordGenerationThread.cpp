@@ -1,0 +1,32 @@
+#include "ChordGenerationThread.h"
+#include "CadrelleProcessor.h"
+
+namespace
+{
+    constexpr int wakeTimeoutMs = 2000;
+    constexpr int stopTimeoutMs = 2000;
+}
+
+ChordGenerationThread::ChordGenerationThread (CadrelleProcessor& processorToCompileFor)
+    : juce::Thread ("ChordGenerationThread")
+    , processor (processorToCompileFor)
+{
+}
+
+ChordGenerationThread::~ChordGenerationThread()
+{
+    shutdown();
+}
+
+void ChordGenerationThread::shutdown()
+{
+    signalThreadShouldExit();
+    wakeEvent.signal();
+    stopThread (stopTimeoutMs);
+}
+
+void ChordGenerationThread::run()
+{
+    while (! threadShouldExit())
+        wakeEvent.wait (wakeTimeoutMs);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class CadrelleProcessor;
+
+/** The background thread that turns recompile requests into compiled section banks.
+
+    It sleeps on its wake event for up to 2 seconds at a time, checking after each time-out
+    whether it must stop; requestRecompile and shutdown signal the event. Started last but one by
+    the processor's constructor and stopped by its destructor before any member it reads dies.
+*/
+class ChordGenerationThread : public juce::Thread
+{
+public:
+    explicit ChordGenerationThread (CadrelleProcessor& processorToCompileFor);
+    ~ChordGenerationThread() override;
+
+    /** Any thread. */
+    void wake() { wakeEvent.signal(); }
+
+    /** Message thread: asks the thread to exit, wakes it and waits at most 2 seconds. */
+    void shutdown();
+
+private:
+    void run() override;
+
+    CadrelleProcessor& processor;
+    juce::WaitableEvent wakeEvent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordGenerationThread)
+};

@@ -1,0 +1,304 @@
+#include "CadrelleProcessor.h"
+#include "CadrelleSectionParameter.h"
+#include "HostParameterIds.h"
+#include "engine/MusicTheory.h"
+#include "sync/InstanceSync.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int parameterVersionHint = 1;
+    constexpr int numSyncModes = 3;
+    constexpr int numVoicings = 7;
+    constexpr int smoothVoicing = 2;
+
+    juce::ParameterID idOf (const char* id) { return { id, parameterVersionHint }; }
+
+    int choiceIndexFor (int value, const juce::AudioParameterChoice& parameter)
+    {
+        return value < 0 ? 0 : juce::jmin (value, parameter.choices.size() - 1);
+    }
+
+    /** Pushes one value to the host when it differs as `how` says. */
+    template <typename PushFunction>
+    void pushIfDifferent (juce::RangedAudioParameter& parameter,
+                          float targetNormalised,
+                          bool discreteValueDiffers,
+                          CadrelleProcessor::HostParameterSync how,
+                          PushFunction&& push)
+    {
+        const auto differs = how == CadrelleProcessor::HostParameterSync::exact
+                                 ? ! (parameter.getValue() == targetNormalised)
+                                 : discreteValueDiffers;
+
+        if (differs)
+            push (parameter, targetNormalised);
+    }
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout CadrelleProcessor::createParameterLayout()
+{
+    const juce::StringArray syncModes { "Off", "Leader", "Follower" };
+    const juce::StringArray outputLayers { "All", "Bass", "Body", "Shimmer", "Bass + Body", "Bass + Shimmer", "Body + Shimmer" };
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::syncMode), "Sync Mode", syncModes, 0));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::outputLayerMode), "Output Layer", outputLayers, 0));
+    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::bassLegato), "Bass Legato", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::bodyLegato), "Body Legato", true));
+    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::shimmerLegato), "Shimmer Legato", true));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::bodyVoicing), "Body Voicing", MusicTheory::voicingNames(), smoothVoicing));
+    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::shimmerVoicing), "Shimmer Voicing", MusicTheory::voicingNames(), smoothVoicing));
+    return layout;
+}
+
+void CadrelleProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (updatingHostParameters.load())
+        return;
+
+    const auto value = (int) std::round (newValue);
+
+    std::atomic<int>* slot = nullptr;
+
+    if (parameterID == HostParameterIds::syncMode)             slot = &pendingSyncMode;
+    else if (parameterID == HostParameterIds::outputLayerMode) slot = &pendingOutputLayerMode;
+    else if (parameterID == HostParameterIds::bassLegato)      slot = &pendingBassLegato;
+    else if (parameterID == HostParameterIds::bodyLegato)      slot = &pendingBodyLegato;
+    else if (parameterID == HostParameterIds::shimmerLegato)   slot = &pendingShimmerLegato;
+    else if (parameterID == HostParameterIds::bodyVoicing)     slot = &pendingBodyVoicing;
+    else if (parameterID == HostParameterIds::shimmerVoicing)  slot = &pendingShimmerVoicing;
+    else return;
+
+    slot->store (value);
+
+    // Posting a message takes a lock, which the audio thread must never wait on.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
+    else
+        hostChangeWaitingForMessageThread = true;
+}
+
+void CadrelleProcessor::HostChangePoll::timerCallback()
+{
+    owner.applyHostChangesWaitingForMessageThread();
+}
+
+void CadrelleProcessor::applyHostChangesWaitingForMessageThread()
+{
+    if (hostChangeWaitingForMessageThread.exchange (false))
+        handleAsyncUpdate();
+}
+
+void CadrelleProcessor::handleAsyncUpdate()
+{
+    if (const auto v = pendingSyncMode.exchange (-1); v >= 0)
+    {
+        const auto mode = static_cast<InstanceSync::Mode> (v < numSyncModes ? v : 0);
+        syncModeSetAtRuntime = true;
+
+        if (instanceSync != nullptr)
+        {
+            instanceSync->setMode (mode);
+        }
+        else
+        {
+            const juce::ScopedLock lock (stateLock);
+            persistentState.syncMode = (int) mode;
+            rebuildStateTreeLocked();
+        }
+
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    }
+
+    if (const auto v = pendingOutputLayerMode.exchange (-1); v >= 0)
+    {
+        const auto mode = v < numOutputLayerModes ? v : 0;
+
+        {
+            const juce::ScopedLock lock (stateLock);
+            persistentState.outputLayerMode = mode;
+            rebuildStateTreeLocked();
+        }
+
+        activeOutputLayerMode = mode;
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    }
+
+    applyPendingMusicalHostValues (getSyncMode());
+}
+
+void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMode)
+{
+    using StateField = void (*) (PersistentState&, int);
+
+    struct MusicalSlot
+    {
+        std::atomic<int>& pending;
+        StateField apply;
+    };
+
+    const MusicalSlot slots[] = {
+        { pendingBassLegato, [] (PersistentState& s, int v) { s.bassLegato = v != 0; } },
+        { pendingBodyLegato, [] (PersistentState& s, int v) { s.bodyLegato = v != 0; } },
+        { pendingShimmerLegato, [] (PersistentState& s, int v) { s.shimmerLegato = v != 0; } },
+        { pendingBodyVoicing, [] (PersistentState& s, int v)
+          {
+              s.bodyVoicing = v < numVoicings ? v : smoothVoicing;
+              s.inversionType = s.bodyVoicing;
+          } },
+        { pendingShimmerVoicing, [] (PersistentState& s, int v) { s.shimmerVoicing = v < numVoicings ? v : smoothVoicing; } },
+    };
+
+    auto droppedAny = false;
+
+    for (const auto& slot : slots)
+    {
+        const auto v = slot.pending.exchange (-1);
+
+        if (v < 0)
+            continue;
+
+        // A follower's music comes from its leader; its own host controls snap back.
+        if (syncMode == InstanceSync::Mode::follower)
+        {
+            droppedAny = true;
+            continue;
+        }
+
+        {
+            const juce::ScopedLock lock (stateLock);
+            slot.apply (persistentState, v);
+            rebuildStateTreeLocked();
+        }
+
+        requestRecompile();
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    }
+
+    if (droppedAny)
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+}
+
+bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
+{
+    syncModeSetAtRuntime = true;
+    auto taken = true;
+
+    if (instanceSync != nullptr)
+    {
+        taken = instanceSync->setMode (mode);
+    }
+    else
+    {
+        const juce::ScopedLock lock (stateLock);
+        persistentState.syncMode = (int) mode;
+        rebuildStateTreeLocked();
+    }
+
+    syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    return taken;
+}
+
+void CadrelleProcessor::setOutputLayerMode (OutputLayerMode mode)
+{
+    const auto m = (int) mode >= 0 && (int) mode < numOutputLayerModes ? (int) mode : 0;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        persistentState.outputLayerMode = m;
+        rebuildStateTreeLocked();
+    }
+
+    activeOutputLayerMode = m;
+    syncHostParametersFromProcessorState (HostParameterSync::discrete);
+}
+
+InstanceSync::Mode CadrelleProcessor::getSyncMode() const
+{
+    if (instanceSync != nullptr)
+        return instanceSync->getMode();
+
+    const juce::ScopedLock lock (stateLock);
+    return static_cast<InstanceSync::Mode> (persistentState.syncMode);
+}
+
+void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
+{
+    const auto state = copyPersistentState();
+    const auto syncMode = (int) getSyncMode();
+
+    auto push = [this] (juce::RangedAudioParameter& parameter, float normalised)
+    {
+        updatingHostParameters = true;
+        parameter.setValueNotifyingHost (normalised);
+        updatingHostParameters = false;
+    };
+
+    auto syncChoice = [&] (juce::AudioParameterChoice* parameter, int value)
+    {
+        if (parameter == nullptr)
+            return;
+
+        const auto index = choiceIndexFor (value, *parameter);
+        pushIfDifferent (*parameter, parameter->convertTo0to1 ((float) index), parameter->getIndex() != index, how, push);
+    };
+
+    auto syncBool = [&] (juce::AudioParameterBool* parameter, bool value)
+    {
+        if (parameter != nullptr)
+            pushIfDifferent (*parameter, value ? 1.0f : 0.0f, parameter->get() != value, how, push);
+    };
+
+    syncChoice (syncModeParameter, syncMode);
+    syncChoice (outputLayerModeParameter, state.outputLayerMode);
+    syncBool (bassLegatoParameter, state.bassLegato);
+    syncBool (bodyLegatoParameter, state.bodyLegato);
+    syncBool (shimmerLegatoParameter, state.shimmerLegato);
+    syncChoice (bodyVoicingParameter, state.bodyVoicing);
+    syncChoice (shimmerVoicingParameter, state.shimmerVoicing);
+
+    setActiveSectionParameterFromProcessor (state.selectedSectionViewIndex);
+}
+
+int CadrelleProcessor::getActiveSectionParameterIndex() const noexcept
+{
+    return sectionParameterIndex();
+}
+
+int CadrelleProcessor::sectionParameterIndex() const noexcept
+{
+    if (sectionParameter == nullptr)
+        return -1;
+
+    return sectionParameter->stepForValue (sectionParameter->getValue(), sectionParameter->stepCount());
+}
+
+void CadrelleProcessor::setActiveSectionParameterFromProcessor (int sectionIndex)
+{
+    if (sectionParameter == nullptr)
+        return;
+
+    const auto state = copyPersistentState();
+    const auto sectionCount = state.sections.size();
+
+    if (sectionIndex < 0)
+    {
+        if (sectionCount > 0)
+            return;
+
+        sectionIndex = 0;
+    }
+
+    const auto steps = sectionParameter->stepCount();
+
+    if (state.sectionPlaybackMode == SectionMode::SectionPlaybackMode::advanceSections)
+        sectionIndex = sectionCount;
+
+    const auto target = juce::jlimit (0, steps - 1, sectionIndex);
+    const auto normalised = steps == 1 ? 0.0f : (float) target / (float) (steps - 1);
+
+    if (std::abs (sectionParameter->getValue() - normalised) >= 0.000001f)
+        sectionParameter->setValueNotifyingHost (normalised);
+}

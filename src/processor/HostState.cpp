@@ -1,0 +1,125 @@
+#include "CadrelleProcessor.h"
+#include "sync/InstanceSync.h"
+
+namespace
+{
+    const juce::Identifier persistentStateType { "PersistentState" };
+}
+
+void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // Values the host set a moment ago belong in the document, also those set on the audio
+    // thread that the host-change poll has not picked up yet.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        handleUpdateNowIfNeeded();
+        applyHostChangesWaitingForMessageThread();
+    }
+
+    std::unique_ptr<juce::XmlElement> xml;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        xml = parameters.copyState().createXml();
+    }
+
+    destData.reset();
+
+    if (xml != nullptr)
+        copyXmlToBinary (*xml, destData);
+}
+
+void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    for (auto* slot : { &pendingSyncMode, &pendingOutputLayerMode, &pendingBassLegato, &pendingBodyLegato,
+                        &pendingShimmerLegato, &pendingBodyVoicing, &pendingShimmerVoicing })
+        slot->store (-1);
+
+    if (instanceSync != nullptr)
+        instanceSync->noteHostStateRestored();
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+
+    if (! tree.isValid())
+    {
+        resetToPersistentState (PersistentState(), syncModeSetAtRuntime);
+        return;
+    }
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        updatingHostParameters = true;
+        parameters.replaceState (tree);
+        updatingHostParameters = false;
+    }
+
+    auto state = persistentStateFromValueTree (tree.getChildWithName (persistentStateType));
+    const auto syncModeWasSetAtRuntime = syncModeSetAtRuntime;
+
+    if (syncModeWasSetAtRuntime)
+        preserveRuntimeSyncFields (state);
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        persistentState = std::move (state);
+        activeOutputLayerMode = persistentState.outputLayerMode;
+        rebuildStateTreeLocked();
+    }
+
+    resetPlaybackBookkeeping();
+    requestRecompile();
+
+    if (instanceSync != nullptr && ! syncModeWasSetAtRuntime)
+    {
+        instanceSync->synchroniseModeFromProcessorState();
+
+        if (getSyncMode() != InstanceSync::Mode::off)
+            syncModeSetAtRuntime = true;
+    }
+
+    syncHostParametersFromProcessorState (HostParameterSync::exact);
+    publishSharedState();
+}
+
+void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields)
+{
+    auto copy = state;
+
+    if (keepRuntimeSyncFields)
+        preserveRuntimeSyncFields (copy);
+
+    bool namesChanged;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        namesChanged = SectionMode::sectionNamesDiffer (persistentState.sections, copy.sections);
+        persistentState = std::move (copy);
+        rebuildStateTreeLocked();
+        activeOutputLayerMode = persistentState.outputLayerMode;
+    }
+
+    resetPlaybackBookkeeping();
+    requestRecompile();
+
+    if (instanceSync != nullptr && ! keepRuntimeSyncFields)
+    {
+        instanceSync->synchroniseModeFromProcessorState();
+
+        if (getSyncMode() != InstanceSync::Mode::off)
+            syncModeSetAtRuntime = true;
+    }
+
+    syncHostParametersFromProcessorState (HostParameterSync::exact);
+
+    if (namesChanged)
+        notifyHostOfSectionNames();
+
+    publishSharedState();
+}
+
+void CadrelleProcessor::resetPlaybackBookkeeping()
+{
+    playingSectionIndex = -1;
+    pendingNextSection = -1;
+}

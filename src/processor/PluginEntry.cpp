@@ -1,0 +1,6 @@
+#include "CadrelleProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new CadrelleProcessor();
+}

@@ -1,0 +1,8 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleProcessor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleSectionParameter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordGenerationThread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostParameters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PluginEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp)

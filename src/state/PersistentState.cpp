@@ -1,0 +1,9 @@
+#include "PersistentState.h"
+
+namespace CadrelleState
+{
+    PersistentState::PersistentState()
+        : syncInstanceId (juce::Uuid().toString())
+    {
+    }
+}

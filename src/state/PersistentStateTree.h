@@ -1,0 +1,20 @@
+#pragma once
+
+#include "PersistentState.h"
+
+/** The "PersistentState" node of the host state document, written from and read into a state.
+    Pure functions of their arguments: any thread, on values the caller owns.
+*/
+namespace CadrelleState
+{
+    /** A new node: the state's attributes, then "Sections" > "SectionChain" > one "Section" per
+        section, then, when the state has one, "PreFollowerState" holding a deep copy of it.
+    */
+    juce::ValueTree makePersistentValueTree (const PersistentState& state);
+
+    /** The state a node holds, whatever its type. An invalid tree gives the default state (with
+        a new random sync id). Missing attributes take the defaults, values outside their ranges
+        are limited or replaced, and at most the first SectionChain::maxSections sections are read.
+    */
+    PersistentState persistentStateFromValueTree (const juce::ValueTree& tree);
+}

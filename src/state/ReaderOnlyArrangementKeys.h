@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** Arrangement switches that older documents stored under other keys. The state and each section
+    keep the same written keys ("arrangeBassAddFifth" .. "arrangeShimmerColorNotesEnabled"), so one
+    reader serves both; the older keys are read only where the written ones are missing.
+    Pure function of its arguments: any thread.
+*/
+namespace CadrelleState
+{
+    /** The fields that the written keys fill, in the record being read. */
+    struct ArrangementSwitchFields
+    {
+        bool& bassAddFifth;
+        bool& bodyAddRoot;
+        bool& bodyAddFifth;
+        bool& shimmerTopNote;
+        bool& shimmerColorNotes;
+    };
+
+    void applyReaderOnlyArrangementKeys (const juce::ValueTree& tree, ArrangementSwitchFields fields);
+}

@@ -1,0 +1,72 @@
+#include "SectionChain.h"
+
+#include <utility>
+
+namespace SectionMode
+{
+    static juce::String labelOf (const juce::String& name)
+    {
+        static const juce::String enDashSeparator = juce::String (" ") + juce::String::charToString (0x2013) + " ";
+
+        const auto trimmed = name.trim();
+
+        // The hyphen form wins even when an en dash comes earlier in the name.
+        for (const auto& separator : { juce::String (" - "), enDashSeparator })
+        {
+            const auto position = trimmed.indexOf (separator);
+
+            if (position > 0)
+                return trimmed.substring (0, position).trim();
+        }
+
+        return trimmed;
+    }
+
+    static juce::String autoNameCandidate (int number)
+    {
+        constexpr int letterCount = 26;
+        return number < letterCount ? juce::String::charToString (static_cast<juce::juce_wchar> ('A' + number))
+                                    : juce::String (number + 1);
+    }
+
+    SectionChain::SectionChain (SectionChain&& other) noexcept
+        : sections (std::exchange (other.sections, {}))
+    {
+    }
+
+    SectionChain& SectionChain::operator= (SectionChain&& other) noexcept
+    {
+        sections = std::exchange (other.sections, {});
+        return *this;
+    }
+
+    juce::String SectionChain::nextAutoName() const
+    {
+        juce::StringArray labels;
+
+        for (const auto& section : sections)
+            labels.add (labelOf (section.name));
+
+        for (int number = 0; number < maxSections; ++number)
+        {
+            const auto candidate = autoNameCandidate (number);
+
+            if (! labels.contains (candidate, true))
+                return candidate;
+        }
+
+        return "Section " + juce::String (size() + 1);
+    }
+
+    bool sectionNamesDiffer (const SectionChain& a, const SectionChain& b)
+    {
+        if (a.size() != b.size())
+            return true;
+
+        for (int i = 0; i < a.size(); ++i)
+            if (a[i].name != b[i].name)
+                return true;
+
+        return false;
+    }
+}

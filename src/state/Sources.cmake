@@ -1,0 +1,11 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SectionNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionPlaybackMode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionPlaybackModeValue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionChain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PersistentState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StateAttributes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReaderOnlyArrangementKeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionValueTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SongScale.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTree.cpp)

@@ -1,0 +1,396 @@
+#include "ProcessorTestSupport.h"
+#include "kit/ScopedAppDataFolder.h"
+#include "sync/InstanceSync.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace ProcessorTestSupport;
+using Mode = InstanceSync::Mode;
+
+namespace
+{
+    const juce::StringArray voicings { "None", "First Inversion", "Smooth", "Guitarist", "Pianist", "Bassist", "Jazz" };
+}
+
+using HostParameters = ProcessorTestSupport::MessageThreadTest;
+
+TEST_F (HostParameters, TheHostSeesEightParametersInOrder)
+{
+    CadrelleProcessor processor;
+
+    const struct
+    {
+        const char* id;
+        const char* name;
+        bool isBoolean;
+        const char* defaultText;
+        juce::StringArray valueStrings;
+    } expected[] = {
+        { "syncMode", "Sync Mode", false, "Off", { "Off", "Leader", "Follower" } },
+        { "outputLayerMode", "Output Layer", false, "All", { "All", "Bass", "Body", "Shimmer", "Bass + Body", "Bass + Shimmer", "Body + Shimmer" } },
+        { "bassLegato", "Bass Legato", true, "Off", { "Off", "On" } },
+        { "bodyLegato", "Body Legato", true, "On", { "Off", "On" } },
+        { "shimmerLegato", "Shimmer Legato", true, "On", { "Off", "On" } },
+        { "bodyVoicing", "Body Voicing", false, "Smooth", voicings },
+        { "shimmerVoicing", "Shimmer Voicing", false, "Smooth", voicings },
+        { "activeSection", "Section", false, "Auto-Advance", { "Auto-Advance", "Auto-Advance" } },
+    };
+
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (expected));
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& e = expected[i];
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr) << e.id;
+
+        EXPECT_EQ (parameter->getParameterID(), e.id);
+        EXPECT_EQ (parameter->getName (100), e.name) << e.id;
+        EXPECT_EQ (parameter->getVersionHint(), 1) << e.id;
+        EXPECT_EQ (parameter->getNumSteps(), e.valueStrings.size()) << e.id;
+        EXPECT_EQ (parameter->getAllValueStrings(), e.valueStrings) << e.id;
+        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 100), e.defaultText) << e.id;
+        EXPECT_EQ (parameter->getCurrentValueAsText(), e.defaultText) << e.id;
+        EXPECT_TRUE (parameter->isDiscrete()) << e.id;
+        EXPECT_EQ (parameter->isBoolean(), e.isBoolean) << e.id;
+        EXPECT_TRUE (parameter->isAutomatable()) << e.id;
+        EXPECT_FALSE (parameter->isMetaParameter()) << e.id;
+        EXPECT_FALSE (parameter->isOrientationInverted()) << e.id;
+        EXPECT_TRUE (parameter->getLabel().isEmpty()) << e.id;
+        EXPECT_EQ (parameter->getCategory(), juce::AudioProcessorParameter::genericParameter) << e.id;
+    }
+}
+
+TEST_F (HostParameters, SectionSelectorStepsAndTexts)
+{
+    struct ValueCase
+    {
+        float value;
+        const char* text;
+        int step;
+    };
+
+    struct TextCase
+    {
+        const char* text;
+        float value;
+    };
+
+    const struct
+    {
+        const char* label;
+        SectionMode::SectionChain sections;
+        juce::StringArray valueStrings;
+        std::vector<ValueCase> values;
+        std::vector<TextCase> texts;
+    } cases[] = {
+        { "no sections",
+          {},
+          { "Auto-Advance", "Auto-Advance" },
+          { { 0.0f, "Auto-Advance", 0 }, { 0.5f, "Auto-Advance", 0 }, { 1.0f, "Auto-Advance", 1 } },
+          { { "Auto-Advance", 0.0f }, { "1", 0.0f }, { "Section 1", 0.0f } } },
+        { "one section",
+          sectionsNamed ({ "Verse" }),
+          { "Verse", "Auto-Advance" },
+          { { 0.0f, "Verse", 0 }, { 0.49f, "Verse", 0 }, { 1.0f, "Auto-Advance", 1 } },
+          { { "verse", 0.0f }, { "AUTO-ADVANCE", 1.0f } } },
+        { "an unnamed section in the middle",
+          sectionsNamed ({ "Intro", "", "Chorus" }),
+          { "Intro", "Section 2", "Chorus", "Auto-Advance" },
+          { { 0.0f, "Intro", 0 }, { 1.0f / 3.0f, "Section 2", 1 }, { 0.5f, "Chorus", 2 }, { 1.0f, "Auto-Advance", 3 } },
+          { { "chorus", 2.0f / 3.0f },
+            { "  CHORUS ", 2.0f / 3.0f },
+            { "Section 2", 1.0f / 3.0f },
+            { "section 2", 1.0f / 3.0f },
+            { "2", 1.0f / 3.0f },
+            { "9", 1.0f },
+            { "-3", 0.0f },
+            { "Bridge", 0.0f } } },
+        { "five sections",
+          sectionsNamed ({ "A", "B", "C", "D", "E" }),
+          { "A", "B", "C", "D", "E", "Auto-Advance" },
+          { { 0.5f, "C", 2 }, { 0.25f, "B", 1 }, { 0.9f, "E", 4 }, { 1.0f, "Auto-Advance", 5 } },
+          { { "e", 0.8f }, { "Auto-Advance", 1.0f } } },
+        { "a name that looks like another section's fallback",
+          sectionsNamed ({ "Section 3", "Verse", "" }),
+          { "Section 3", "Verse", "Section 3", "Auto-Advance" },
+          { { 1.0f, "Auto-Advance", 3 } },
+          { { "Section 3", 0.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        CadrelleProcessor processor;
+        processor.setSectionChain (c.sections);
+        auto& selector = sectionParameterOf (processor);
+
+        EXPECT_EQ (selector.getNumSteps(), c.valueStrings.size());
+        EXPECT_EQ (selector.getAllValueStrings(), c.valueStrings);
+
+        for (const auto& v : c.values)
+        {
+            EXPECT_EQ (selector.getText (v.value, 100), v.text) << "value " << v.value;
+            selector.setValue (v.value);
+            EXPECT_EQ (processor.getActiveSectionParameterIndex(), v.step) << "value " << v.value;
+        }
+
+        for (const auto& t : c.texts)
+            EXPECT_FLOAT_EQ (selector.getValueForText (t.text), t.value) << "text \"" << t.text << "\"";
+
+        // A host that stores a step as its text must get the same text back.
+        const auto lastStep = (float) (selector.getNumSteps() - 1);
+
+        for (int step = 0; step < selector.getNumSteps(); ++step)
+        {
+            const auto text = selector.getText ((float) step / lastStep, 100);
+            EXPECT_EQ (selector.getText (selector.getValueForText (text), 100), text) << "step " << step;
+        }
+    }
+}
+
+TEST_F (HostParameters, SectionSelectorFollowsTheProcessor)
+{
+    using Playback = SectionMode::SectionPlaybackMode;
+
+    const struct
+    {
+        const char* label;
+        int sections;
+        Playback playback;
+        float startValue;
+        int sectionIndex;
+        float expectedValue;
+    } cases[] = {
+        { "no sections: the first step", 0, Playback::loopSection, 1.0f, -1, 0.0f },
+        { "no selection among sections: stays", 3, Playback::loopSection, 1.0f, -1, 1.0f },
+        { "a section", 3, Playback::loopSection, 0.0f, 2, 2.0f / 3.0f },
+        { "past the end: the last step", 3, Playback::loopSection, 0.0f, 9, 1.0f },
+        { "loop mode, one section", 1, Playback::loopSection, 1.0f, 0, 0.0f },
+        { "advance mode: Auto-Advance", 1, Playback::advanceSections, 0.0f, 0, 1.0f },
+        { "advance mode, no selection among sections: stays", 3, Playback::advanceSections, 0.0f, -1, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        CadrelleProcessor processor;
+        SectionMode::SectionChain chain;
+
+        for (int i = 0; i < c.sections; ++i)
+            chain.add ({});
+
+        processor.setSectionChain (chain);
+        processor.setSectionPlaybackModeFromUi (c.playback);
+
+        auto& selector = sectionParameterOf (processor);
+        selector.setValue (c.startValue);
+        processor.setActiveSectionParameterFromProcessor (c.sectionIndex);
+
+        EXPECT_FLOAT_EQ (selector.getValue(), c.expectedValue);
+    }
+}
+
+TEST_F (HostParameters, HostVoicingChangeReachesTheStateOnTheMessageThread)
+{
+    CadrelleProcessor processor;
+    const auto recompiles = processor.getRecompileRevision();
+
+    hostSets (processor, "bodyVoicing", 6.0f);
+
+    EXPECT_TRUE (processor.isUpdatePending());
+    EXPECT_EQ (processor.copyPersistentState().bodyVoicing, 2) << "applied before the message thread ran";
+
+    processor.handleUpdateNowIfNeeded();
+
+    const auto state = processor.copyPersistentState();
+    EXPECT_EQ (state.bodyVoicing, 6);
+    EXPECT_EQ (state.inversionType, 6);
+    EXPECT_EQ (state.shimmerVoicing, 2);
+    EXPECT_EQ (processor.getRecompileRevision(), recompiles + 1);
+    EXPECT_EQ (plainValueOf (processor, "bodyVoicing"), 6);
+    EXPECT_EQ (hostParameter (processor, "bodyVoicing").getCurrentValueAsText(), "Jazz");
+}
+
+TEST_F (HostParameters, AFollowerDropsMusicalChangesAndSnapsBack)
+{
+    CadrelleProcessor processor;
+    ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+    EXPECT_EQ (plainValueOf (processor, "syncMode"), 2);
+
+    const auto recompiles = processor.getRecompileRevision();
+
+    hostSets (processor, "bodyVoicing", 6.0f);
+    hostSets (processor, "bassLegato", 1.0f);
+    hostSets (processor, "outputLayerMode", 2.0f);
+    processor.handleUpdateNowIfNeeded();
+
+    const auto state = processor.copyPersistentState();
+    EXPECT_EQ (state.bodyVoicing, 2);
+    EXPECT_EQ (state.inversionType, 2);
+    EXPECT_FALSE (state.bassLegato);
+    EXPECT_EQ (plainValueOf (processor, "bodyVoicing"), 2);
+    EXPECT_EQ (plainValueOf (processor, "bassLegato"), 0);
+    EXPECT_EQ (processor.getRecompileRevision(), recompiles);
+
+    // The output layer is the follower's own choice.
+    EXPECT_EQ (state.outputLayerMode, 2);
+    EXPECT_EQ (processor.activeOutputLayerMode.load(), 2);
+    EXPECT_EQ (processor.getSyncMode(), Mode::follower);
+}
+
+TEST_F (HostParameters, OnlyTheLastOfSeveralParkedChangesApplies)
+{
+    CadrelleProcessor processor;
+    const auto revision = stateRevisionOf (processor);
+    const auto recompiles = processor.getRecompileRevision();
+
+    for (const auto value : { 1.0f, 0.0f, 1.0f })
+        hostSets (processor, "bassLegato", value);
+
+    processor.handleUpdateNowIfNeeded();
+
+    EXPECT_TRUE (processor.copyPersistentState().bassLegato);
+    EXPECT_EQ (stateRevisionOf (processor), revision + 1);
+    EXPECT_EQ (processor.getRecompileRevision(), recompiles + 1);
+}
+
+TEST_F (HostParameters, OutputLayerChangesNeedNoRecompile)
+{
+    CadrelleProcessor processor;
+    const auto recompiles = processor.getRecompileRevision();
+
+    hostSets (processor, "outputLayerMode", 3.0f);
+    EXPECT_EQ (processor.activeOutputLayerMode.load(), 0) << "applied before the message thread ran";
+    processor.handleUpdateNowIfNeeded();
+
+    EXPECT_EQ (processor.activeOutputLayerMode.load(), 3);
+    EXPECT_EQ (processor.copyPersistentState().outputLayerMode, 3);
+
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bodyShimmer);
+    EXPECT_EQ (processor.activeOutputLayerMode.load(), 6);
+    EXPECT_EQ (plainValueOf (processor, "outputLayerMode"), 6);
+    EXPECT_FALSE (processor.isUpdatePending()) << "the processor's own push came back as a host change";
+
+    processor.setOutputLayerMode (static_cast<CadrelleProcessor::OutputLayerMode> (9));
+    EXPECT_EQ (processor.activeOutputLayerMode.load(), 0);
+    EXPECT_EQ (plainValueOf (processor, "outputLayerMode"), 0);
+
+    EXPECT_EQ (processor.getRecompileRevision(), recompiles);
+}
+
+TEST_F (HostParameters, OutOfRangeHostValuesAreReplaced)
+{
+    // The host parameters mirror the state, so each one shows what the state took.
+    const struct
+    {
+        const char* id;
+        float start;
+        float plainValue;
+        int expected;
+    } cases[] = {
+        { "syncMode", 1.0f, 3.0f, 0 }, // Off
+        { "outputLayerMode", 1.0f, 9.0f, 0 }, // All
+        { "bodyVoicing", 6.0f, 7.0f, 2 }, // Smooth
+        { "shimmerVoicing", 0.0f, 12.0f, 2 }, // Smooth
+        { "bodyLegato", 1.0f, 0.4f, 0 }, // the nearer end
+        { "bassLegato", 0.0f, 0.5f, 1 }, // halves away from zero
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        CadrelleProcessor processor;
+        hostSets (processor, c.id, c.start);
+        processor.handleUpdateNowIfNeeded();
+        ASSERT_EQ (plainValueOf (processor, c.id), (int) c.start);
+
+        processor.parameterChanged (c.id, c.plainValue);
+        processor.handleUpdateNowIfNeeded();
+        EXPECT_EQ (plainValueOf (processor, c.id), c.expected);
+    }
+}
+
+TEST_F (HostParameters, IgnoresChangesItDoesNotListenFor)
+{
+    CadrelleProcessor processor;
+
+    processor.parameterChanged ("activeSection", 1.0f);
+    processor.parameterChanged ("tempo", 120.0f);
+
+    EXPECT_FALSE (processor.isUpdatePending());
+}
+
+TEST_F (HostParameters, ASyncModeTheInstanceSyncRefusesSnapsBackToOff)
+{
+    const ScopedAppDataFolder appData;
+    const auto leaderFile = InstanceSync::CadrelleInstanceSync::defaultSharedFolder().getChildFile ("leader-sync.json");
+    ASSERT_TRUE (leaderFile.create());
+    ASSERT_TRUE (leaderFile.replaceWithText ("{\"leaderId\":\"other:instance\",\"leaseUntilMs\":"
+                                             + juce::String (juce::Time::currentTimeMillis() + 60000) + "}"));
+
+    CadrelleProcessor processor;
+
+    hostSets (processor, "syncMode", 1.0f);
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ (processor.getSyncMode(), Mode::off);
+    EXPECT_EQ (plainValueOf (processor, "syncMode"), 0);
+
+    EXPECT_FALSE (processor.setSyncMode (Mode::leader));
+    EXPECT_EQ (plainValueOf (processor, "syncMode"), 0);
+    EXPECT_EQ (processor.copyPersistentState().syncMode, 0);
+}
+
+TEST_F (HostParameters, PushesOnlyWhatDiffersAndSnapsExactlyAfterALoad)
+{
+    CadrelleProcessor processor;
+    auto& bodyLegato = hostParameter (processor, "bodyLegato");
+
+    // A switch value a host stored between the ends: still the state's "on".
+    bodyLegato.setValue (0.7f);
+
+    HostEventLog log (processor);
+
+    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+    EXPECT_TRUE (log.parameterChanges.empty());
+    EXPECT_FLOAT_EQ (bodyLegato.getValue(), 0.7f);
+
+    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::exact);
+    EXPECT_EQ (bodyLegato.getValue(), 1.0f);
+    EXPECT_EQ (log.parameterChanges.size(), 1u);
+
+    EXPECT_FALSE (processor.isUpdatePending()) << "the processor's own push came back as a host change";
+}
+
+TEST_F (HostParameters, ParkedHostChangesAreSavedWithTheState)
+{
+    for (const auto fromMessageThread : { true, false })
+    {
+        SCOPED_TRACE (fromMessageThread ? "set on the message thread" : "set on another thread");
+        CadrelleProcessor processor;
+
+        if (fromMessageThread)
+        {
+            hostSets (processor, "bassLegato", 1.0f);
+        }
+        else
+        {
+            std::thread audioThread ([&]
+                                     { hostSets (processor, "bassLegato", 1.0f); });
+            audioThread.join();
+
+            // Posting a message takes a lock, which the audio thread must never wait on.
+            EXPECT_FALSE (processor.isUpdatePending());
+        }
+
+        const auto saved = savedPersistentState (processor);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute ("bassLegato"), "1");
+        EXPECT_TRUE (processor.copyPersistentState().bassLegato);
+    }
+}

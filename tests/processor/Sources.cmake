@@ -1,0 +1,4 @@
+list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessorShellTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostParametersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StateOperationsTest.cpp)

@@ -1,0 +1,9 @@
+list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SectionModeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionChainTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StateAttributesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionPlaybackModeValueTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SongScaleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionValueTreeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTreeTest.cpp)

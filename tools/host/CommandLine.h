@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <optional>
+
+namespace CadrelleHost
+{
+    namespace ExitCode
+    {
+        constexpr int success = 0;
+        constexpr int failure = 1;
+        constexpr int badUsage = 2;
+    }
+
+    /** What the user asked for: a subcommand and its options, each option with the values
+        given for it in order (an option may be given more than once).
+        Plain data; any thread. */
+    struct Invocation
+    {
+        juce::String command;
+        std::map<juce::String, juce::StringArray> options;
+
+        bool hasOption (const juce::String& name) const;
+
+        /** The last value given for the option, or an empty string. */
+        juce::String getOption (const juce::String& name) const;
+    };
+
+    struct ParsedCommandLine
+    {
+        std::optional<Invocation> invocation;
+        bool helpRequested = false;
+        juce::String error;
+    };
+
+    /** Reads the arguments after the program name. Every option has the form `--name VALUE`;
+        each subcommand accepts only its own options. */
+    ParsedCommandLine parseCommandLine (const juce::StringArray& arguments);
+
+    /** The usage text, naming the default plug-in so the user knows what runs without --plugin. */
+    juce::String getUsage (const juce::String& defaultPluginPath);
+}

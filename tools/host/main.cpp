@@ -1,0 +1,53 @@
+#include "CommandLine.h"
+#include "InfoCommand.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+    // The plug-in built in the same build tree, when the build has one.
+#ifdef CADRELLE_HOST_DEFAULT_PLUGIN
+    const juce::String defaultPluginPath { CADRELLE_HOST_DEFAULT_PLUGIN };
+#else
+    const juce::String defaultPluginPath;
+#endif
+}
+
+int main (int argc, char* argv[])
+{
+    using namespace CadrelleHost;
+
+    const auto parsed = parseCommandLine (juce::StringArray (argv + 1, argc - 1));
+
+    if (parsed.helpRequested)
+    {
+        std::cout << getUsage (defaultPluginPath);
+        return ExitCode::success;
+    }
+
+    if (! parsed.invocation.has_value())
+    {
+        std::cerr << "cadrelle-host: " << parsed.error << "\n\n"
+                  << getUsage (defaultPluginPath);
+        return ExitCode::badUsage;
+    }
+
+    const auto& invocation = *parsed.invocation;
+
+    if (! invocation.hasOption ("plugin") && defaultPluginPath.isEmpty())
+    {
+        std::cerr << "cadrelle-host: this build has no plug-in of its own; give one with --plugin PATH\n";
+        return ExitCode::badUsage;
+    }
+
+    const auto pluginBundle = invocation.hasOption ("plugin")
+                                  ? juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("plugin"))
+                                  : juce::File (defaultPluginPath);
+
+    // Hosting runs on the message thread, which this makes of the main thread.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    return runInfoCommand (invocation, pluginBundle);
+}
