@@ -1,8 +1,9 @@
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -15,17 +16,19 @@ namespace
             appDataFolder = juce::File::createTempFile ("cadrelle-tests");
             appDataFolder.createDirectory();
             ::setenv ("VARNIK_APP_DATA_DIR", appDataFolder.getFullPathName().toRawUTF8(), 1);
-            juce::MessageManager::getInstance();
+            // Held for the whole run, so fixtures that initialise JUCE themselves never shut it down.
+            juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
 
         void TearDown() override
         {
-            juce::MessageManager::deleteInstance();
+            juceInitialiser.reset();
             appDataFolder.deleteRecursively();
         }
 
     private:
         juce::File appDataFolder;
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
     };
 }
 

@@ -1,4 +1,5 @@
 #include "CadrelleProcessor.h"
+#include "state/PersistentStateTree.h"
 #include "CadrelleSectionParameter.h"
 #include "HostParameterIds.h"
 #include "ProductInfo.h"
@@ -11,7 +12,6 @@ namespace
 {
     constexpr int hostChangePollIntervalMs = 20;
 
-    const juce::Identifier stateTreeType { "CadrelleState" };
 
     juce::String pluginFormatName (juce::AudioProcessor::WrapperType wrapperType)
     {
@@ -82,7 +82,7 @@ namespace
 //==============================================================================
 CadrelleProcessor::CadrelleProcessor()
     : juce::AudioProcessor (BusesProperties())
-    , parameters (*this, nullptr, stateTreeType, createParameterLayout())
+    , parameters (*this, nullptr, CadrelleState::stateDocumentType, createParameterLayout())
     , generationThread (*this)
     , updateChecker (createUpdateCheckerConfig())
     , telemetry (createTelemetryConfig (wrapperType, telemetryHostContext))
@@ -104,10 +104,13 @@ CadrelleProcessor::CadrelleProcessor()
         const juce::ScopedLock lock (stateLock);
 
         if (! parameters.state.isValid())
-            parameters.state = juce::ValueTree (stateTreeType);
+            parameters.state = juce::ValueTree (CadrelleState::stateDocumentType);
 
         rebuildStateTreeLocked();
     }
+
+    // The first bank exists before anything can play or read it.
+    compileAndPublishLatest();
 
     instanceSync = std::make_unique<InstanceSync::CadrelleInstanceSync> (*this);
     instanceSync->synchroniseModeFromProcessorState();
@@ -162,19 +165,3 @@ juce::VST3ClientExtensions* CadrelleProcessor::getVST3ClientExtensions() { retur
 void CadrelleProcessor::setIHostApplication (Steinberg::FUnknown* host) { telemetryHostContext.setIHostApplication (host); }
 bool CadrelleProcessor::isBusesLayoutSupported (const BusesLayout&) const { return true; }
 
-void CadrelleProcessor::prepareToPlay (double sampleRate, int)
-{
-    telemetry.prepareForHostPlayback (sampleRate);
-    currentSampleRate = sampleRate;
-    pendingNextSection = -1;
-}
-
-void CadrelleProcessor::releaseResources()
-{
-    pendingNextSection = -1;
-}
-
-void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    buffer.clear();
-}

@@ -4,6 +4,10 @@
 #include "kit/TelemetryHostContext.h"
 #include "kit/UpdateChecker.h"
 #include "processor/ChordGenerationThread.h"
+#include "processor/CompiledTypes.h"
+#include "processor/PlaybackStatus.h"
+#include "processor/PreviewCommand.h"
+#include "processor/PublishedBanks.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
 #include "sync/McpPluginBridge.h"
@@ -11,6 +15,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -38,6 +43,11 @@ class CadrelleProcessor : public juce::AudioProcessor
 {
 public:
     using PersistentState = CadrelleState::PersistentState;
+    using OutputNote = Compiled::OutputNote;
+    using CompiledChord = Compiled::CompiledChord;
+    using CompiledSnapshot = Compiled::CompiledSnapshot;
+    using CompileFeedback = Compiled::CompileFeedback;
+    using CompiledSectionBank = Compiled::CompiledSectionBank;
 
     /** Which layers MIDI channel 1 carries; any other value counts as all. */
     enum class OutputLayerMode : int
@@ -145,6 +155,32 @@ public:
     /** Asks the generation thread to compile the current state; any thread. */
     void requestRecompile();
 
+    //==============================================================================
+    // Compiled arrangement
+    /** Equal for two sections exactly when they compile to the same notes with that default length. */
+    static juce::String makeSectionCompileKey (const SectionMode::SectionData& section, const juce::String& defaultDuration);
+
+    /** Compiles one section; pure, any thread but the audio thread. */
+    static std::pair<Compiled::SnapshotPtr, CompileFeedback> compileSnapshot (const SectionMode::SectionData& section,
+                                                                             const juce::String& defaultDuration,
+                                                                             juce::uint64 revision,
+                                                                             const Compiled::SnapshotPtr& previous);
+
+    /** Compiles every section of the state, reusing the previous bank's unchanged snapshots. Stops
+        early, with an unfinished bank, once a newer request arrived or the thread must exit.
+    */
+    CompiledSectionBank compileBank (const PersistentState& state,
+                                     juce::uint64 revision,
+                                     const std::shared_ptr<const CompiledSectionBank>& previous) const;
+
+    void publishCompiledBank (std::shared_ptr<const CompiledSectionBank> bank);
+
+    /** The active bank for readers off the audio thread; nullptr before the first publish. */
+    std::shared_ptr<const CompiledSectionBank> getActiveBank() const;
+
+    /** True from a recompile request until the bank for it is published. */
+    bool isRecompilePending() const noexcept { return recompilePending.load(); }
+
     /** How many recompiles have been requested so far; any thread. */
     juce::uint64 getRecompileRevision() const noexcept { return recompileRevision.load(); }
 
@@ -159,9 +195,21 @@ public:
     std::atomic<int> pendingNextSection { -1 };
     std::atomic<int> pendingPlaybackMode { -1 };
 
+    /** Section to jump to now, aligned to the current bar; -1 when empty. */
+    std::atomic<int> pendingBarJumpSection { -1 };
+
     /** Written by the audio thread, read by the editor and the state operations. */
     std::atomic<int> playingSectionIndex { -1 };
     std::atomic<bool> hostPlaying { false };
+    std::atomic<int> upcomingSectionIndex { -1 };
+    std::atomic<double> beatsUntilSectionEnd { -1.0 };
+    std::atomic<bool> chordNotesSounding { false };
+    PlaybackStatus playbackStatus;
+
+    //==============================================================================
+    // Previews (message thread)
+    void publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, bool allNotesOff);
+    void previewArrangementChannelNotes (const std::array<std::vector<int>, 3>& layerNotes, int velocity);
 
     /** The output layer mode the audio thread plays. */
     std::atomic<int> activeOutputLayerMode { 0 };
@@ -171,6 +219,7 @@ public:
 
 private:
     friend class CadrelleSectionParameter;
+    friend class ChordGenerationThread;
     friend class InstanceSync::CadrelleInstanceSync;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -185,7 +234,56 @@ private:
     void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
     void applyHostChangesWaitingForMessageThread();
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
+
+    //==============================================================================
+    // Audio thread
+    struct SoundingNote
+    {
+        int channel = 0;
+        int note = 0;
+    };
+
+    static constexpr int maxSoundingNotes = 256;
+
+    void handlePreviewCommand (juce::MidiBuffer& midi) noexcept;
+    void stopAndReset (juce::MidiBuffer& midi) noexcept;
+    int chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
+    void playChords (const Compiled::CompiledSectionBank& bank, int section, double ppq, double tempo,
+                     double blockBeats, juce::MidiBuffer& midi, int numSamples) noexcept;
+    void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
+                         juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept;
+    void switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept;
+    void forgetSoundingNotes() noexcept;
+
+    std::array<SoundingNote, maxSoundingNotes> soundingNotes {};
+    int numSoundingNotes = 0;
+    int lastChordIndex = -1;
+    int lastOutputLayerMode = -1;
+    int currentSectionIndex = -1;
+    int queuedSectionIndex = -1;
+    bool advanceAtSectionEnd = false;
+    double sectionStartBeat = 0.0;
+    int lastSectionParameterIndex = -1;
+
+    // Snapshots are told apart by serial number: a freed snapshot's address may come back.
+    std::atomic<juce::uint64> lastSnapshotSerial { 0 };
+    std::atomic<double> previousPpq { -1.0 };
+
+    PreviewSlots previewSlots;
+    std::atomic<juce::uint64> previewSequence { 0 };
+    juce::uint64 lastPreviewSequence = 0;
+    std::array<SoundingNote, PreviewCommand::maxPairs> soundingPreviewNotes {};
+    int numSoundingPreviewNotes = 0;
+
+    // Notes that sounded when the host last prepared or released us; MIDI cannot be sent then,
+    // so the next block switches them off first.
+    std::array<SoundingNote, maxSoundingNotes + PreviewCommand::maxPairs> notesToSilence {};
+    int numNotesToSilence = 0;
     void resetPlaybackBookkeeping();
+
+    /** Compiles the newest requested revision and publishes it, again while requests keep coming. */
+    void compileAndPublishLatest();
+    bool isCompileStale (juce::uint64 revision) const;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
@@ -201,6 +299,8 @@ private:
 
     juce::CriticalSection stateLock;
     PersistentState persistentState;
+
+    PublishedBanks publishedBanks;
 
     std::atomic<int> selectedSectionIndexCache { -1 };
     // The section count as of the last tree rebuild, so the audio thread never copies the chain.
@@ -219,7 +319,8 @@ private:
     varnik::SharedAutoAdvance sharedAutoAdvance;
     std::unique_ptr<varnik::McpPluginBridge> mcpBridge;
 
-    bool syncModeSetAtRuntime = false;
+    // Read by host-state restores, which hosts may run off the message thread.
+    std::atomic<bool> syncModeSetAtRuntime { false };
     std::atomic<bool> updatingHostParameters { false };
 
     std::atomic<int> pendingSyncMode { -1 };

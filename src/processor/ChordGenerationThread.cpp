@@ -28,5 +28,10 @@ void ChordGenerationThread::shutdown()
 void ChordGenerationThread::run()
 {
     while (! threadShouldExit())
-        wakeEvent.wait (wakeTimeoutMs);
+    {
+        if (! wakeEvent.wait (wakeTimeoutMs) || threadShouldExit())
+            continue;
+
+        processor.compileAndPublishLatest();
+    }
 }

@@ -1,10 +1,6 @@
 #include "CadrelleProcessor.h"
+#include "state/PersistentStateTree.h"
 #include "sync/InstanceSync.h"
-
-namespace
-{
-    const juce::Identifier persistentStateType { "PersistentState" };
-}
 
 void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -48,14 +44,19 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     {
+        // Whatever the root was called, the tree stays this document's type, so the next save
+        // writes a document this reader knows.
+        juce::ValueTree document (CadrelleState::stateDocumentType);
+        document.copyPropertiesAndChildrenFrom (tree, nullptr);
+
         const juce::ScopedLock lock (stateLock);
         updatingHostParameters = true;
-        parameters.replaceState (tree);
+        parameters.replaceState (document);
         updatingHostParameters = false;
     }
 
-    auto state = persistentStateFromValueTree (tree.getChildWithName (persistentStateType));
-    const auto syncModeWasSetAtRuntime = syncModeSetAtRuntime;
+    auto state = persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType));
+    const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
 
     if (syncModeWasSetAtRuntime)
         preserveRuntimeSyncFields (state);

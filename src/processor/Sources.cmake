@@ -1,8 +1,13 @@
 list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BankCompilation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleProcessor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleSectionParameter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordGenerationThread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostParameters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Playback.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PluginEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Previews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PublishedBanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp)

@@ -7,8 +7,6 @@
 
 namespace
 {
-    const juce::Identifier stateTreeType { "CadrelleState" };
-    const juce::Identifier persistentStateType { "PersistentState" };
 
     /** -1 for anything below -1, otherwise at most the last section; -1 with no sections. */
     int clampSelection (int index, int sectionCount)
@@ -25,9 +23,9 @@ void CadrelleProcessor::rebuildStateTreeLocked()
     sectionCountCache = persistentState.sections.size();
 
     if (! parameters.state.isValid())
-        parameters.state = juce::ValueTree (stateTreeType);
+        parameters.state = juce::ValueTree (CadrelleState::stateDocumentType);
 
-    const auto existing = parameters.state.getChildWithName (persistentStateType);
+    const auto existing = parameters.state.getChildWithName (CadrelleState::persistentStateType);
 
     if (existing.isValid())
         parameters.state.removeChild (existing, nullptr);

@@ -7,6 +7,10 @@
 */
 namespace CadrelleState
 {
+    /** The root of the host state document (the parameter tree's type) and its state child. */
+    inline const juce::Identifier stateDocumentType { "CadrelleState" };
+    inline const juce::Identifier persistentStateType { "PersistentState" };
+
     /** A new node: the state's attributes, then "Sections" > "SectionChain" > one "Section" per
         section, then, when the state has one, "PreFollowerState" holding a deep copy of it.
     */

@@ -1,4 +1,7 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostParametersTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StateOperationsTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/StateOperationsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PublishedBanksTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BankCompilationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlaybackTest.cpp)

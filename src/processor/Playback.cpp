@@ -1,0 +1,276 @@
+#include "CadrelleProcessor.h"
+#include "MidiNotes.h"
+#include "state/SectionTimeline.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double beatsPerBar = 4.0;
+    constexpr double defaultTempo = 120.0;
+
+
+    double sectionLengthOf (const Compiled::CompiledSectionBank& bank, int section) noexcept
+    {
+        const auto& snapshot = bank.snapshotFor (section);
+        return snapshot != nullptr ? snapshot->lengthBeats : 0.0;
+    }
+
+    /** Keeps the bank the audio thread reads alive until the block ends. */
+    struct ScopedAudioBank
+    {
+        explicit ScopedAudioBank (PublishedBanks& b) noexcept : banks (b), bank (b.acquireForAudioThread()) {}
+        ~ScopedAudioBank() { banks.releaseFromAudioThread(); }
+
+        PublishedBanks& banks;
+        const Compiled::CompiledSectionBank* bank;
+    };
+}
+
+void CadrelleProcessor::prepareToPlay (double sampleRate, int)
+{
+    telemetry.prepareForHostPlayback (sampleRate);
+    currentSampleRate = sampleRate;
+    forgetSoundingNotes();
+    pendingNextSection = -1;
+    previousPpq = -1.0;
+}
+
+void CadrelleProcessor::releaseResources()
+{
+    forgetSoundingNotes();
+    pendingNextSection = -1;
+}
+
+void CadrelleProcessor::forgetSoundingNotes() noexcept
+{
+    // No MIDI can be sent from here; the next block switches these off before anything else.
+    for (int i = 0; i < numSoundingNotes && numNotesToSilence < (int) notesToSilence.size(); ++i)
+        notesToSilence[(size_t) numNotesToSilence++] = soundingNotes[(size_t) i];
+
+    for (int i = 0; i < numSoundingPreviewNotes && numNotesToSilence < (int) notesToSilence.size(); ++i)
+        notesToSilence[(size_t) numNotesToSilence++] = soundingPreviewNotes[(size_t) i];
+
+    numSoundingNotes = 0;
+    numSoundingPreviewNotes = 0;
+    chordNotesSounding = false;
+    lastChordIndex = lastOutputLayerMode = -1;
+    lastSnapshotSerial = 0;
+}
+
+void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int i = 0; i < numNotesToSilence; ++i)
+        midi.addEvent (makeNoteMessage (false, notesToSilence[(size_t) i].channel, notesToSilence[(size_t) i].note, 0), 0);
+
+    numNotesToSilence = 0;
+
+    handlePreviewCommand (midi);
+
+    juce::AudioPlayHead::PositionInfo position;
+    auto hasPosition = false;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto info = head->getPosition())
+        {
+            position = *info;
+            hasPosition = true;
+        }
+    }
+
+    hostPlaying = hasPosition && position.getIsPlaying();
+
+    if (! hostPlaying)
+    {
+        stopAndReset (midi);
+        return;
+    }
+
+    telemetry.recordHostPlayback (numSamples, true);
+    const ScopedAudioBank audioBank (publishedBanks);
+    const auto ppqPosition = position.getPpqPosition();
+
+    if (audioBank.bank == nullptr || ! ppqPosition.hasValue())
+    {
+        playbackStatus.publishIdle();
+        return;
+    }
+
+    const auto ppq = *ppqPosition;
+
+    if (ppq < 0.0)
+    {
+        hostPlaying = false;
+        stopAndReset (midi);
+        return;
+    }
+
+    const auto tempo = position.getBpm().orFallback (defaultTempo);
+    const auto sectionCount = (int) audioBank.bank->sectionSnapshots.size();
+
+    if (sectionCount <= 0)
+    {
+        stopAndReset (midi);
+        return;
+    }
+
+    const auto blockBeats = numSamples * tempo / (juce::jmax (currentSampleRate, 1.0) * 60.0);
+    const auto previous = previousPpq.load();
+    const auto jumped = previous >= 0.0 && std::abs (ppq - previous) > juce::jmax (2.0 * blockBeats, 0.25);
+
+    const auto section = chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
+    playChords (*audioBank.bank, section, ppq, tempo, blockBeats, midi, numSamples);
+}
+
+void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept
+{
+    for (int i = 0; i < numSoundingNotes; ++i)
+        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), 0);
+
+    numSoundingNotes = 0;
+    chordNotesSounding = false;
+}
+
+void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
+{
+    switchOffSoundingNotes (midi);
+    lastChordIndex = lastOutputLayerMode = -1;
+    lastSnapshotSerial = 0;
+    playingSectionIndex = -1;
+    upcomingSectionIndex = -1;
+    beatsUntilSectionEnd = -1.0;
+    pendingNextSection = -1;
+    pendingBarJumpSection = -1;
+    previousPpq = -1.0;
+    playbackStatus.publishIdle();
+}
+
+int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
+{
+    const auto p = getActiveSectionParameterIndex();
+    const auto barStart = ppq - std::fmod (ppq, beatsPerBar);
+    const auto clampSection = [n] (int index) { return juce::jlimit (0, n - 1, index); };
+    const auto lengthOf = [&bank] (int index) { return sectionLengthOf (bank, index); };
+
+    auto followsTimeline = p >= n;
+    auto upcoming = -1;
+
+    if (followsTimeline)
+    {
+        const auto location = SectionMode::locateSectionTimelinePosition (ppq, n, lengthOf);
+
+        if (location.sectionIndex >= 0)
+        {
+            currentSectionIndex = juce::jmin (location.sectionIndex, n - 1);
+            queuedSectionIndex = -1;
+            advanceAtSectionEnd = true;
+            sectionStartBeat = location.sectionStartBeat;
+            lastSectionParameterIndex = p;
+            pendingPlaybackMode = -1;
+            pendingBarJumpSection = -1;
+            pendingNextSection = -1;
+            upcoming = n == 1 ? -1 : (currentSectionIndex + 1) % n;
+        }
+        else
+        {
+            followsTimeline = false;
+        }
+    }
+
+    if (! followsTimeline)
+    {
+        if (playingSectionIndex.load() < 0 || jumped)
+        {
+            const auto source = p >= n ? juce::jmax (selectedSectionIndexCache.load(), 0) : p;
+            currentSectionIndex = clampSection (source);
+            queuedSectionIndex = -1;
+            advanceAtSectionEnd = p >= n;
+            sectionStartBeat = barStart;
+            lastSectionParameterIndex = p;
+            pendingNextSection = -1;
+            pendingBarJumpSection = -1;
+        }
+        else
+        {
+            const auto mode = pendingPlaybackMode.exchange (-1);
+            const auto barJump = pendingBarJumpSection.exchange (-1);
+            const auto next = pendingNextSection.exchange (-1);
+
+            if (mode >= 0)
+            {
+                advanceAtSectionEnd = mode != 0;
+                lastSectionParameterIndex = p;
+            }
+
+            if (barJump >= 0)
+            {
+                currentSectionIndex = juce::jmin (barJump, n - 1);
+                queuedSectionIndex = -1;
+                sectionStartBeat = barStart;
+                advanceAtSectionEnd = false;
+                lastSectionParameterIndex = barJump;
+            }
+            else if (next >= 0)
+            {
+                queuedSectionIndex = juce::jmin (next, n - 1);
+                lastSectionParameterIndex = next;
+            }
+            else if (p != lastSectionParameterIndex)
+            {
+                // Host automation moved the selector: that section starts right here.
+                if (p < n)
+                {
+                    currentSectionIndex = clampSection (p);
+                    queuedSectionIndex = -1;
+                    sectionStartBeat = ppq;
+                }
+
+                advanceAtSectionEnd = p >= n;
+                lastSectionParameterIndex = p;
+            }
+        }
+
+        currentSectionIndex = clampSection (currentSectionIndex);
+
+        for (;;)
+        {
+            const auto end = sectionStartBeat + juce::jmax (lengthOf (currentSectionIndex), SectionMode::minimumSectionBeats);
+
+            if (end > ppq)
+                break;
+
+            sectionStartBeat = end;
+
+            if (queuedSectionIndex >= 0)
+            {
+                currentSectionIndex = juce::jmin (queuedSectionIndex, n - 1);
+                queuedSectionIndex = -1;
+            }
+            else if (advanceAtSectionEnd)
+            {
+                currentSectionIndex = (currentSectionIndex + 1) % n;
+            }
+        }
+
+        if (queuedSectionIndex >= 0)
+            upcoming = queuedSectionIndex != currentSectionIndex ? queuedSectionIndex : -1;
+        else if (advanceAtSectionEnd && n > 1)
+            upcoming = (currentSectionIndex + 1) % n;
+    }
+
+    const auto current = currentSectionIndex;
+
+    if (playingSectionIndex.load() != current)
+        playingSectionIndex = current;
+
+    upcomingSectionIndex = upcoming;
+    beatsUntilSectionEnd = juce::jmax (sectionStartBeat + juce::jmax (lengthOf (current), SectionMode::minimumSectionBeats) - ppq, 0.0);
+    previousPpq = ppq;
+    return current;
+}

@@ -1,0 +1,82 @@
+#include "CadrelleProcessor.h"
+#include "MidiNotes.h"
+
+#include <set>
+
+void CadrelleProcessor::publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, bool allNotesOff)
+{
+    PreviewCommand command;
+    command.velocity = velocity;
+    command.allNotesOff = allNotesOff;
+    command.sequence = ++previewSequence;
+
+    std::set<std::pair<int, int>> pairs;
+
+    for (const auto& [channel, note] : notes)
+        if (channel >= 1 && channel <= 16 && note >= 0 && note <= 127)
+            pairs.insert ({ channel, note });
+
+    for (const auto& [channel, note] : pairs)
+    {
+        if (command.count == PreviewCommand::maxPairs)
+            break;
+
+        command.channels[(size_t) command.count] = channel;
+        command.notes[(size_t) command.count] = note;
+        ++command.count;
+    }
+
+    previewSlots.publish (command);
+}
+
+void CadrelleProcessor::previewArrangementChannelNotes (const std::array<std::vector<int>, 3>& layerNotes, int velocity)
+{
+    // Which layers channel 1 carries, per output layer mode: Bass, Body, Shimmer.
+    static constexpr bool mixedLayers[numOutputLayerModes][3] = {
+        { true, true, true }, { true, false, false }, { false, true, false }, { false, false, true },
+        { true, true, false }, { true, false, true }, { false, true, true },
+    };
+
+    const auto stored = activeOutputLayerMode.load();
+    const auto mode = stored >= 0 && stored < numOutputLayerModes ? stored : 0;
+
+    std::vector<std::pair<int, int>> pairs;
+
+    for (size_t layer = 0; layer < 3; ++layer)
+        if (mixedLayers[mode][layer])
+            for (const auto note : layerNotes[layer])
+                pairs.emplace_back (1, note);
+
+    for (size_t layer = 0; layer < 3; ++layer)
+        for (const auto note : layerNotes[layer])
+            pairs.emplace_back ((int) layer + 2, note);
+
+    publishPreviewCommand (pairs, velocity, false);
+}
+
+void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept
+{
+    PreviewCommand command;
+
+    if (! previewSlots.readActive (command) || command.sequence == lastPreviewSequence)
+        return;
+
+    for (int i = 0; i < numSoundingPreviewNotes; ++i)
+        midi.addEvent (makeNoteMessage (false, soundingPreviewNotes[(size_t) i].channel, soundingPreviewNotes[(size_t) i].note, 0), 0);
+
+    numSoundingPreviewNotes = 0;
+
+    if (! command.allNotesOff)
+    {
+        const auto velocity = juce::jmin (command.velocity, 127);
+
+        // The command's pairs are already unique and in (channel, note) order.
+        for (int i = 0; i < juce::jlimit (0, PreviewCommand::maxPairs, command.count); ++i)
+        {
+            midi.addEvent (makeNoteMessage (true, command.channels[(size_t) i], command.notes[(size_t) i], velocity), 0);
+            soundingPreviewNotes[(size_t) numSoundingPreviewNotes++] = { command.channels[(size_t) i], command.notes[(size_t) i] };
+        }
+    }
+
+    lastPreviewSequence = command.sequence;
+}

@@ -1,0 +1,240 @@
+#include "PlaybackTestSupport.h"
+#include "processor/ChordOutput.h"
+#include "state/SectionTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace PlaybackTestSupport;
+
+class Playback : public ProcessorTestSupport::MessageThreadTest
+{
+protected:
+    CadrelleProcessor processor;
+
+    void useSections (std::initializer_list<SectionMode::SectionData> sections)
+    {
+        SectionMode::SectionChain chain;
+
+        for (const auto& s : sections)
+            chain.add (s);
+
+        ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    }
+
+    PlaybackStatus::Values status() const
+    {
+        PlaybackStatus::Values values;
+        EXPECT_TRUE (processor.playbackStatus.read (values));
+        return values;
+    }
+};
+
+TEST_F (Playback, ChordBoundaryInsideABlockIsSampleAccurate)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    const auto events = host.block (3.9, 4096);
+    ASSERT_FALSE (events.empty());
+
+    std::vector<int> offSamples, onSamples;
+
+    for (const auto& e : events)
+    {
+        if (e.sample <= 1)
+        {
+            // The first chord starts at the block start; re-struck notes one sample later.
+            EXPECT_TRUE (e.on);
+            EXPECT_EQ (e.velocity, 110);
+            continue;
+        }
+
+        (e.on ? onSamples : offSamples).push_back (e.sample);
+    }
+
+    ASSERT_FALSE (offSamples.empty());
+    EXPECT_TRUE (std::all_of (offSamples.begin(), offSamples.end(), [] (int s) { return s == 2400; }));
+    // Bass is not legato by default: its notes are struck one sample after the note-offs.
+    EXPECT_TRUE (std::any_of (onSamples.begin(), onSamples.end(), [] (int s) { return s == 2401; }));
+    for (const auto s : onSamples)
+        EXPECT_TRUE (s == 2400 || s == 2401) << s;
+}
+
+TEST_F (Playback, AutoAdvanceFollowsTheTimeline)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1"), sectionWith ("B", "Am:1") });
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    TestHost host (processor);
+
+    const struct
+    {
+        double ppq;
+        int section;
+        double beatInSection;
+    } cases[] = { { 10.0, 1, 2.0 }, { 13.0, 0, 1.0 }, { 0.5, 0, 0.5 }, { 8.0, 1, 0.0 } };
+
+    for (const auto& c : cases)
+    {
+        host.block (c.ppq, 64);
+        const auto values = status();
+        EXPECT_EQ (values.sectionIndex, c.section) << c.ppq;
+        EXPECT_NEAR (values.beatInSection, c.beatInSection, 1e-9) << c.ppq;
+        EXPECT_EQ (processor.playingSectionIndex.load(), c.section);
+    }
+}
+
+TEST_F (Playback, BarJumpStartsAtTheCurrentBar)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1"), sectionWith ("B", "Am:1 F:1") });
+    TestHost host (processor);
+
+    host.block (13.4, 64);
+    processor.pendingBarJumpSection = 1;
+    host.block (13.5, 64);
+
+    const auto values = status();
+    EXPECT_EQ (values.sectionIndex, 1);
+    EXPECT_NEAR (values.beatInSection, 1.5, 1e-9);
+}
+
+TEST_F (Playback, SelectedSectionIsQueuedAndFollowsAtTheEnd)
+{
+    useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Am:1") });
+    TestHost host (processor);
+
+    host.block (0.0, 64);
+    processor.selectSection (1);
+    host.block (0.1, 64);
+    EXPECT_EQ (processor.playingSectionIndex.load(), 0);
+    EXPECT_EQ (processor.upcomingSectionIndex.load(), 1);
+
+    host.block (4.05, 64);
+    EXPECT_EQ (processor.playingSectionIndex.load(), 1);
+}
+
+TEST_F (Playback, StoppingSwitchesEverySoundingNoteOff)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+
+    const auto started = host.block (0.0, 256);
+    const auto ons = std::count_if (started.begin(), started.end(), [] (const Event& e) { return e.on; });
+    ASSERT_GT (ons, 0);
+    EXPECT_TRUE (processor.chordNotesSounding.load());
+
+    processor.pendingNextSection = 0;
+    const auto stopped = host.block (0.1, 256, false);
+    EXPECT_EQ ((long) stopped.size(), ons);
+    EXPECT_TRUE (std::all_of (stopped.begin(), stopped.end(), [] (const Event& e) { return ! e.on && e.sample == 0; }));
+    EXPECT_FALSE (processor.chordNotesSounding.load());
+    EXPECT_EQ (processor.pendingNextSection.load(), -1);
+    EXPECT_EQ (processor.playingSectionIndex.load(), -1);
+    EXPECT_TRUE (host.block (0.2, 256, false).empty());
+}
+
+TEST_F (Playback, NotesSoundingWhenTheHostPreparesAgainAreSwitchedOffNextBlock)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+
+    const auto started = host.block (0.0, 256);
+    const auto ons = std::count_if (started.begin(), started.end(), [] (const Event& e) { return e.on; });
+
+    processor.releaseResources();
+    processor.prepareToPlay (44100.0, 512);
+    const auto next = host.block (0.0, 256, false);
+    EXPECT_EQ ((long) std::count_if (next.begin(), next.end(), [] (const Event& e) { return ! e.on && e.sample == 0; }), ons);
+}
+
+TEST_F (Playback, PreviewsKeepTheLastCommandAndAtMost32Pairs)
+{
+    TestHost host (processor);
+
+    std::vector<std::pair<int, int>> many;
+
+    for (int channel = 0; channel <= 17; ++channel)
+        for (int note = 58; note < 70; ++note)
+            many.emplace_back (channel, note);
+
+    many.emplace_back (1, -1);
+    many.emplace_back (1, 128);
+
+    processor.publishPreviewCommand ({ { 1, 60 } }, 100, false);
+    processor.publishPreviewCommand (many, 100, false);
+    auto events = host.block (0.0, 64, false);
+
+    ASSERT_EQ (events.size(), 32u);
+    EXPECT_TRUE (std::all_of (events.begin(), events.end(), [] (const Event& e) { return e.on && e.velocity == 100 && e.sample == 0; }));
+    EXPECT_EQ (events.front().channel, 1);
+    EXPECT_EQ (events.front().note, 58);
+    EXPECT_EQ (events.back().channel, 3);
+    EXPECT_EQ (events.back().note, 65);
+
+    EXPECT_TRUE (host.block (0.0, 64, false).empty()) << "a command is acted on once";
+
+    processor.publishPreviewCommand ({}, 100, true);
+    events = host.block (0.0, 64);
+    EXPECT_EQ (events.size(), 32u);
+    EXPECT_TRUE (std::all_of (events.begin(), events.end(), [] (const Event& e) { return ! e.on; }));
+}
+
+TEST_F (Playback, PreviewOfArrangementNotesFollowsTheOutputLayerMode)
+{
+    TestHost host (processor);
+    const std::array<std::vector<int>, 3> layers { std::vector<int> { 36, 43 }, std::vector<int> { 60, 64, 67, 71 }, std::vector<int> { 79, 84 } };
+
+    processor.previewArrangementChannelNotes (layers, 100);
+    EXPECT_EQ (host.block (0.0, 64, false).size(), 16u);
+
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass);
+    processor.previewArrangementChannelNotes (layers, 100);
+    const auto events = host.block (0.0, 64, false);
+    EXPECT_EQ (std::count_if (events.begin(), events.end(), [] (const Event& e) { return e.on && e.channel == 1; }), 2);
+    EXPECT_EQ (std::count_if (events.begin(), events.end(), [] (const Event& e) { return e.on; }), 10);
+}
+
+TEST (SectionTimeline, LocatesBeatsOnTheRepeatingSong)
+{
+    const double lengths[] = { 8.0, 0.0, 4.0 };
+    const auto lengthOf = [&] (int i) { return lengths[i]; };
+
+    const struct
+    {
+        double beat;
+        int section;
+        double start;
+        double inSection;
+    } cases[] = {
+        { 0.0, 0, 0.0, 0.0 }, { 7.99, 0, 0.0, 7.99 }, { 8.00005, 1, 8.0, 0.00005 }, { 9.0, 2, 8.0001, 0.9999 },
+        { 13.0, 0, 12.0001, 0.9999 }, { -1.0, 2, -4.0, 3.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto position = SectionMode::locateSectionTimelinePosition (c.beat, 3, lengthOf);
+        EXPECT_EQ (position.sectionIndex, c.section) << c.beat;
+        EXPECT_NEAR (position.sectionStartBeat, c.start, 1e-9) << c.beat;
+        EXPECT_NEAR (position.beatInSection, c.inSection, 1e-9) << c.beat;
+    }
+
+    EXPECT_EQ (SectionMode::locateSectionTimelinePosition (std::nan (""), 3, lengthOf).sectionIndex, -1);
+    EXPECT_EQ (SectionMode::locateSectionTimelinePosition (1.0, 0, lengthOf).sectionIndex, -1);
+}
+
+TEST (ChordOutputLookup, FindsTheChordCoveringATick)
+{
+    std::vector<Compiled::CompiledChord> chords (3);
+    chords[0].chord.startTick = 0;   chords[0].chord.lengthTicks = 512;
+    chords[1].chord.startTick = 512; chords[1].chord.lengthTicks = 256;
+    chords[2].chord.startTick = 1024; chords[2].chord.lengthTicks = 512;
+
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick ({}, 0.0, -1), -1);
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 0.0, -1), 0);
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 600.0, 0), 1);
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 800.0, 1), -1);   // a gap
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 1100.0, 0), 2);
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 1536.0, 2), -1);  // past the end
+    EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 100.0, 2), 0);    // the hint wraps
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ProcessorTestSupport.h"
+
+#include <vector>
+
+/** A host for playback tests: a play head the test moves, and the MIDI each block produced. */
+namespace PlaybackTestSupport
+{
+    struct TestPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            info.setBpm (bpm);
+            info.setPpqPosition (ppq);
+            return info;
+        }
+
+        bool playing = true;
+        double bpm = 120.0;
+        double ppq = 0.0;
+    };
+
+    struct Event
+    {
+        int sample;
+        bool on;
+        int channel;
+        int note;
+        int velocity;
+    };
+
+    class TestHost
+    {
+    public:
+        explicit TestHost (CadrelleProcessor& p, double sampleRateToUse = 48000.0)
+            : processor (p), sampleRate (sampleRateToUse)
+        {
+            processor.setPlayHead (&playHead);
+            processor.prepareToPlay (sampleRate, 4096);
+            midi.ensureSize (8192);
+        }
+
+        ~TestHost() { processor.setPlayHead (nullptr); }
+
+        /** Runs one block at the given position and returns its note events in buffer order. */
+        std::vector<Event> block (double ppq, int numSamples, bool playing = true)
+        {
+            playHead.ppq = ppq;
+            playHead.playing = playing;
+            juce::AudioBuffer<float> audio (0, numSamples);
+            midi.clear();
+            processor.processBlock (audio, midi);
+
+            std::vector<Event> events;
+
+            for (const auto metadata : midi)
+            {
+                const auto message = metadata.getMessage();
+
+                if (message.isNoteOnOrOff())
+                    events.push_back ({ metadata.samplePosition, message.isNoteOn(), message.getChannel(),
+                                        message.getNoteNumber(), message.getVelocity() });
+            }
+
+            return events;
+        }
+
+        CadrelleProcessor& processor;
+        double sampleRate;
+        TestPlayHead playHead;
+        juce::MidiBuffer midi;
+    };
+
+    /** Sets the sections and waits, bounded, for the generation thread to publish them. */
+    inline bool setSectionsAndWait (CadrelleProcessor& processor, const SectionMode::SectionChain& chain)
+    {
+        processor.setSectionChain (chain);
+
+        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
+            juce::Thread::sleep (5);
+
+        return ! processor.isRecompilePending()
+            && processor.getActiveBank() != nullptr
+            && (int) processor.getActiveBank()->sectionSnapshots.size() == chain.size();
+    }
+
+    inline SectionMode::SectionData sectionWith (const char* name, const char* progression)
+    {
+        SectionMode::SectionData section;
+        section.name = name;
+        section.progression = progression;
+        return section;
+    }
+}
