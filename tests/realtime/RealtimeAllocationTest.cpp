@@ -1,0 +1,140 @@
+// Replaces the global allocation functions of this test binary, so it shows that processBlock
+// neither allocates nor frees memory while it plays.
+
+#include "processor/PlaybackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+    thread_local bool countingThisThread = false;
+    std::atomic<int> allocations { 0 };
+    std::atomic<int> frees { 0 };
+
+    void* allocate (std::size_t size)
+    {
+        if (countingThisThread)
+            ++allocations;
+
+        if (auto* memory = std::malloc (size == 0 ? 1 : size))
+            return memory;
+
+        throw std::bad_alloc();
+    }
+
+    void release (void* memory) noexcept
+    {
+        if (memory != nullptr && countingThisThread)
+            ++frees;
+
+        std::free (memory);
+    }
+}
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* memory) noexcept { release (memory); }
+void operator delete[] (void* memory) noexcept { release (memory); }
+void operator delete (void* memory, std::size_t) noexcept { release (memory); }
+void operator delete[] (void* memory, std::size_t) noexcept { release (memory); }
+
+namespace
+{
+    using namespace PlaybackTestSupport;
+
+    /** Runs blocks like a host's audio callback, counting what processBlock allocates. */
+    class CountingHost
+    {
+    public:
+        explicit CountingHost (CadrelleProcessor& p) : processor (p)
+        {
+            processor.setPlayHead (&playHead);
+            processor.prepareToPlay (48000.0, 512);
+            midi.ensureSize (16384);
+        }
+
+        ~CountingHost() { processor.setPlayHead (nullptr); }
+
+        void play (double fromBeat, int blocks, int blockSize = 512, bool playing = true)
+        {
+            const auto beatsPerBlock = blockSize * playHead.bpm / (48000.0 * 60.0);
+
+            for (int i = 0; i < blocks; ++i)
+            {
+                playHead.ppq = fromBeat + i * beatsPerBlock;
+                playHead.playing = playing;
+                midi.clear();
+
+                countingThisThread = true;
+                processor.processBlock (audio, midi);
+                countingThisThread = false;
+
+                eventsSeen += midi.getNumEvents();
+            }
+        }
+
+        CadrelleProcessor& processor;
+        TestPlayHead playHead;
+        juce::AudioBuffer<float> audio { 2, 512 };
+        juce::MidiBuffer midi;
+        int eventsSeen = 0;
+    };
+}
+
+TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
+{
+    juce::MessageManager::getInstance();
+    CadrelleProcessor processor;
+
+    SectionMode::SectionChain chain;
+    chain.add (sectionWith ("A", "Cmaj13#11:0.5 Am9:0.25 R:0.25 Dm11/G:1 G13b9:0.125 C:0.125"));
+    chain.add (sectionWith ("B", "F#m7b5 B7alt Em9 A13"));
+    chain.add (sectionWith ("C", ""));
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+
+    CountingHost host (processor);
+
+    host.play (0.0, 400);                                           // steady playing, many chord boundaries
+    processor.pendingNextSection = 1;                               // a queued section
+    host.play (20.0, 100);
+    processor.pendingBarJumpSection = 0;                            // a bar jump
+    host.play (22.0, 100);
+    host.play (64.0, 50);                                           // a position jump
+    ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.5f); // the selector moves
+    host.play (70.0, 50);
+    processor.publishPreviewCommand ({ { 1, 60 }, { 2, 64 } }, 100, false);
+    host.play (72.0, 20);
+    processor.publishPreviewCommand ({}, 100, true);
+    host.play (73.0, 20, 512, false);                               // stop
+    host.play (0.0, 20);                                            // restart
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    host.play (2.0, 100, 64);
+
+    processor.setProgression ("G D Em C");                          // a bank swapped while playing
+    chain[0].progression = "Am F C G";
+    processor.setSectionChain (chain);
+
+    for (int i = 0; i < 1000 && processor.isRecompilePending(); ++i)
+    {
+        host.play (10.0 + i * 0.002, 1, 64);
+        juce::Thread::sleep (2);
+    }
+
+    host.play (14.0, 100, 64);
+
+    EXPECT_FALSE (processor.isRecompilePending());
+    EXPECT_GT (host.eventsSeen, 0);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (frees.load(), 0);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
