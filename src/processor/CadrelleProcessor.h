@@ -281,6 +281,11 @@ private:
     int numNotesToSilence = 0;
     void resetPlaybackBookkeeping();
 
+    /** The last steps of a state load, which run on the message thread: at once when called
+        there, else posted there.
+    */
+    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged);
+
     /** Compiles the newest requested revision and publishes it, again while requests keep coming. */
     void compileAndPublishLatest();
     bool isCompileStale (juce::uint64 revision) const;
@@ -345,5 +350,6 @@ private:
 
     HostChangePoll hostChangePoll { *this };
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (CadrelleProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CadrelleProcessor)
 };

@@ -70,17 +70,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     resetPlaybackBookkeeping();
     requestRecompile();
-
-    if (instanceSync != nullptr && ! syncModeWasSetAtRuntime)
-    {
-        instanceSync->synchroniseModeFromProcessorState();
-
-        if (getSyncMode() != InstanceSync::Mode::off)
-            syncModeSetAtRuntime = true;
-    }
-
-    syncHostParametersFromProcessorState (HostParameterSync::exact);
-    publishSharedState();
+    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, false);
 }
 
 void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields)
@@ -102,21 +92,42 @@ void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bo
 
     resetPlaybackBookkeeping();
     requestRecompile();
+    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged);
+}
 
-    if (instanceSync != nullptr && ! keepRuntimeSyncFields)
+void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged)
+{
+    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged]
     {
-        instanceSync->synchroniseModeFromProcessorState();
+        if (instanceSync != nullptr && synchroniseSyncMode)
+        {
+            instanceSync->synchroniseModeFromProcessorState();
 
-        if (getSyncMode() != InstanceSync::Mode::off)
-            syncModeSetAtRuntime = true;
+            if (getSyncMode() != InstanceSync::Mode::off)
+                syncModeSetAtRuntime = true;
+        }
+
+        syncHostParametersFromProcessorState (HostParameterSync::exact);
+
+        if (sectionNamesChanged)
+            notifyHostOfSectionNames();
+
+        publishSharedState();
+    };
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        finish();
+        return;
     }
 
-    syncHostParametersFromProcessorState (HostParameterSync::exact);
-
-    if (namesChanged)
-        notifyHostOfSectionNames();
-
-    publishSharedState();
+    // Hosts may restore from another thread; these steps talk to the host and the other
+    // instances, which belong to the message thread.
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<CadrelleProcessor> (this), finish]
+                                     {
+                                         if (weakThis != nullptr)
+                                             finish();
+                                     });
 }
 
 void CadrelleProcessor::resetPlaybackBookkeeping()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     using ProcessorTestSupport::sectionsNamed;
@@ -161,5 +163,23 @@ TEST (BankCompilationShutdown, DestroyingTheProcessorDuringALongCompileStopsTheT
 
         processor.setSectionChain (chain);
         juce::Thread::sleep (run * 5); // stop before, during and later in the compile
+    }
+}
+
+TEST_F (BankCompilation, AnyStoredOctaveCompilesWithoutOverflow)
+{
+    for (const auto octave : { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 40, -40 })
+    {
+        CadrelleProcessor::PersistentState state;
+        state.baseOctave = octave;
+        state.progression = "Cmaj7 G7/B R Am";
+        state.arrangeShimmerColorNotesEnabled = true;
+
+        const auto bank = compile (processor, state);
+        ASSERT_NE (bank->fallbackSnapshot, nullptr);
+
+        for (const auto& chord : bank->fallbackSnapshot->chords)
+            for (const auto note : chord.allNotes)
+                EXPECT_TRUE (note >= 0 && note <= 127) << octave;
     }
 }

@@ -90,7 +90,13 @@ TEST (PublishedBanks, AudioReaderNeverSeesAFreedBankWhilePublishing)
         }
     });
 
-    for (juce::uint64 revision = 1; revision <= 20000; ++revision)
+    while (reads.load() == 0)
+        std::this_thread::yield();
+
+    // Publish while the reader keeps reading: at least 20000 banks and 1000 reads overlap.
+    const auto readsBefore = reads.load();
+
+    for (juce::uint64 revision = 1; revision <= 20000 || reads.load() < readsBefore + 1000; ++revision)
         banks.publish (makeBank (revision));
 
     stop = true;

@@ -845,6 +845,34 @@ TEST_F (HostState, RoundTripsThroughTheHostBlock)
     EXPECT_EQ (restored.getActiveSectionIndex(), 2);
 }
 
+TEST_F (HostState, SaveRestoreSaveIsByteIdentical)
+{
+    CadrelleProcessor original;
+    original.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+    original.selectSection (1);
+    hostSets (original, "bodyVoicing", 4.0f);
+
+    const auto first = savedBlock (original);
+    CadrelleProcessor restored;
+    restored.setStateInformation (first.getData(), (int) first.getSize());
+    EXPECT_EQ (savedBlock (restored), first);
+}
+
+TEST_F (HostState, ARestoreOffTheMessageThreadFinishesOnTheMessageThread)
+{
+    CadrelleProcessor original;
+    hostSets (original, "bodyVoicing", 6.0f);
+    const auto block = savedBlock (original);
+
+    CadrelleProcessor restored;
+    std::thread hostThread ([&] { restored.setStateInformation (block.getData(), (int) block.getSize()); });
+    hostThread.join();
+
+    EXPECT_EQ (restored.copyPersistentState().bodyVoicing, 6);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (plainValueOf (restored, "bodyVoicing"), 6);
+}
+
 TEST_F (HostState, UnreadableBlocksRestoreTheDefaults)
 {
     juce::MemoryBlock valid;

@@ -17,6 +17,15 @@ namespace SectionCompiler
     {
         using Notes = std::vector<int>;
 
+        /** The base octave as compiled. Saved data may hold any octave; beyond this range every
+            note already lies outside 0..127 and is dropped, so limiting it changes no result and
+            keeps the note arithmetic from overflowing.
+        */
+        int compiledOctave (int baseOctave)
+        {
+            return juce::jlimit (-10, 20, baseOctave);
+        }
+
         /** The section's voicings, register and windows, derived once per compilation. */
         struct SectionPlacement
         {
@@ -24,10 +33,10 @@ namespace SectionCompiler
                 : bodyVoicing (MusicTheory::voicingTypeFromName (section.bodyVoicing))
                 , shimmerVoicing (MusicTheory::voicingTypeFromName (section.shimmerVoicing))
                 , bassMotion (static_cast<BassMotionMode> (SectionMode::bassMotionIndexForName (section.bassMotion)))
-                , baseC (12 * section.baseOctave + 24)
+                , baseC (12 * compiledOctave (section.baseOctave) + 24)
                 , lowC (baseC - 12)
-                , keyNote (keyNoteIn (section.rootKey, section.baseOctave))
-                , lowKeyNote (keyNoteIn (section.rootKey, section.baseOctave - 1))
+                , keyNote (keyNoteIn (section.rootKey, compiledOctave (section.baseOctave)))
+                , lowKeyNote (keyNoteIn (section.rootKey, compiledOctave (section.baseOctave) - 1))
                 , bodyIsLed (bodyVoicing == InversionType::smooth || bodyVoicing == InversionType::bassist)
                 , bodyWindowLow (bodyIsLed ? baseC : -1)
                 , bodyWindowSpan (bodyVoicing == InversionType::bassist ? 24 : 12)
@@ -226,7 +235,7 @@ namespace SectionCompiler
         snapshot->defaultDuration = defaultDuration;
 
         const SectionPlacement placement (section);
-        const auto octave = section.baseOctave;
+        const auto octave = compiledOctave (section.baseOctave);
 
         ChordEngine engine;
         snapshot->parsedChords = engine.parseProgression (section.progression, octave, placement.bodyVoicing, defaultDuration, placement.bassMotion);

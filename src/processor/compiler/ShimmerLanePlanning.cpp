@@ -27,6 +27,7 @@ namespace SectionCompiler
             return a.notes < b.notes;
         }
 
+        /** Gathers one chord's candidates, turning away those the line cannot use. */
         class CandidateCollector
         {
         public:
