@@ -9,6 +9,7 @@ namespace
 {
     constexpr int chordVelocity = 110;
     constexpr int maxBoundariesPerBlock = 16;
+    constexpr double sampleTolerance = 1.0e-6;
 
     bool covers (const Compiled::CompiledChord& chord, double tick) noexcept
     {
@@ -117,7 +118,9 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
                 }
             }
 
-            const auto offset = (boundary - tick) / ticksPerSample;
+            // A boundary that falls on the next block's first sample can come out a hair below
+            // numSamples; it belongs to the next block, not to this block's last sample.
+            const auto offset = (boundary - tick) / ticksPerSample + sampleTolerance;
 
             if (cursor >= boundary || offset >= numSamples)
                 break;

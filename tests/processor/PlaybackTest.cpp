@@ -62,6 +62,27 @@ TEST_F (Playback, ChordBoundaryInsideABlockIsSampleAccurate)
         EXPECT_TRUE (s == 2400 || s == 2401) << s;
 }
 
+TEST_F (Playback, ABoundaryOnABlockStartSoundsAtThatBlocksFirstSample)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    // 500 samples at 48 kHz and 120 bpm: beat 4 falls exactly on the start of block 192.
+    const auto beatsPerBlock = 500.0 * 120.0 / (48000.0 * 60.0);
+
+    for (int i = 0; i < 192; ++i)
+    {
+        const auto events = host.block (i * beatsPerBlock, 500);
+
+        if (i > 0)
+            EXPECT_TRUE (events.empty()) << "block " << i << " ends just before the chord change";
+    }
+
+    const auto change = host.block (192 * beatsPerBlock, 500);
+    ASSERT_FALSE (change.empty());
+    EXPECT_TRUE (std::all_of (change.begin(), change.end(), [] (const Event& e) { return e.sample <= 1; }));
+}
+
 TEST_F (Playback, AutoAdvanceFollowsTheTimeline)
 {
     useSections ({ sectionWith ("A", "C:1 G:1"), sectionWith ("B", "Am:1") });
@@ -112,6 +133,32 @@ TEST_F (Playback, SelectedSectionIsQueuedAndFollowsAtTheEnd)
 
     host.block (4.05, 64);
     EXPECT_EQ (processor.playingSectionIndex.load(), 1);
+}
+
+TEST_F (Playback, APositionJumpRestartsAtTheBarThatHoldsIt)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    // 512 samples at 48 kHz and 120 bpm are about 0.02 beats, so moves above 0.25 beats are jumps.
+    const struct
+    {
+        double from, to;
+        double beatInSection;
+    } cases[] = {
+        { 0.0, 0.2, 0.2 },  // within the threshold: the walk goes on
+        { 0.0, 5.0, 1.0 },  // a jump: the section restarts at the bar of beat 5 (beat 4)
+        { 2.0, 1.7, 1.7 },  // a small step back is no jump either
+        { 6.0, 6.3, 2.3 },  // a jump forward within the same bar starts at that bar (beat 4)
+    };
+
+    for (const auto& c : cases)
+    {
+        host.block (c.from, 512, false);
+        host.block (c.from, 512);
+        host.block (c.to, 512);
+        EXPECT_NEAR (status().beatInSection, c.beatInSection, 1e-9) << c.from << " -> " << c.to;
+    }
 }
 
 TEST_F (Playback, StoppingSwitchesEverySoundingNoteOff)

@@ -6,6 +6,8 @@
 
 cmake_minimum_required(VERSION 3.22)
 
+include("${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake")
+
 foreach(required HOST PLUGIN WORK_DIR)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "CheckHost.cmake needs -D${required}=...")
@@ -48,23 +50,6 @@ if(EXISTS "${state_file}")
 else()
     list(APPEND failures "--save-state wrote no file")
 endif()
-
-# Bad input must end with a message on stderr and the given exit code, never a crash.
-function(expect_rejection exit_code message)
-    execute_process(
-        COMMAND "${HOST}" ${ARGN}
-        RESULT_VARIABLE rejected_result
-        OUTPUT_QUIET
-        ERROR_VARIABLE rejected_errors)
-
-    string(FIND "${rejected_errors}" "${message}" found)
-
-    if(NOT rejected_result STREQUAL exit_code OR found EQUAL -1)
-        list(JOIN ARGN " " arguments)
-        list(APPEND failures "'${arguments}' gave exit '${rejected_result}' (expected ${exit_code}) and: ${rejected_errors}")
-        set(failures "${failures}" PARENT_SCOPE)
-    endif()
-endfunction()
 
 expect_rejection(2 "unknown command" frobnicate)
 expect_rejection(2 "unknown option" info --plugin "${PLUGIN}" --no-such-option 1)

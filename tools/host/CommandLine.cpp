@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace CadrelleHost
 {
     namespace
@@ -14,6 +17,7 @@ namespace CadrelleHost
         {
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
+                { "play", { "plugin", "state", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
             };
 
             return specs;
@@ -43,6 +47,12 @@ namespace CadrelleHost
     {
         const auto found = options.find (name);
         return found != options.end() ? found->second.strings.getLast() : juce::String();
+    }
+
+    juce::StringArray Invocation::getOptionValues (const juce::String& name) const
+    {
+        const auto found = options.find (name);
+        return found != options.end() ? found->second : juce::StringArray();
     }
 
     ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
@@ -81,17 +91,54 @@ namespace CadrelleHost
         return { std::move (invocation), false, {} };
     }
 
+    std::optional<double> parseNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim().toStdString();
+
+        if (trimmed.empty())
+            return std::nullopt;
+
+        char* end = nullptr;
+        const auto value = std::strtod (trimmed.c_str(), &end);
+
+        if (end != trimmed.c_str() + trimmed.size() || ! std::isfinite (value))
+            return std::nullopt;
+
+        return value;
+    }
+
     juce::String getUsage (const juce::String& defaultPluginPath)
     {
         const auto defaultText = defaultPluginPath.isNotEmpty() ? defaultPluginPath
                                                                 : juce::String ("none in this build; --plugin is required");
         juce::String usage;
         usage << "usage: cadrelle-host info [--plugin PATH] [--save-state FILE]\n"
+              << "       cadrelle-host play [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
+              << "                          (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
+              << "                          [--sample-rate HZ] [--block SAMPLES]\n"
+              << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "\n"
               << "  info                load the plug-in as a host does and print what the host sees\n"
+              << "  play                restore a state, set parameters, run the transport and record\n"
+              << "                      the MIDI the plug-in plays, then one block with the transport stopped\n"
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
-              << "  --save-state FILE   write the plug-in's saved state to FILE\n";
+              << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play)\n"
+              << "  --state FILE        an XML state document as the plug-in saves it (root CadrelleState),\n"
+              << "                      handed to the plug-in the way a host restores a saved state\n"
+              << "  --param NAME=VALUE  set a parameter to a normalised value 0..1 before playing, in the\n"
+              << "                      order given; NAME is the plug-in's identifier (bodyVoicing,\n"
+              << "                      activeSection), or the name or numeric id that info prints\n"
+              << "                      (\"Body Voicing\", \"Section\"); may be repeated\n"
+              << "  --bars N            how long the transport plays, in 4/4 bars\n"
+              << "  --beats B           ... or in beats (quarter notes)\n"
+              << "  --start-beat B      where the transport starts, in beats (default 0)\n"
+              << "  --bpm BPM           tempo (default 120)\n"
+              << "  --sample-rate HZ    sample rate (default 48000)\n"
+              << "  --block SAMPLES     largest block the plug-in is given (default 512)\n"
+              << "  --midi FILE         write what the plug-in played as a Standard MIDI File\n"
+              << "  --events FILE       write the notes as tab-separated lines: sample, beat, channel,\n"
+              << "                      on or off, note, velocity (sample 0 is the first block's start)\n";
         return usage;
     }
 }

@@ -26,6 +26,9 @@ namespace CadrelleHost
 
         /** The last value given for the option, or an empty string. */
         juce::String getOption (const juce::String& name) const;
+
+        /** Every value given for the option, in order. */
+        juce::StringArray getOptionValues (const juce::String& name) const;
     };
 
     struct ParsedCommandLine
@@ -38,6 +41,9 @@ namespace CadrelleHost
     /** Reads the arguments after the program name. Every option has the form `--name VALUE`;
         each subcommand accepts only its own options. */
     ParsedCommandLine parseCommandLine (const juce::StringArray& arguments);
+
+    /** The whole text, blanks around it aside, as one finite decimal number; else nothing. */
+    std::optional<double> parseNumber (const juce::String& text);
 
     /** The usage text, naming the default plug-in so the user knows what runs without --plugin. */
     juce::String getUsage (const juce::String& defaultPluginPath);

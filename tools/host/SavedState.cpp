@@ -2,6 +2,22 @@
 
 namespace CadrelleHost
 {
+    namespace
+    {
+        // The block JUCE's VST3 hosting restores a plug-in from, holding only the component's
+        // state: the inverse of getComponentState. The edit controller's part may be left out,
+        // because the hosting hands the component's state to the controller as well.
+        juce::MemoryBlock makeHostBlock (const juce::MemoryBlock& componentState)
+        {
+            juce::XmlElement document ("VST3PluginState");
+            document.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+
+            juce::MemoryBlock hostBlock;
+            juce::AudioProcessor::copyXmlToBinary (document, hostBlock);
+            return hostBlock;
+        }
+    }
+
     std::optional<juce::MemoryBlock> getComponentState (const juce::MemoryBlock& hostBlock)
     {
         const auto document = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), (int) hostBlock.getSize());
@@ -48,6 +64,28 @@ namespace CadrelleHost
 
         out << "state: the saved state is not XML; wrote its raw block as the host stores it ("
             << componentState->getSize() << " bytes) to " << file.getFullPathName() << '\n';
+        return juce::Result::ok();
+    }
+
+    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out)
+    {
+        if (! file.existsAsFile())
+            return juce::Result::fail ("state file not found: " + file.getFullPathName());
+
+        juce::XmlDocument parser (file);
+        const auto xml = parser.getDocumentElement();
+
+        if (xml == nullptr)
+            return juce::Result::fail ("the state file is not an XML document: " + file.getFullPathName()
+                                       + (parser.getLastParseError().isNotEmpty() ? " (" + parser.getLastParseError() + ")" : juce::String()));
+
+        juce::MemoryBlock componentState;
+        juce::AudioProcessor::copyXmlToBinary (*xml, componentState);
+
+        const auto hostBlock = makeHostBlock (componentState);
+        plugin.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize());
+
+        out << "state: restored the XML document <" << xml->getTagName() << "> from " << file.getFullPathName() << '\n';
         return juce::Result::ok();
     }
 }

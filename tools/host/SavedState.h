@@ -18,4 +18,11 @@ namespace CadrelleHost
         the file, or its raw bytes when the state is not XML; reports which to `out`.
         Message thread only. */
     juce::Result savePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out);
+
+    /** Reads an XML state document (as savePluginState writes it) and hands it to the plug-in
+        the way a host restores what it stored: in JUCE's binary wrapper as the component's
+        state, inside the block of JUCE's VST3 hosting. The plug-in judges the document itself;
+        this fails only when the file is missing or is not XML.
+        Message thread only. */
+    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out);
 }

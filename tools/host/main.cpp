@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "InfoCommand.h"
+#include "PlayCommand.h"
 
 #include <juce_events/juce_events.h>
 
@@ -48,6 +49,9 @@ int main (int argc, char* argv[])
 
     // Hosting runs on the message thread, which this makes of the main thread.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (invocation.command == "play")
+        return runPlayCommand (invocation, pluginBundle);
 
     return runInfoCommand (invocation, pluginBundle);
 }
