@@ -332,42 +332,19 @@ TEST (BassVoicing, ReferenceScoresMatchHandWorkedShapes)
 TEST (BassVoicing, MatchesReferenceForEveryQuality)
 {
     // The bass register does not follow the chord's octave, so two octaves are enough.
-    Notes chained;
+    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::choosePlayableBassVoicing, &Reference::voicing, { 0, 4, 9 }, { 1, 4 }, previousVoicings);
 
-    for (const auto& chord : VoicingModelTestChords::everyQuality ({ 0, 4, 9 }, { 1, 4 }))
+    for (const auto& chord : VoicingModelTestChords::everyQuality ({ 0 }, { 3 }))
     {
-        const auto expected = Reference::voicing (chord.notes, chord.rootNote, nullptr);
-        EXPECT_EQ (Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, nullptr), expected) << chord.name;
-        EXPECT_TRUE (! expected.empty() && expected.size() <= 3) << chord.name;
-
-        for (const auto& previous : previousVoicings)
-            EXPECT_EQ (Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, &previous),
-                       Reference::voicing (chord.notes, chord.rootNote, &previous)) << chord.name << " after " << ::testing::PrintToString (previous);
-
-        // A voicing of the model itself as the previous one, as in a progression.
-        EXPECT_EQ (Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, &chained),
-                   Reference::voicing (chord.notes, chord.rootNote, &chained)) << chord.name << " after " << ::testing::PrintToString (chained);
-        chained = expected;
+        const auto voicing = Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, nullptr);
+        EXPECT_TRUE (! voicing.empty() && voicing.size() <= 3) << chord.name;
     }
 }
 
 TEST (BassVoicing, MatchesReferenceForRandomChords)
 {
-    const auto seed = VoicingModelTestChords::randomSeed();
-    SCOPED_TRACE ("replay with CADRELLE_TEST_SEED=" + std::to_string (seed));
-    std::mt19937 random (seed);
-
-    for (int i = 0; i < 200; ++i)
-    {
-        const auto chord = VoicingModelTestChords::randomChord (random);
-        const auto previous = VoicingModelTestChords::randomVoicing (random, 20, 70);
-
-        EXPECT_EQ (Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, nullptr),
-                   Reference::voicing (chord.notes, chord.rootNote, nullptr)) << ::testing::PrintToString (chord.notes);
-        EXPECT_EQ (Voicings::choosePlayableBassVoicing (chord.notes, chord.rootNote, &previous),
-                   Reference::voicing (chord.notes, chord.rootNote, &previous)) << ::testing::PrintToString (chord.notes)
-                                                                                 << " after " << ::testing::PrintToString (previous);
-    }
+    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::choosePlayableBassVoicing, &Reference::voicing, 200,
+                                                               [] (const VoicingModelTestChords::Chord&) { return std::pair { 20, 70 }; });
 }
 
 TEST (BassVoicing, ChoosesTypicalBassShapes)

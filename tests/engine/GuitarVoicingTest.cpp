@@ -398,23 +398,8 @@ TEST (GuitarVoicing, MatchesReferenceForEveryQuality)
 
 TEST (GuitarVoicing, MatchesReferenceForRandomChords)
 {
-    const auto seed = VoicingModelTestChords::randomSeed();
-    SCOPED_TRACE ("replay with CADRELLE_TEST_SEED=" + std::to_string (seed));
-    std::mt19937 random (seed);
-
-    for (int i = 0; i < 100; ++i)
-    {
-        const auto chord = VoicingModelTestChords::randomChord (random);
-        const auto previous = VoicingModelTestChords::randomVoicing (random, 30, 90);
-
-        EXPECT_EQ (Voicings::choosePlayableGuitarVoicing (chord.notes, chord.rootNote, nullptr),
-                   Reference::choose (chord.notes, chord.rootNote, nullptr))
-            << ::testing::PrintToString (chord.notes);
-        EXPECT_EQ (Voicings::choosePlayableGuitarVoicing (chord.notes, chord.rootNote, &previous),
-                   Reference::choose (chord.notes, chord.rootNote, &previous))
-            << ::testing::PrintToString (chord.notes)
-            << " after " << ::testing::PrintToString (previous);
-    }
+    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::choosePlayableGuitarVoicing, &Reference::choose, 100,
+                                                               [] (const VoicingModelTestChords::Chord&) { return std::pair { 30, 90 }; });
 }
 
 TEST (GuitarVoicing, ChoosesHandCheckedShapes)

@@ -345,41 +345,13 @@ TEST (RootlessJazzVoicing, ReferenceScoresMatchHandWorkedSets)
 
 TEST (RootlessJazzVoicing, MatchesReferenceForEveryQuality)
 {
-    Notes chained;
-
-    for (const auto& chord : VoicingModelTestChords::everyQuality ({ 0, 4, 9 }, { 1, 3, 6, 8 }))
-    {
-        const auto expected = Reference::voicing (chord.notes, chord.rootNote, nullptr);
-        EXPECT_EQ (Voicings::chooseRootlessJazzVoicing (chord.notes, chord.rootNote, nullptr), expected) << chord.name;
-
-        for (const auto& previous : previousVoicings)
-            EXPECT_EQ (Voicings::chooseRootlessJazzVoicing (chord.notes, chord.rootNote, &previous),
-                       Reference::voicing (chord.notes, chord.rootNote, &previous)) << chord.name << " after " << ::testing::PrintToString (previous);
-
-        // A voicing of the model itself as the previous one, as in a progression.
-        EXPECT_EQ (Voicings::chooseRootlessJazzVoicing (chord.notes, chord.rootNote, &chained),
-                   Reference::voicing (chord.notes, chord.rootNote, &chained)) << chord.name << " after " << ::testing::PrintToString (chained);
-        chained = expected;
-    }
+    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::chooseRootlessJazzVoicing, &Reference::voicing, { 0, 4, 9 }, { 1, 3, 6, 8 }, previousVoicings);
 }
 
 TEST (RootlessJazzVoicing, MatchesReferenceForRandomChords)
 {
-    const auto seed = VoicingModelTestChords::randomSeed();
-    SCOPED_TRACE ("replay with CADRELLE_TEST_SEED=" + std::to_string (seed));
-    std::mt19937 random (seed);
-
-    for (int i = 0; i < 1000; ++i)
-    {
-        const auto chord = VoicingModelTestChords::randomChord (random);
-        const auto previous = VoicingModelTestChords::randomVoicing (random, chord.rootNote - 20, chord.rootNote + 10);
-
-        EXPECT_EQ (Voicings::chooseRootlessJazzVoicing (chord.notes, chord.rootNote, nullptr),
-                   Reference::voicing (chord.notes, chord.rootNote, nullptr)) << ::testing::PrintToString (chord.notes);
-        EXPECT_EQ (Voicings::chooseRootlessJazzVoicing (chord.notes, chord.rootNote, &previous),
-                   Reference::voicing (chord.notes, chord.rootNote, &previous)) << ::testing::PrintToString (chord.notes)
-                                                                                 << " after " << ::testing::PrintToString (previous);
-    }
+    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::chooseRootlessJazzVoicing, &Reference::voicing, 1000,
+                                                               [] (const VoicingModelTestChords::Chord& chord) { return std::pair { chord.rootNote - 20, chord.rootNote + 10 }; });
 }
 
 TEST (RootlessJazzVoicing, ChoosesTypicalVoicings)

@@ -2,6 +2,8 @@
 
 #include "engine/ChordEngine.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
@@ -105,5 +107,55 @@ namespace VoicingModelTestChords
 
         std::sort (notes.begin(), notes.end());
         return notes;
+    }
+
+    /** A player model or its reference: plain notes, root note, previous voicing or nullptr. */
+    using VoicingModel = std::vector<int> (*) (const std::vector<int>&, int, const std::vector<int>*);
+
+    /** Expects the model to choose what its reference chooses for the chord alone and after each
+        previous voicing.
+    */
+    inline void expectSameVoicings (VoicingModel model, VoicingModel reference, const Chord& chord,
+                                    const std::vector<std::vector<int>>& previousVoicings)
+    {
+        EXPECT_EQ (model (chord.notes, chord.rootNote, nullptr), reference (chord.notes, chord.rootNote, nullptr)) << chord.name;
+
+        for (const auto& previous : previousVoicings)
+            EXPECT_EQ (model (chord.notes, chord.rootNote, &previous), reference (chord.notes, chord.rootNote, &previous))
+                << chord.name << " after " << ::testing::PrintToString (previous);
+    }
+
+    /** The model against its reference over every quality row, each chord also following the
+        model's own previous voicing as in a progression.
+    */
+    inline void expectSameVoicingsForEveryQuality (VoicingModel model, VoicingModel reference,
+                                                   std::initializer_list<int> rootPitchClasses, std::initializer_list<int> octaves,
+                                                   const std::vector<std::vector<int>>& previousVoicings)
+    {
+        std::vector<int> chained;
+
+        for (const auto& chord : everyQuality (rootPitchClasses, octaves))
+        {
+            auto previous = previousVoicings;
+            previous.push_back (chained);
+            expectSameVoicings (model, reference, chord, previous);
+            chained = model (chord.notes, chord.rootNote, nullptr);
+        }
+    }
+
+    /** The model against its reference for random chords, alone and after a random voicing. */
+    template <typename VoicingRange>
+    void expectSameVoicingsForRandomChords (VoicingModel model, VoicingModel reference, int count, VoicingRange&& previousRange)
+    {
+        const auto seed = randomSeed();
+        SCOPED_TRACE ("replay with CADRELLE_TEST_SEED=" + std::to_string (seed));
+        std::mt19937 random (seed);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto chord = randomChord (random);
+            const auto [low, high] = previousRange (chord);
+            expectSameVoicings (model, reference, chord, { randomVoicing (random, low, high) });
+        }
     }
 }
