@@ -75,7 +75,9 @@ TEST_F (Playback, ABoundaryOnABlockStartSoundsAtThatBlocksFirstSample)
         const auto events = host.block (i * beatsPerBlock, 500);
 
         if (i > 0)
+        {
             EXPECT_TRUE (events.empty()) << "block " << i << " ends just before the chord change";
+        }
     }
 
     const auto change = host.block (192 * beatsPerBlock, 500);
