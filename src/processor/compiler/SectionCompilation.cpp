@@ -1,4 +1,5 @@
 #include "SectionCompilation.h"
+#include "CompiledOctave.h"
 
 #include "LayerVoiceLeading.h"
 #include "OutputLayerLegatoMap.h"
@@ -17,14 +18,6 @@ namespace SectionCompiler
     {
         using Notes = std::vector<int>;
 
-        /** The base octave as compiled. Saved data may hold any octave; beyond this range every
-            note already lies outside 0..127 and is dropped, so limiting it changes no result and
-            keeps the note arithmetic from overflowing.
-        */
-        int compiledOctave (int baseOctave)
-        {
-            return juce::jlimit (-10, 20, baseOctave);
-        }
 
         /** The section's voicings, register and windows, derived once per compilation. */
         struct SectionPlacement

@@ -1,4 +1,5 @@
 #include "ShimmerColourTones.h"
+#include "CompiledOctave.h"
 #include "LayerVoiceLeading.h"
 #include "NoteListMaths.h"
 #include "engine/ChordEngine.h"
@@ -274,13 +275,13 @@ namespace SectionCompiler
     {
         const ChordEngine engine;
         // Colour tones are read an octave below the chord so they can sit under or around it.
-        const auto colourOctave = section.baseOctave - 1;
+        const auto colourOctave = compiledOctave (section.baseOctave) - 1;
 
         std::vector<int> topNotes;
 
         if (section.shimmerTopNote)
         {
-            topNotes = engine.getArrangementNotesForChord (shimmerChord, ChordEngine::shimmerLayer, section.baseOctave, section.bassAddFifth, section.bodyAddRoot, section.bodyAddFifth, section.bodyWithShimmer);
+            topNotes = engine.getArrangementNotesForChord (shimmerChord, ChordEngine::shimmerLayer, compiledOctave (section.baseOctave), section.bassAddFifth, section.bodyAddRoot, section.bodyAddFifth, section.bodyWithShimmer);
             topNotes = constrainNotesToVoicingWindow (topNotes, shimmerWindowLow, shimmerWindowSpan);
         }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace SectionCompiler
+{
+    /** The base octave as compiled. Saved data may hold any octave; beyond this range every note
+        already lies outside 0..127 and is dropped, so limiting it changes no result and keeps the
+        note arithmetic from overflowing. Any thread.
+    */
+    inline int compiledOctave (int baseOctave)
+    {
+        return juce::jlimit (-10, 20, baseOctave);
+    }
+}
