@@ -65,5 +65,14 @@ namespace SectionMode
             default section.
         */
         static SectionData fromValueTree (const juce::ValueTree& tree);
+
+        /** A new portable section object; the base octave is folded into the layer octaves. */
+        juce::var toJson() const;
+
+        /** Lenient: writes the keys found in the object into the already filled section. Fails
+            only for a non-object, an unknown voicing name or an unknown Shimmer mode, with the
+            message in error; a section that failed may be partly written and is to be dropped.
+        */
+        static bool fromJson (const juce::var& json, SectionData& section, juce::String& error);
     };
 }

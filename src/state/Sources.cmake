@@ -7,5 +7,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StateAttributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReaderOnlyArrangementKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionValueTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PortableArrangement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SongScale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTree.cpp)

@@ -1,0 +1,248 @@
+#include "SectionJson.h"
+
+#include "StateAttributes.h"
+#include "engine/MusicTheory.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace SectionMode
+{
+    namespace
+    {
+        constexpr int lowestOctave = -4, highestOctave = 4;
+
+        struct SwitchKey
+        {
+            const char* key;
+            bool SectionData::*field;
+        };
+
+        constexpr std::array<SwitchKey, 8> switchKeys { {
+            { "bass_legato", &SectionData::bassLegato },
+            { "body_legato", &SectionData::bodyLegato },
+            { "shimmer_legato", &SectionData::shimmerLegato },
+            { "bass_add_octave", &SectionData::bassAddOctave },
+            { "bass_add_fifth", &SectionData::bassAddFifth },
+            { "body_add_root", &SectionData::bodyAddRoot },
+            { "body_add_fifth", &SectionData::bodyAddFifth },
+            { "body_with_shimmer", &SectionData::bodyWithShimmer },
+        } };
+
+        struct OctaveKey
+        {
+            const char* key;
+            int SectionData::*field;
+        };
+
+        constexpr std::array<OctaveKey, 3> octaveKeys { {
+            { "bass_octave", &SectionData::bassOctave },
+            { "body_octave", &SectionData::bodyOctave },
+            { "shimmer_octave", &SectionData::shimmerOctave },
+        } };
+
+        struct VoicingKey
+        {
+            const char* key;
+            juce::String SectionData::*field;
+        };
+
+        constexpr std::array<VoicingKey, 3> layerVoicingKeys { {
+            { "bass_voicing", &SectionData::bassVoicing },
+            { "body_voicing", &SectionData::bodyVoicing },
+            { "shimmer_voicing", &SectionData::shimmerVoicing },
+        } };
+
+        // The portable object has no base octave, so it carries each layer's offset from octave 3.
+        int portableOctave (int layerOctave, int baseOctave)
+        {
+            const auto offset = static_cast<juce::int64> (juce::jlimit (lowestOctave, highestOctave, layerOctave))
+                                + baseOctave - 3;
+            return static_cast<int> (juce::jlimit<juce::int64> (lowestOctave, highestOctave, offset));
+        }
+
+        // Outside numbers may lie far beyond int, and casting those would be undefined.
+        int integerOf (const juce::var& value)
+        {
+            constexpr auto lowest = std::numeric_limits<int>::min();
+            constexpr auto highest = std::numeric_limits<int>::max();
+
+            if (value.isDouble())
+            {
+                const auto number = static_cast<double> (value);
+                return std::isnan (number) ? 0 : static_cast<int> (juce::jlimit<double> (lowest, highest, number));
+            }
+
+            if (value.isInt64())
+                return static_cast<int> (juce::jlimit<juce::int64> (lowest, highest, static_cast<juce::int64> (value)));
+
+            if (value.isString())
+                return CadrelleState::leadingNumber (value.toString());
+
+            return static_cast<int> (value);
+        }
+
+        juce::var suggestedBpmNumber (const juce::String& suggestedBpm)
+        {
+            if (suggestedBpm.isEmpty())
+                return {};
+
+            const auto bpm = CadrelleState::leadingNumber (suggestedBpm.replace (" BPM", "").trim());
+            return bpm > 0 ? juce::var (bpm) : juce::var();
+        }
+
+        // A first word that is no note name belongs to the scale name ("Whole Tone"), so what
+        // the writer wrote without a root key reads back unchanged.
+        void readScale (const juce::String& text, SectionData& section)
+        {
+            const auto blank = text.indexOfChar (' ');
+            const auto firstWord = text.substring (0, blank);
+
+            if (blank <= 0 || MusicTheory::pitchClassForNote (firstWord) < 0)
+            {
+                section.scale = text.trim();
+                return;
+            }
+
+            section.rootKey = firstWord.trim();
+            section.scale = text.substring (blank + 1).trim();
+        }
+
+        bool readVoicing (const juce::DynamicObject& object, const char* key, juce::String& field, juce::String& error)
+        {
+            if (! object.hasProperty (key))
+                return true;
+
+            const auto& names = MusicTheory::voicingNames();
+            field = object.getProperty (key).toString();
+
+            if (names.contains (field, true))
+                return true;
+
+            error = juce::String ("Unknown ") + key + ": " + field.quoted() + ". Valid: " + names.joinIntoString (", ");
+            return false;
+        }
+
+        bool readArrangement (const juce::DynamicObject& arrangement, SectionData& section, juce::String& error)
+        {
+            for (const auto& [key, field] : switchKeys)
+                if (arrangement.hasProperty (key))
+                    section.*field = static_cast<bool> (arrangement.getProperty (key));
+
+            if (arrangement.hasProperty ("shimmer_mode"))
+            {
+                const auto text = arrangement.getProperty ("shimmer_mode").toString();
+                auto mode = ShimmerMode::off;
+
+                if (! shimmerModeFromJson (text, mode))
+                {
+                    error = "Unknown shimmer_mode: " + text.quoted() + ". Valid: " + shimmerModeNames().joinIntoString (", ");
+                    return false;
+                }
+
+                section.shimmerTopNote = mode == ShimmerMode::top || mode == ShimmerMode::halo;
+                section.shimmerColorNotes = mode == ShimmerMode::color || mode == ShimmerMode::halo;
+            }
+
+            for (const auto& [key, field] : octaveKeys)
+                if (arrangement.hasProperty (key))
+                    section.*field = juce::jlimit (lowestOctave, highestOctave, integerOf (arrangement.getProperty (key)));
+
+            return true;
+        }
+    }
+
+    const juce::StringArray& shimmerModeNames()
+    {
+        static const juce::StringArray names { "Off", "Top", "Color", "Halo" };
+        return names;
+    }
+
+    bool shimmerModeFromJson (const juce::String& text, ShimmerMode& mode)
+    {
+        const auto index = shimmerModeNames().indexOf (text.trim(), true);
+
+        if (index < 0)
+            return false;
+
+        mode = static_cast<ShimmerMode> (index);
+        return true;
+    }
+
+    juce::var SectionData::toJson() const
+    {
+        auto* object = new juce::DynamicObject();
+        juce::var json (object);
+
+        object->setProperty ("name", name);
+        object->setProperty ("progression", progression);
+
+        if (scale.isNotEmpty())
+            object->setProperty ("scale", rootKey.isNotEmpty() ? rootKey + " " + scale : scale);
+
+        if (const auto bpm = suggestedBpmNumber (suggestedBpm); ! bpm.isVoid())
+            object->setProperty ("bpm", bpm);
+
+        for (const auto& [key, field] : layerVoicingKeys)
+            object->setProperty (key, this->*field);
+
+        const auto mode = shimmerModeFor (shimmerTopNote, shimmerColorNotes);
+        auto* arrangement = new juce::DynamicObject();
+        juce::var arrangementJson (arrangement);
+
+        for (const auto& [key, field] : octaveKeys)
+            if (field != &SectionData::shimmerOctave || mode != ShimmerMode::off)
+                arrangement->setProperty (key, portableOctave (this->*field, baseOctave));
+
+        for (const auto& [key, field] : switchKeys)
+            arrangement->setProperty (key, this->*field);
+
+        arrangement->setProperty ("shimmer_mode", shimmerModeNames()[static_cast<int> (mode)]);
+        object->setProperty ("arrangement", arrangementJson);
+        return json;
+    }
+
+    bool SectionData::fromJson (const juce::var& json, SectionData& section, juce::String& error)
+    {
+        const auto* object = json.getDynamicObject();
+
+        if (object == nullptr)
+        {
+            error = "Section must be an object.";
+            return false;
+        }
+
+        if (object->hasProperty ("name"))
+            section.name = object->getProperty ("name").toString();
+
+        if (object->hasProperty ("progression"))
+            section.progression = object->getProperty ("progression").toString().trim();
+
+        if (object->hasProperty ("scale"))
+            readScale (object->getProperty ("scale").toString(), section);
+
+        if (object->hasProperty ("bpm"))
+            if (const auto bpm = integerOf (object->getProperty ("bpm")); bpm > 0)
+                section.suggestedBpm = juce::String (bpm) + " BPM";
+
+        juce::String legacyVoicing;
+
+        if (! readVoicing (*object, "voicing", legacyVoicing, error))
+            return false;
+
+        if (object->hasProperty ("voicing"))
+            section.bassVoicing = section.bodyVoicing = section.shimmerVoicing = legacyVoicing;
+
+        for (const auto& [key, field] : layerVoicingKeys)
+            if (! readVoicing (*object, key, section.*field, error))
+                return false;
+
+        section.voicing = section.bodyVoicing;
+
+        if (const auto* arrangement = object->getProperty ("arrangement").getDynamicObject())
+            return readArrangement (*arrangement, section, error);
+
+        return true;
+    }
+}
