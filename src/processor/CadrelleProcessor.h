@@ -61,7 +61,7 @@ public:
         bodyShimmer = 6
     };
 
-    static constexpr int numOutputLayerModes = 7;
+    static constexpr int numOutputLayerModes = Compiled::numOutputLayerModes;
 
     /** How syncHostParametersFromProcessorState decides that a host parameter needs a push. */
     enum class HostParameterSync

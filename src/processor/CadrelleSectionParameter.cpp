@@ -80,11 +80,6 @@ float CadrelleSectionParameter::getValueForText (const juce::String& text) const
 
 juce::StringArray CadrelleSectionParameter::getAllValueStrings() const
 {
-    return stepNames();
-}
-
-juce::StringArray CadrelleSectionParameter::stepNames() const
-{
     const auto sections = owner.getSectionChain();
     juce::StringArray names;
 

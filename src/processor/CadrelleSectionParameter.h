@@ -36,7 +36,6 @@ public:
     static int stepForValue (float value, int steps) noexcept;
 
 private:
-    juce::StringArray stepNames() const;
     static float valueForStep (int step, int steps) noexcept;
 
     CadrelleProcessor& owner;

@@ -27,6 +27,21 @@ namespace Compiled
 
     inline constexpr int numOutputLayerModes = 7;
 
+    /** Whether MIDI channel 1 carries a layer (0 Bass, 1 Body, 2 Shimmer) in an output layer mode:
+        0 all, 1 Bass, 2 Body, 3 Shimmer, 4 Bass + Body, 5 Bass + Shimmer, 6 Body + Shimmer.
+        Any other mode carries none.
+    */
+    constexpr bool channelOneCarriesLayer (int outputLayerMode, int layer)
+    {
+        constexpr bool layersOfMode[numOutputLayerModes][3] = {
+            { true, true, true }, { true, false, false }, { false, true, false }, { false, false, true },
+            { true, true, false }, { true, false, true }, { false, true, true },
+        };
+
+        return outputLayerMode >= 0 && outputLayerMode < numOutputLayerModes && layer >= 0 && layer < 3
+            && layersOfMode[outputLayerMode][layer];
+    }
+
     struct CompiledChord
     {
         ChordData chord;

@@ -31,19 +31,13 @@ void CadrelleProcessor::publishPreviewCommand (const std::vector<std::pair<int, 
 
 void CadrelleProcessor::previewArrangementChannelNotes (const std::array<std::vector<int>, 3>& layerNotes, int velocity)
 {
-    // Which layers channel 1 carries, per output layer mode: Bass, Body, Shimmer.
-    static constexpr bool mixedLayers[numOutputLayerModes][3] = {
-        { true, true, true }, { true, false, false }, { false, true, false }, { false, false, true },
-        { true, true, false }, { true, false, true }, { false, true, true },
-    };
-
     const auto stored = activeOutputLayerMode.load();
     const auto mode = stored >= 0 && stored < numOutputLayerModes ? stored : 0;
 
     std::vector<std::pair<int, int>> pairs;
 
     for (size_t layer = 0; layer < 3; ++layer)
-        if (mixedLayers[mode][layer])
+        if (Compiled::channelOneCarriesLayer (mode, (int) layer))
             for (const auto note : layerNotes[layer])
                 pairs.emplace_back (1, note);
 
