@@ -8,7 +8,8 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -1,5 +1,5 @@
 #include "InstanceSync.h"
-#include "UntrustedJson.h"
+#include "kit/UntrustedJson.h"
 #include "kit/AppDataFolder.h"
 #include "processor/CadrelleProcessor.h"
 

@@ -1,6 +1,6 @@
 #include "SharedAutoAdvance.h"
 
-#include "UntrustedJson.h"
+#include "kit/UntrustedJson.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,3 @@
 list(APPEND CADRELLE_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedAutoAdvanceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpPluginBridgeTest.cpp)

@@ -1,4 +1,4 @@
-#include "sync/UntrustedJson.h"
+#include "kit/UntrustedJson.h"
 
 #include <gtest/gtest.h>
 
