@@ -1,4 +1,5 @@
 #include "CadrelleProcessor.h"
+#include "state/AttributeFormState.h"
 #include "state/PersistentStateTree.h"
 #include "sync/InstanceSync.h"
 
@@ -35,6 +36,13 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
         instanceSync->noteHostStateRestored();
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml != nullptr && CadrelleState::isAttributeFormRoot (*xml))
+    {
+        resetToPersistentState (CadrelleState::persistentStateFromAttributeForm (*xml), syncModeSetAtRuntime);
+        return;
+    }
+
     const auto tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 
     if (! tree.isValid())

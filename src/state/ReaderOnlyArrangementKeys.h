@@ -3,9 +3,10 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 /** Arrangement switches that older documents stored under other keys. The state and each section
-    keep the same written keys ("arrangeBassAddFifth" .. "arrangeShimmerColorNotesEnabled"), so one
-    reader serves both; the older keys are read only where the written ones are missing.
-    Pure function of its arguments: any thread.
+    keep the same written keys ("arrangeBassAddFifth" .. "arrangeShimmerColorNotesEnabled"), in the
+    state tree and in the attribute form alike, so one set of rules serves them all; each form reads
+    a switch by its own rule. The older keys are read only where the written ones are missing.
+    Pure functions of their arguments: any thread.
 */
 namespace CadrelleState
 {
@@ -20,4 +21,5 @@ namespace CadrelleState
     };
 
     void applyReaderOnlyArrangementKeys (const juce::ValueTree& tree, ArrangementSwitchFields fields);
+    void applyReaderOnlyArrangementKeys (const juce::XmlElement& element, ArrangementSwitchFields fields);
 }

@@ -7,4 +7,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SongScaleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionValueTreeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionJsonTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTreeTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTreeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AttributeFormStateTest.cpp)
