@@ -18,7 +18,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class CadrelleSectionParameter;
 
@@ -217,6 +219,61 @@ public:
     /** Moved each time a portable project was applied, so the editor can announce outside changes. */
     std::atomic<juce::uint64> portableProjectApplyCount { 0 };
 
+    //==============================================================================
+    // Portable project: the song as one JSON object, for project files, the MCP bridge and
+    // support requests (message thread). Every fault is a readable message; empty means success.
+    juce::var exportPortableProject() const;
+    static juce::var portableProjectFromState (const PersistentState& state);
+    juce::String validatePortableProject (const juce::var& project) const;
+    /** On success replaces out; on a fault leaves it untouched. */
+    juce::String buildStateFromPortableProject (const juce::var& project, PersistentState& out) const;
+    /** On a fault nothing of the live state changes. */
+    juce::String applyPortableProject (const juce::var& project);
+    static juce::String validatePortableSectionProgression (const SectionMode::SectionData& section,
+                                                            const juce::String& defaultDuration);
+
+    //==============================================================================
+    // What the shared auto-advance and the MCP bridge ask of this instance (message thread)
+    void applySharedAutoAdvance (bool autoAdvance);
+    juce::StringArray getSectionNames() const;
+    void applySharedSectionSelection (int sectionIndex, bool autoAdvance);
+    /** Writes into normalised the project that applying this one would give; the live state is
+        never touched.
+    */
+    juce::Result resolvePortableProject (const juce::var& project, juce::var& normalised) const;
+    varnik::McpPluginBridge::Description describeForMcpBridge() const;
+
+    //==============================================================================
+    // Piano roll and MIDI export
+    struct PianoRollRenderData
+    {
+        std::vector<ChordData> chords;
+        std::vector<std::array<std::vector<int>, 3>> channelNotes; // per compiled chord: Bass, Body, Shimmer
+    };
+
+    struct ArrangementLayerNote
+    {
+        int note = 0;
+        double startTick = 0.0;
+        double endTick = 0.0;
+    };
+
+    using OutputLegatoMap = std::map<std::pair<int, int>, bool>;
+
+    // Message thread; never wait for the generation thread.
+    Compiled::SnapshotPtr getActivePlaybackSnapshot() const;
+    std::vector<ChordData> getChords();
+    std::vector<int> getArrangementChannelNotesForChord (int chordIndex, int layer) const;
+    CompileFeedback getFeedbackForSectionIndex (int sectionIndex) const;
+    /** Compiles the edited progression on the calling thread; publishes nothing. */
+    PianoRollRenderData makePianoRollRenderDataForProgression (const juce::String& progression) const;
+
+    // Pure: any thread. Layers are numbered 1 Bass, 2 Body, 3 Shimmer.
+    static OutputLegatoMap makeOutputLayerNoteLegatoMap (const CompiledChord& chord,
+                                                         OutputLayerMode mode,
+                                                         const SectionMode::SectionData& section);
+    static std::vector<ArrangementLayerNote> renderArrangementLayerNotes (const CompiledSnapshot& snapshot, int layer);
+
 private:
     friend class CadrelleSectionParameter;
     friend class ChordGenerationThread;
@@ -234,6 +291,12 @@ private:
     void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
     void applyHostChangesWaitingForMessageThread();
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
+
+    /** The callbacks through which the shared services reach this instance; each captures only
+        the processor and runs on the message thread.
+    */
+    void connectSharedAutoAdvance();
+    varnik::McpPluginBridge::Config makeMcpBridgeConfig();
 
     //==============================================================================
     // Audio thread

@@ -10,4 +10,5 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PluginEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Previews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PublishedBanks.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PortableProject.cpp)

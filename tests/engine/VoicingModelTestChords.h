@@ -1,11 +1,11 @@
 #pragma once
 
+#include "TestSeed.h"
 #include "engine/ChordEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -64,14 +64,7 @@ namespace VoicingModelTestChords
         return chords;
     }
 
-    /** Seed for randomised sweeps: CADRELLE_TEST_SEED when set, so a failure can be replayed. */
-    inline unsigned int randomSeed()
-    {
-        if (const auto* text = std::getenv ("CADRELLE_TEST_SEED"))
-            return (unsigned int) std::strtoul (text, nullptr, 10);
-
-        return std::random_device {}();
-    }
+    using TestSeed::randomSeed;
 
     /** A chord of 1..7 distinct pitch classes above a random root, with its root anywhere in 0..131. */
     inline Chord randomChord (std::mt19937& random)

@@ -1,0 +1,153 @@
+#include "PortableProjectStructure.h"
+
+#include "PortableArrangement.h"
+#include "SectionPlaybackModeValue.h"
+#include "engine/MusicTheory.h"
+
+namespace CadrelleState
+{
+    namespace
+    {
+        constexpr size_t maxScaleBytes = 256, maxNameBytes = 256, maxProgressionBytes = 16384;
+        constexpr int maxChordsPerSection = 256;
+
+        const juce::StringArray projectProperties { "activeSectionIndex", "sectionPlaybackMode", "scale", "sections" };
+        const juce::StringArray sectionProperties { "name", "progression", "scale", "bpm", "bass_voicing", "body_voicing", "shimmer_voicing", "arrangement" };
+
+        bool isTrimmedString (const juce::var& value, size_t maxBytes)
+        {
+            if (! value.isString())
+                return false;
+
+            const auto text = value.toString();
+            return text == text.trim() && text.getNumBytesAsUTF8() <= maxBytes;
+        }
+
+        bool isNonEmptyString (const juce::var& value)
+        {
+            return value.isString() && value.toString().isNotEmpty();
+        }
+
+        int countChordTokens (const juce::String& progression)
+        {
+            juce::StringArray tokens;
+            tokens.addTokens (progression, " \t\r\n", {});
+            tokens.removeEmptyStrings();
+            return tokens.size();
+        }
+
+        juce::String validateSection (const juce::var& section, int position)
+        {
+            const auto number = juce::String (position);
+
+            if (! hasOnlyPortableProperties (section, sectionProperties))
+                return "Section " + number + " contains unsupported fields.";
+
+            const auto& nameValue = section["name"];
+
+            if (! isTrimmedString (nameValue, maxNameBytes) || nameValue.toString().isEmpty())
+                return "Section " + number + " has an invalid name.";
+
+            const auto name = nameValue.toString();
+            const auto& progression = section["progression"];
+
+            if (! isTrimmedString (progression, maxProgressionBytes))
+                return "Section " + name + " has an invalid progression.";
+
+            if (countChordTokens (progression.toString()) > maxChordsPerSection)
+                return "Section " + name + " contains too many chords.";
+
+            if (section.hasProperty ("scale"))
+            {
+                if (! isNonEmptyString (section["scale"]))
+                    return "Section scale must be a non-empty string when provided.";
+
+                if (const auto scale = validatePortableScale (section["scale"].toString()); scale.failed())
+                    return scale.getErrorMessage();
+            }
+
+            if (section.hasProperty ("bpm"))
+            {
+                juce::int64 bpm = 0;
+
+                if (! readPortableInteger (section["bpm"], bpm) || bpm < 1 || bpm > 999)
+                    return "Section BPM must be an integer from 1 to 999.";
+            }
+
+            for (const auto* key : { "bass_voicing", "body_voicing", "shimmer_voicing" })
+            {
+                const auto& voicing = section[key];
+
+                if (! isNonEmptyString (voicing) || ! MusicTheory::voicingNames().contains (voicing.toString()))
+                    return juce::String ("Section ") + key + " is invalid.";
+            }
+
+            if (section["arrangement"].getDynamicObject() == nullptr)
+                return "Section arrangement is required.";
+
+            if (const auto arrangement = validatePortableArrangement (section["arrangement"]); arrangement.failed())
+                return arrangement.getErrorMessage();
+
+            return {};
+        }
+    }
+
+    juce::Result validatePortableScale (const juce::String& text)
+    {
+        if (text.getNumBytesAsUTF8() > maxScaleBytes)
+            return juce::Result::fail ("Scale name is too long.");
+
+        const auto trimmed = text.trim();
+        const auto blank = trimmed.indexOfChar (' ');
+
+        if (blank < 0)
+            return juce::Result::fail ("Scale must contain a root note and recognized scale name.");
+
+        const auto root = trimmed.substring (0, blank);
+        const auto name = trimmed.substring (blank + 1).trim();
+
+        if (root != root.trim() || MusicTheory::pitchClassForNote (root) < 0 || MusicTheory::findScaleExact (name) == nullptr)
+            return juce::Result::fail ("Scale is not recognized by Cadrelle.");
+
+        if (root + " " + name != text)
+            return juce::Result::fail ("Scale must use a single space between its root and scale name.");
+
+        return juce::Result::ok();
+    }
+
+    juce::String validatePortableCadrelleProject (const juce::var& project)
+    {
+        if (! hasOnlyPortableProperties (project, projectProperties))
+            return "Portable project contains unsupported fields.";
+
+        if (project.hasProperty ("scale"))
+        {
+            if (! isNonEmptyString (project["scale"]))
+                return "Portable project scale must be a non-empty string when provided.";
+
+            if (const auto scale = validatePortableScale (project["scale"].toString()); scale.failed())
+                return "Portable project scale: " + scale.getErrorMessage();
+        }
+
+        const auto* sections = project["sections"].getArray();
+
+        if (sections == nullptr || sections->isEmpty() || sections->size() > maxPortableSections)
+            return "Portable project must contain 1 to 32 sections.";
+
+        juce::int64 activeIndex = -1;
+
+        if (! readPortableInteger (project["activeSectionIndex"], activeIndex) || activeIndex < 0
+            || activeIndex >= sections->size())
+            return "Portable project activeSectionIndex is invalid.";
+
+        if (auto mode = SectionMode::SectionPlaybackMode::loopSection;
+            ! SectionMode::parseSectionPlaybackMode (project["sectionPlaybackMode"], mode))
+            return "Portable project sectionPlaybackMode is invalid.";
+
+        for (int index = 0; index < sections->size(); ++index)
+            if (auto fault = validateSection (sections->getReference (index), index + 1); fault.isNotEmpty())
+                return fault;
+
+        return {};
+    }
+}

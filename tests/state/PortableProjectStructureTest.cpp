@@ -1,0 +1,155 @@
+#include "state/PortableProjectStructure.h"
+#include "PortableProjectFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace CadrelleState;
+using namespace PortableProjectFixtures;
+
+namespace
+{
+    juce::String messageOf (const juce::Result& result)
+    {
+        return result.wasOk() ? juce::String ("ok") : result.getErrorMessage();
+    }
+
+    juce::var arrayOf (std::initializer_list<juce::var> values)
+    {
+        return juce::Array<juce::var> (values);
+    }
+
+    juce::var sections (int count)
+    {
+        juce::Array<juce::var> list;
+
+        for (int i = 0; i < count; ++i)
+            list.add (juce::JSON::parse (sectionText ("S" + juce::String (i), "C", "C Major")));
+
+        return list;
+    }
+
+    juce::String chords (int count)
+    {
+        juce::StringArray tokens;
+
+        for (int i = 0; i < count; ++i)
+            tokens.add ("C");
+
+        return tokens.joinIntoString (" ");
+    }
+}
+
+TEST (PortableScale, AcceptsARootOneBlankAndAKnownScaleName)
+{
+    const struct
+    {
+        juce::String text;
+        const char* message;
+    } cases[] = {
+        { "C Major", "ok" },
+        { "F# Dorian", "ok" },
+        { "Bb Harm. Minor", "ok" },
+        { "C  Major", "Scale must use a single space between its root and scale name." },
+        { " C Major", "Scale must use a single space between its root and scale name." },
+        { "C Major ", "Scale must use a single space between its root and scale name." },
+        { "C Jazzy", "Scale is not recognized by Cadrelle." },
+        { "C major", "Scale is not recognized by Cadrelle." },
+        { "H Major", "Scale is not recognized by Cadrelle." },
+        { "C\t Major", "Scale is not recognized by Cadrelle." },
+        { "CMajor", "Scale must contain a root note and recognized scale name." },
+        { "", "Scale must contain a root note and recognized scale name." },
+        { "C " + juce::String::repeatedString ("x", 255), "Scale name is too long." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (messageOf (validatePortableScale (c.text)), c.message) << c.text;
+}
+
+TEST (PortableProjectStructure, TheValidFixturePasses)
+{
+    EXPECT_EQ (validatePortableCadrelleProject (validProject()), "");
+}
+
+TEST (PortableProjectStructure, EachFaultGivesItsMessage)
+{
+    const BadProject cases[] = {
+        { "an array", [] (juce::var& p) { p = arrayOf ({ 1 }); }, "Portable project contains unsupported fields." },
+        { "extra key", projectKey ("tempo", 120), "Portable project contains unsupported fields." },
+        { "key in other case", projectKey ("Sections", 1), "Portable project contains unsupported fields." },
+        { "scale null", projectKey ("scale", juce::var()), "Portable project scale must be a non-empty string when provided." },
+        { "scale empty", projectKey ("scale", ""), "Portable project scale must be a non-empty string when provided." },
+        { "scale number", projectKey ("scale", 3), "Portable project scale must be a non-empty string when provided." },
+        { "scale two blanks", projectKey ("scale", "C  Major"), "Portable project scale: Scale must use a single space between its root and scale name." },
+        { "scale unknown", projectKey ("scale", "C Jazzy"), "Portable project scale: Scale is not recognized by Cadrelle." },
+        { "scale no blank", projectKey ("scale", "CMajor"), "Portable project scale: Scale must contain a root note and recognized scale name." },
+        { "no sections", projectKey ("sections", juce::var()), "Portable project must contain 1 to 32 sections." },
+        { "sections object", projectKey ("sections", juce::JSON::parse ("{}")), "Portable project must contain 1 to 32 sections." },
+        { "empty sections", projectKey ("sections", arrayOf ({})), "Portable project must contain 1 to 32 sections." },
+        { "33 sections", projectKey ("sections", sections (33)), "Portable project must contain 1 to 32 sections." },
+        { "index missing", projectKey ("activeSectionIndex", absent), "Portable project activeSectionIndex is invalid." },
+        { "index fraction", projectKey ("activeSectionIndex", 1.0), "Portable project activeSectionIndex is invalid." },
+        { "index text", projectKey ("activeSectionIndex", "1"), "Portable project activeSectionIndex is invalid." },
+        { "index -1", projectKey ("activeSectionIndex", -1), "Portable project activeSectionIndex is invalid." },
+        { "index = count", projectKey ("activeSectionIndex", 2), "Portable project activeSectionIndex is invalid." },
+        { "mode letter case", projectKey ("sectionPlaybackMode", "AdvanceSections"), "Portable project sectionPlaybackMode is invalid." },
+        { "mode number", projectKey ("sectionPlaybackMode", 1), "Portable project sectionPlaybackMode is invalid." },
+        { "section not object", [] (juce::var& p) { sectionAt (p, 1) = 5; }, "Section 2 contains unsupported fields." },
+        { "section extra key", sectionKey ("voicing", "Jazz", 1), "Section 2 contains unsupported fields." },
+        { "name missing", sectionKey ("name", absent), "Section 1 has an invalid name." },
+        { "name blank first", sectionKey ("name", " Verse"), "Section 1 has an invalid name." },
+        { "name only blanks", sectionKey ("name", "   "), "Section 1 has an invalid name." },
+        { "name number", sectionKey ("name", 7), "Section 1 has an invalid name." },
+        { "name 257 bytes", sectionKey ("name", juce::String::repeatedString ("n", 257)), "Section 1 has an invalid name." },
+        { "progression missing", sectionKey ("progression", absent), "Section Verse has an invalid progression." },
+        { "progression blank last", sectionKey ("progression", "C G "), "Section Verse has an invalid progression." },
+        { "progression too long", sectionKey ("progression", juce::String::repeatedString ("C ", 8192) + "C"), "Section Verse has an invalid progression." },
+        { "257 chords", sectionKey ("progression", chords (257)), "Section Verse contains too many chords." },
+        { "section scale empty", sectionKey ("scale", ""), "Section scale must be a non-empty string when provided." },
+        { "section scale spacing", sectionKey ("scale", "A  Minor"), "Scale must use a single space between its root and scale name." },
+        { "bpm 0", sectionKey ("bpm", 0), "Section BPM must be an integer from 1 to 999." },
+        { "bpm 1000", sectionKey ("bpm", 1000), "Section BPM must be an integer from 1 to 999." },
+        { "bpm fraction", sectionKey ("bpm", 120.5), "Section BPM must be an integer from 1 to 999." },
+        { "bpm text", sectionKey ("bpm", "120"), "Section BPM must be an integer from 1 to 999." },
+        { "bass voicing missing", sectionKey ("bass_voicing", absent), "Section bass_voicing is invalid." },
+        { "body voicing lower case", sectionKey ("body_voicing", "jazz"), "Section body_voicing is invalid." },
+        { "shimmer voicing empty", sectionKey ("shimmer_voicing", ""), "Section shimmer_voicing is invalid." },
+        { "arrangement missing", sectionKey ("arrangement", absent), "Section arrangement is required." },
+        { "arrangement array", sectionKey ("arrangement", arrayOf ({})), "Section arrangement is required." },
+        { "arrangement fault", [] (juce::var& p) { sectionAt (p, 0)["arrangement"].getDynamicObject()->setProperty ("bass_octave", 5); },
+          "Arrangement bass_octave must be an integer from -4 to 4." },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (validatePortableCadrelleProject (spoiled (c)), c.message) << c.what;
+}
+
+TEST (PortableProjectStructure, LimitsThemselvesPass)
+{
+    const BadProject cases[] = {
+        { "32 sections", projectKey ("sections", sections (32)), "" },
+        { "256 chords", sectionKey ("progression", chords (256)), "" },
+        { "bpm 999", sectionKey ("bpm", 999), "" },
+        { "bpm absent", sectionKey ("bpm", absent), "" },
+        { "mode null", projectKey ("sectionPlaybackMode", juce::var()), "" },
+        { "mode absent", projectKey ("sectionPlaybackMode", absent), "" },
+        { "no song scale", projectKey ("scale", absent), "" },
+        { "empty progression", sectionKey ("progression", ""), "" },
+        { "256-byte name", sectionKey ("name", juce::String::repeatedString ("n", 256)), "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (validatePortableCadrelleProject (spoiled (c)), c.message) << c.what;
+}
+
+TEST (PortableProjectStructure, TheFirstFaultWins)
+{
+    auto project = validProject();
+    setProperty (sectionAt (project, 0), "bpm", 0);
+    setProperty (sectionAt (project, 1), "name", "");
+    setProperty (project, "activeSectionIndex", 9);
+
+    EXPECT_EQ (validatePortableCadrelleProject (project), "Portable project activeSectionIndex is invalid.");
+
+    setProperty (project, "activeSectionIndex", 0);
+    EXPECT_EQ (validatePortableCadrelleProject (project), "Section BPM must be an integer from 1 to 999.");
+}
