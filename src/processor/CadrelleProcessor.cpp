@@ -121,7 +121,8 @@ CadrelleProcessor::CadrelleProcessor()
     for (const auto* id : HostParameterIds::all)
         parameters.addParameterListener (id, this);
 
-    mcpBridge = std::make_unique<varnik::McpPluginBridge> (varnik::McpPluginBridge::Config { {}, {}, {}, {}, {}, {}, {}, { "activeSectionIndex" }, {} });
+    connectSharedAutoAdvance();
+    mcpBridge = std::make_unique<varnik::McpPluginBridge> (makeMcpBridgeConfig());
 
     hostChangePoll.startTimer (hostChangePollIntervalMs);
     generationThread.startThread();

@@ -11,4 +11,5 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Previews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PublishedBanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PortableProject.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PortableProject.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacks.cpp)

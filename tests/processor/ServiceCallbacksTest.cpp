@@ -1,0 +1,157 @@
+#include "ProcessorTestSupport.h"
+#include "kit/AppDataFolder.h"
+#include "kit/ScopedAppDataFolder.h"
+#include "state/PortableProjectFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace ProcessorTestSupport;
+using Playback = SectionMode::SectionPlaybackMode;
+
+namespace
+{
+    class ServiceCallbacks : public MessageThreadTest
+    {
+    protected:
+        ServiceCallbacks()
+        {
+            processor.commitSectionChain (sectionsNamed ({ "Intro", " Verse ", "" }), 1, true);
+            processor.onSharedSelectionApplied = [this] { ++editorRefreshes; };
+        }
+
+        int selected() const { return processor.copyPersistentState().selectedSectionViewIndex; }
+        Playback playbackMode() const { return processor.copyPersistentState().sectionPlaybackMode; }
+
+        const ScopedAppDataFolder appData;
+        CadrelleProcessor processor;
+        int editorRefreshes = 0;
+    };
+}
+
+TEST_F (ServiceCallbacks, AutoAdvanceFromAnotherInstanceChangesOnlyWhatDiffers)
+{
+    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    const auto revision = stateRevisionOf (processor);
+
+    processor.applySharedAutoAdvance (true);
+    EXPECT_EQ (stateRevisionOf (processor), revision) << "already on Auto-Advance";
+
+    processor.applySharedAutoAdvance (false);
+    EXPECT_EQ (playbackMode(), Playback::loopSection);
+    EXPECT_FALSE (processor.isAutoAdvanceParameterSelected());
+
+    processor.applySharedAutoAdvance (true);
+    EXPECT_TRUE (processor.isAutoAdvanceParameterSelected());
+    EXPECT_EQ (editorRefreshes, 0);
+}
+
+TEST_F (ServiceCallbacks, ASectionPickedElsewhereIsSelectedHere)
+{
+    processor.applySharedSectionSelection (2, false);
+
+    EXPECT_EQ (selected(), 2);
+    EXPECT_EQ (processor.copyPersistentState().progression, processor.getSectionChain()[2].progression);
+    EXPECT_EQ (processor.getActiveSectionParameterIndex(), 2);
+    EXPECT_EQ (editorRefreshes, 1);
+}
+
+TEST_F (ServiceCallbacks, PickingTheSelectedSectionOnlySetsTheSwitchAndRefreshes)
+{
+    const auto revision = stateRevisionOf (processor);
+    processor.applySharedSectionSelection (1, false);
+
+    EXPECT_EQ (stateRevisionOf (processor), revision) << "nothing to change";
+    EXPECT_EQ (editorRefreshes, 1);
+
+    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    processor.applySharedSectionSelection (1, false);
+
+    EXPECT_EQ (playbackMode(), Playback::loopSection);
+    EXPECT_EQ (selected(), 1);
+    EXPECT_EQ (editorRefreshes, 2);
+}
+
+TEST_F (ServiceCallbacks, APickBeyondThisSongIsIgnoredWhole)
+{
+    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    const auto revision = stateRevisionOf (processor);
+
+    for (const auto index : { 3, 5, -1 })
+        processor.applySharedSectionSelection (index, false);
+
+    EXPECT_EQ (stateRevisionOf (processor), revision);
+    EXPECT_TRUE (processor.isAutoAdvanceParameterSelected());
+    EXPECT_EQ (editorRefreshes, 0);
+}
+
+TEST_F (ServiceCallbacks, SectionNamesAreReportedAsStored)
+{
+    EXPECT_EQ (processor.getSectionNames(), juce::StringArray ({ "Intro", " Verse ", "" }));
+}
+
+TEST_F (ServiceCallbacks, TheSharedFileReachesTheInstanceThroughItsCallbacks)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("autoAdvance", false);
+    entry->setProperty ("changedAtMs", juce::Time::currentTimeMillis() + 60000);
+    entry->setProperty ("source", "another-instance");
+    entry->setProperty ("section", 0);
+    entry->setProperty ("sections", juce::Array<juce::var> ({ "intro", "verse", "" }));
+
+    const auto file = varnik::getAppDataFolder ("VARNIK/Shared").getChildFile ("auto-advance.json");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (juce::var (entry))));
+
+    for (int waited = 0; waited < 5000 && selected() != 0; waited += 50)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (selected(), 0);
+    EXPECT_EQ (editorRefreshes, 1);
+}
+
+TEST_F (ServiceCallbacks, DescriptionTellsTheSelectedSectionAndWhetherItMayBeWritten)
+{
+    auto description = processor.describeForMcpBridge();
+    EXPECT_EQ (description.product, "Cadrelle");
+    EXPECT_EQ (description.pluginVersion, "1.3.7");
+    EXPECT_EQ (description.activeSectionName, " Verse ");
+    EXPECT_EQ (description.sectionCount, 3);
+    EXPECT_TRUE (description.writable);
+    EXPECT_EQ (description.readOnlyReason, "");
+    EXPECT_EQ (description.displayName + description.instanceName + description.roleId + description.instrumentId, "");
+
+    auto state = processor.copyPersistentState();
+    state.selectedSectionViewIndex = -1;
+    processor.resetToPersistentState (state, true);
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
+
+    description = processor.describeForMcpBridge();
+    EXPECT_EQ (description.activeSectionName, "");
+    EXPECT_EQ (description.sectionCount, 3);
+    EXPECT_FALSE (description.writable);
+    EXPECT_EQ (description.readOnlyReason, "INSTANCE_READ_ONLY_SYNC_FOLLOWER");
+}
+
+TEST_F (ServiceCallbacks, ResolvingGivesTheCanonicalFormAndChangesNothing)
+{
+    using namespace PortableProjectFixtures;
+    const auto before = processor.exportPortableProject();
+    juce::var normalised ("untouched");
+
+    auto bad = validProject();
+    setProperty (bad, "activeSectionIndex", 2);
+    const auto refused = processor.resolvePortableProject (bad, normalised);
+    EXPECT_EQ (refused.getErrorMessage(), "Portable project activeSectionIndex is invalid.");
+    EXPECT_EQ (normalised.toString(), "untouched");
+
+    auto project = validProject();
+    setProperty (sectionAt (project, 1), "progression", "F  G   Am C");
+    ASSERT_TRUE (processor.resolvePortableProject (project, normalised).wasOk());
+
+    CadrelleProcessor::PersistentState built;
+    ASSERT_EQ (processor.buildStateFromPortableProject (project, built), "");
+    EXPECT_EQ (juce::JSON::toString (normalised), juce::JSON::toString (CadrelleProcessor::portableProjectFromState (built)));
+    EXPECT_EQ (sectionAt (normalised, 1)["progression"].toString(), "F G Am C");
+    EXPECT_EQ (juce::JSON::toString (processor.exportPortableProject()), juce::JSON::toString (before));
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u);
+}
