@@ -11,5 +11,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Previews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PublishedBanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiExportNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacks.cpp)

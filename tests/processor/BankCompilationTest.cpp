@@ -7,6 +7,7 @@
 namespace
 {
     using ProcessorTestSupport::sectionsNamed;
+    using ProcessorTestSupport::waitForPublishedBank;
 
     CadrelleProcessor::PersistentState stateWithSections (SectionMode::SectionChain chain)
     {
@@ -109,15 +110,6 @@ TEST (SectionCompileKey, CoversEveryCompileInput)
 
 namespace
 {
-    /** Waits, bounded, until the generation thread has published the newest request. */
-    bool waitForPublishedBank (const CadrelleProcessor& processor)
-    {
-        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (10);
-
-        return ! processor.isRecompilePending();
-    }
-
     juce::String longProgression (int chords)
     {
         juce::StringArray tokens;

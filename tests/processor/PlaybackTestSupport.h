@@ -79,10 +79,7 @@ namespace PlaybackTestSupport
     {
         processor.setSectionChain (chain);
 
-        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (5);
-
-        return ! processor.isRecompilePending()
+        return ProcessorTestSupport::waitForPublishedBank (processor)
             && processor.getActiveBank() != nullptr
             && (int) processor.getActiveBank()->sectionSnapshots.size() == chain.size();
     }

@@ -70,6 +70,15 @@ namespace ProcessorTestSupport
         return juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue()));
     }
 
+    /** Waits, bounded, until the generation thread has published the newest request. */
+    inline bool waitForPublishedBank (const CadrelleProcessor& processor)
+    {
+        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
+            juce::Thread::sleep (10);
+
+        return ! processor.isRecompilePending();
+    }
+
     /** Moves by one per rebuild of the state tree. */
     inline juce::uint64 stateRevisionOf (const CadrelleProcessor& processor)
     {
