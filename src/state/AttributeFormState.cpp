@@ -1,5 +1,6 @@
 #include "AttributeFormState.h"
 
+#include "ArrangementSwitchAttributes.h"
 #include "ReaderOnlyArrangementKeys.h"
 #include "SectionNames.h"
 #include "SongScale.h"
@@ -69,13 +70,7 @@ namespace CadrelleState
             attributes.read ("moodKeyId", state.moodKeyId);
 
             attributes.read ("subOctaveBass", state.arrangeBassAddOctave);
-            attributes.read ("arrangeBassAddOctave", state.arrangeBassAddOctave);
-            attributes.read ("arrangeBassAddFifth", state.arrangeBassAddFifth);
-            attributes.read ("arrangeBodyAddRoot", state.arrangeBodyAddRoot);
-            attributes.read ("arrangeBodyAddFifth", state.arrangeBodyAddFifth);
-            attributes.read ("arrangeBodyWithShimmer", state.arrangeBodyWithShimmer);
-            attributes.read ("arrangeShimmerTopNoteEnabled", state.arrangeShimmerTopNoteEnabled);
-            attributes.read ("arrangeShimmerColorNotesEnabled", state.arrangeShimmerColorNotesEnabled);
+            readArrangementSwitches (attributes, state);
 
             attributes.read ("bassOctave", state.bassOctave);
             attributes.read ("bodyOctave", state.bodyOctave);

@@ -1,5 +1,6 @@
 #include "PersistentStateTree.h"
 
+#include "ArrangementSwitchAttributes.h"
 #include "ReaderOnlyArrangementKeys.h"
 #include "SongScale.h"
 #include "StateAttributes.h"
@@ -101,13 +102,7 @@ namespace CadrelleState
         attributes.read ("locked", state.locked);
 
         state.arrangeBassAddOctave = attributes.switchOn ("subOctaveBass");
-        attributes.read ("arrangeBassAddOctave", state.arrangeBassAddOctave);
-        attributes.read ("arrangeBassAddFifth", state.arrangeBassAddFifth);
-        attributes.read ("arrangeBodyAddRoot", state.arrangeBodyAddRoot);
-        attributes.read ("arrangeBodyAddFifth", state.arrangeBodyAddFifth);
-        attributes.read ("arrangeBodyWithShimmer", state.arrangeBodyWithShimmer);
-        attributes.read ("arrangeShimmerTopNoteEnabled", state.arrangeShimmerTopNoteEnabled);
-        attributes.read ("arrangeShimmerColorNotesEnabled", state.arrangeShimmerColorNotesEnabled);
+        readArrangementSwitches (attributes, state);
 
         attributes.readLimited ("bassOctave", state.bassOctave, lowestOctaveOffset, highestOctaveOffset);
         attributes.readLimited ("bodyOctave", state.bodyOctave, lowestOctaveOffset, highestOctaveOffset);
