@@ -140,6 +140,9 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
 
 void CadrelleProcessor::resetPlaybackBookkeeping()
 {
+    // A new state may reuse nothing of what the audio thread knew about the old one's playback.
     playingSectionIndex = -1;
     pendingNextSection = -1;
+    previousPpq = -1.0;
+    lastSnapshotSerial = 0;
 }

@@ -370,7 +370,9 @@ TEST_F (PortableProject, MutatedProjectsNeverBreakTheState)
         const auto applyMessage = processor.applyPortableProject (project);
 
         if (project.getDynamicObject() != nullptr)
+        {
             EXPECT_EQ (applyMessage, message) << text;
+        }
 
         if (applyMessage.isNotEmpty())
         {

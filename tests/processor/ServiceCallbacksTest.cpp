@@ -63,10 +63,18 @@ TEST_F (ServiceCallbacks, PickingTheSelectedSectionOnlySetsTheSwitchAndRefreshes
     EXPECT_EQ (stateRevisionOf (processor), revision) << "nothing to change";
     EXPECT_EQ (editorRefreshes, 1);
 
+    // What switching to loop alone changes, to compare the picked section's change with.
     processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    auto before = stateRevisionOf (processor);
+    processor.setSectionPlaybackModeFromUi (Playback::loopSection);
+    const auto switchOnly = stateRevisionOf (processor) - before;
+
+    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    before = stateRevisionOf (processor);
     processor.applySharedSectionSelection (1, false);
 
     EXPECT_EQ (playbackMode(), Playback::loopSection);
+    EXPECT_EQ (stateRevisionOf (processor) - before, switchOnly) << "the section was not picked again";
     EXPECT_EQ (selected(), 1);
     EXPECT_EQ (editorRefreshes, 2);
 }
