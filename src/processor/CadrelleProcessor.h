@@ -243,6 +243,11 @@ public:
     juce::Result resolvePortableProject (const juce::var& project, juce::var& normalised) const;
     varnik::McpPluginBridge::Description describeForMcpBridge() const;
 
+    /** What the constructor hands the MCP bridge: callbacks that capture only the processor and
+        run on the message thread, and "activeSectionIndex" as the one navigation key.
+    */
+    varnik::McpPluginBridge::Config makeMcpBridgeConfig();
+
     //==============================================================================
     // Piano roll and MIDI export
     struct PianoRollRenderData
@@ -292,11 +297,10 @@ private:
     void applyHostChangesWaitingForMessageThread();
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 
-    /** The callbacks through which the shared services reach this instance; each captures only
-        the processor and runs on the message thread.
+    /** Gives the shared auto-advance its callbacks; each captures only the processor and runs on
+        the message thread.
     */
     void connectSharedAutoAdvance();
-    varnik::McpPluginBridge::Config makeMcpBridgeConfig();
 
     //==============================================================================
     // Audio thread

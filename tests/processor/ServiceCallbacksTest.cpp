@@ -163,3 +163,31 @@ TEST_F (ServiceCallbacks, ResolvingGivesTheCanonicalFormAndChangesNothing)
     EXPECT_EQ (juce::JSON::toString (processor.exportPortableProject()), juce::JSON::toString (before));
     EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u);
 }
+
+TEST_F (ServiceCallbacks, TheBridgeGetsEachCallbackInItsPlace)
+{
+    using namespace PortableProjectFixtures;
+    const auto config = processor.makeMcpBridgeConfig();
+
+    EXPECT_EQ (juce::JSON::toString (config.exportJson()), juce::JSON::toString (processor.exportPortableProject()));
+
+    auto bad = validProject();
+    setProperty (bad, "sections", absent);
+    EXPECT_EQ (config.validateJson (bad).getErrorMessage(), "Portable project must contain 1 to 32 sections.");
+    EXPECT_TRUE (config.validateJson (validProject()).wasOk());
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u) << "validation applies nothing";
+
+    juce::var normalised;
+    EXPECT_TRUE (config.resolveJson (validProject(), normalised).wasOk());
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u) << "resolving applies nothing";
+
+    EXPECT_EQ (config.applyJson (bad).getErrorMessage(), "Portable project must contain 1 to 32 sections.");
+    EXPECT_TRUE (config.applyJson (validProject()).wasOk());
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 1u);
+
+    EXPECT_EQ (config.describe().sectionCount, 2);
+    EXPECT_EQ (config.navigationKeys, juce::StringArray ("activeSectionIndex"));
+    EXPECT_EQ (config.instancesDirectory, juce::File());
+    EXPECT_EQ (config.onApplied, nullptr);
+    EXPECT_EQ (config.productResource, nullptr);
+}
