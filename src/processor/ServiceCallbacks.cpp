@@ -62,7 +62,7 @@ juce::StringArray CadrelleProcessor::getSectionNames() const
 void CadrelleProcessor::applySharedSectionSelection (int sectionIndex, bool autoAdvance)
 {
     // Another instance's song may have more sections than this one; such a pick means nothing here.
-    if (sectionIndex < 0 || sectionIndex >= getSectionChain().size())
+    if (sectionIndex < 0 || sectionIndex >= sectionCountCache.load())
         return;
 
     if (autoAdvance != isAutoAdvanceParameterSelected())

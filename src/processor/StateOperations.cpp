@@ -270,7 +270,7 @@ int CadrelleProcessor::getActiveSectionIndex() const
 
 bool CadrelleProcessor::isAutoAdvanceParameterSelected() const
 {
-    return sectionParameter != nullptr && sectionParameterIndex() >= getSectionChain().size();
+    return sectionParameter != nullptr && sectionParameterIndex() >= sectionCountCache.load();
 }
 
 bool CadrelleProcessor::hasActiveExternalLeader() const
