@@ -180,14 +180,7 @@ namespace
             if (previous != nullptr && ! previous->empty())
             {
                 for (const auto x : u)
-                {
-                    int nearest = 128;
-
-                    for (const auto p : *previous)
-                        nearest = std::min (nearest, std::abs (p - x));
-
-                    total += 2 * nearest;
-                }
+                    total += 2 * VoicingModelTestChords::nearestDistance (x, *previous);
 
                 const auto d = std::abs (u[0] - previous->front());
                 total += 2 * d;

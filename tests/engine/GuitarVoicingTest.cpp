@@ -199,12 +199,7 @@ namespace
                 if (previous != nullptr && ! previous->empty())
                 {
                     for (int k = 0; k < n; ++k)
-                    {
-                        int nearest = 128;
-                        for (auto p : *previous)
-                            nearest = std::min (nearest, std::abs (p - u[(size_t) k]));
-                        score += 2 * nearest;
-                    }
+                        score += 2 * VoicingModelTestChords::nearestDistance (u[(size_t) k], *previous);
                     score += std::abs (u[0] - previous->front());
                 }
                 else

@@ -189,14 +189,7 @@ namespace
                 if (previous != nullptr && ! previous->empty())
                 {
                     for (const auto x : u)
-                    {
-                        int nearest = 128;
-
-                        for (const auto p : *previous)
-                            nearest = std::min (nearest, std::abs (p - x));
-
-                        total += 2 * nearest;
-                    }
+                        total += 2 * VoicingModelTestChords::nearestDistance (x, *previous);
 
                     total += 2 * std::abs (u.front() - previous->front());
                     total += 3 * std::abs (u.back() - previous->back());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -65,6 +66,17 @@ namespace VoicingModelTestChords
     }
 
     using TestSeed::randomSeed;
+
+    /** The references' own distance from a note to the nearest previous note (128 with none). */
+    inline int nearestDistance (int note, const std::vector<int>& previous)
+    {
+        int nearest = 128;
+
+        for (const auto p : previous)
+            nearest = std::min (nearest, std::abs (p - note));
+
+        return nearest;
+    }
 
     /** A chord of 1..7 distinct pitch classes above a random root, with its root anywhere in 0..131. */
     inline Chord randomChord (std::mt19937& random)

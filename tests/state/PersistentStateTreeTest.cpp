@@ -1,6 +1,8 @@
-#include "state/PersistentStateTree.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "ValueTreeTestSupport.h"
+#include "state/PersistentStateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,7 @@ using namespace CadrelleState;
 
 namespace
 {
-    juce::StringArray attributeNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-
-        return names;
-    }
+    using ValueTreeTestSupport::attributeNames;
 
     PersistentState read (const char* xml)
     {

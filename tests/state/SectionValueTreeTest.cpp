@@ -1,3 +1,5 @@
+
+#include "ValueTreeTestSupport.h"
 #include "state/SectionData.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +11,7 @@ using namespace SectionMode;
 
 namespace
 {
-    juce::StringArray attributeNames (const juce::ValueTree& tree)
-    {
-        juce::StringArray names;
-
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-            names.add (tree.getPropertyName (i).toString());
-
-        return names;
-    }
+    using ValueTreeTestSupport::attributeNames;
 
     juce::ValueTree throughXml (const juce::ValueTree& tree)
     {
