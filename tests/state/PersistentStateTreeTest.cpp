@@ -1,8 +1,7 @@
-
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include "ValueTreeTestSupport.h"
 #include "state/PersistentStateTree.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
