@@ -32,6 +32,11 @@ namespace varnik
 
         void showMenuFor (juce::Component& target);
 
+        /** The popup's result: a mode or family other than the current one is saved and applied;
+            the ticked choice, a dismissal (0) or an unknown id change nothing.
+        */
+        void handleMenuResult (int result);
+
         void themeChanged() override;
         void mouseDown (const juce::MouseEvent& e) override;
         void focusGained (juce::Component::FocusChangeType cause) override;
@@ -45,8 +50,6 @@ namespace varnik
         static constexpr int firstFamilyItemId = 100;
 
     private:
-        void handleMenuResult (int result);
-
         const SettingsStore store;
         const juce::String settingsFolder;
         const juce::File baseFolder;
