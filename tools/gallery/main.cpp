@@ -1,14 +1,39 @@
 #include "PalettesPicture.h"
+#include "ThemePickerPicture.h"
+
+#include "kit/ThemeCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
     const char* const usage =
         "usage: cadrelle-gallery palettes --out FILE.png\n"
-        "  palettes  every theme appearance: its id and its 26 colours\n";
+        "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
+        "\n"
+        "  palettes      every theme appearance: its id and its 26 colours\n"
+        "  theme-picker  the editor's canvas with the theme picker open\n"
+        "  --theme       a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
+        "                solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
+
+    /** "FAMILY", "FAMILY:dark" or "FAMILY:light" with a family of the catalogue. */
+    std::optional<varnik::theme::Selection> parseTheme (const juce::String& text)
+    {
+        const auto family = text.upToFirstOccurrenceOf (":", false, false);
+        const auto mode = text.contains (":") ? text.fromFirstOccurrenceOf (":", false, false) : juce::String ("dark");
+
+        if (mode != "dark" && mode != "light")
+            return std::nullopt;
+
+        for (int index = 0; index < varnik::theme::numFamilies; ++index)
+            if (family == varnik::theme::families[(size_t) index].id)
+                return varnik::theme::Selection { index, mode == "light" ? varnik::theme::Selection::light : varnik::theme::Selection::dark };
+
+        return std::nullopt;
+    }
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
@@ -17,29 +42,55 @@ namespace
         juce::FileOutputStream stream (file);
         return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
     }
+
+    int fail (const juce::String& message)
+    {
+        std::cerr << "cadrelle-gallery: " << message << "\n\n" << usage;
+        return 2;
+    }
 }
 
 int main (int argc, char* argv[])
 {
     const juce::StringArray arguments (argv + 1, argc - 1);
     const auto command = arguments[0];
-    const auto outIndex = arguments.indexOf ("--out");
+    juce::String out;
+    juce::String theme = "catppuccin";
 
-    if (command != "palettes" || outIndex < 0 || arguments[outIndex + 1].isEmpty() || arguments.size() != 3)
+    for (int i = 1; i < arguments.size(); i += 2)
     {
-        std::cerr << usage;
-        return 2;
+        if (i + 1 >= arguments.size())
+            return fail ("option '" + arguments[i] + "' needs a value");
+
+        if (arguments[i] == "--out")
+            out = arguments[i + 1];
+        else if (arguments[i] == "--theme" && command == "theme-picker")
+            theme = arguments[i + 1];
+        else
+            return fail ("unknown option '" + arguments[i] + "'");
     }
 
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[outIndex + 1]);
+    if (command != "palettes" && command != "theme-picker")
+        return fail ("unknown command '" + command + "'");
 
-    if (! writePng (CadrelleGallery::renderPalettes(), out))
+    if (out.isEmpty())
+        return fail ("--out FILE.png is required");
+
+    const auto selection = parseTheme (theme);
+
+    if (! selection)
+        return fail ("unknown theme '" + theme + "'");
+
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
+    const auto image = command == "palettes" ? CadrelleGallery::renderPalettes() : CadrelleGallery::renderThemePicker (*selection);
+
+    if (! writePng (image, file))
     {
-        std::cerr << "cadrelle-gallery: cannot write " << out.getFullPathName() << "\n";
+        std::cerr << "cadrelle-gallery: cannot write " << file.getFullPathName() << "\n";
         return 1;
     }
 
-    std::cout << out.getFullPathName() << "\n";
+    std::cout << file.getFullPathName() << "\n";
     return 0;
 }
