@@ -1,0 +1,5 @@
+list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MoodDrawsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodProfilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordColourTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ContextualRankingTest.cpp)
