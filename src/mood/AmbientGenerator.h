@@ -3,6 +3,8 @@
 #include "AmbientMoodProfile.h"
 #include "GenerationRecords.h"
 
+#include "state/SectionData.h"
+
 #include <cstdint>
 #include <map>
 #include <random>
@@ -26,6 +28,22 @@ public:
 
     /** A reproducible engine: the same seed draws the same sequence with any standard library. */
     explicit AmbientGenerator (std::uint32_t seed);
+
+    /** A new section for a mood, key and bar count: the best of 32 planned progressions
+        (one of the top three, drawn), with the surprises switched on, the mood's voicing,
+        scale, tempo and arrangement. An unknown mood plans as "Space" but keeps its own name;
+        an unreadable key plans in C but is kept as written; bars below 1 give an empty
+        progression and draw nothing. Advances the random generator and the mood's history.
+    */
+    SectionMode::SectionData generateSection (const juce::String& mood,
+                                              const juce::String& key,
+                                              int bars,
+                                              const HarmonicSurpriseSettings& settings);
+
+    /** The section length that suits a mood's chord lengths: 4, 8, 12, 16, 24, 32, 48 or 64;
+        16 for an unknown mood. Reads only.
+    */
+    int getSuggestedBars (const juce::String& mood) const;
 
     /** The chord slot being edited and what surrounds it, in the key's frame: roots are
         semitones above the tonic (0..11, -1 for none) and degrees index scaleIntervals.
@@ -76,6 +94,14 @@ public:
 
 private:
     void initializeMoodProfiles();
+
+    /** The mood's profile, else "Space"'s; nullptr when neither exists. */
+    const AmbientMoodProfile* profileFor (const juce::String& mood) const;
+
+    juce::String generateProgression (const juce::String& mood,
+                                      const juce::String& key,
+                                      int bars,
+                                      const HarmonicSurpriseSettings& settings);
 
     std::map<juce::String, AmbientMoodProfile> profiles;
     std::mt19937 rng;

@@ -33,9 +33,9 @@ namespace
     float shiftWeight (const std::vector<int>& scale, Triad target, float moveWeight)
     {
         const auto third = target.minor ? 3 : 4;
-        const auto factor = ! Mood::contains (scale, target.root) ? 1.5f
+        const auto factor = ! Mood::contains (scale, target.root)                ? 1.5f
                             : Mood::contains (scale, (target.root + third) % 12) ? 0.3f
-                                                                          : 1.0f;
+                                                                                 : 1.0f;
         auto weight = factor * moveWeight;
 
         if (target.root == 0)
@@ -99,7 +99,8 @@ std::vector<int> Mood::chordPitchClasses (int root, const juce::String& quality)
 
 int Mood::countShared (const std::vector<int>& a, const std::vector<int>& b)
 {
-    return static_cast<int> (std::count_if (b.begin(), b.end(), [&a] (int value) { return contains (a, value); }));
+    return static_cast<int> (std::count_if (b.begin(), b.end(), [&a] (int value)
+                                            { return contains (a, value); }));
 }
 
 float Mood::sharedFraction (const std::vector<int>& a, const std::vector<int>& b)

@@ -156,7 +156,8 @@ namespace
     bool rootAmongLeaders (const std::vector<Candidate>& kept, int root)
     {
         const auto leaders = std::min<size_t> (3, kept.size());
-        return std::any_of (kept.begin(), kept.begin() + (std::ptrdiff_t) leaders, [root] (const Candidate& c) { return c.rootOffset == root; });
+        return std::any_of (kept.begin(), kept.begin() + (std::ptrdiff_t) leaders, [root] (const Candidate& c)
+                            { return c.rootOffset == root; });
     }
 
     Candidate makeExtra (const std::vector<int>& scaleIntervals, int root, const juce::String& quality, int reason)
@@ -184,7 +185,8 @@ namespace
         for (auto& shift : shifts)
             shift.weight *= 1.0f + neighbourFit (Mood::chordPitchClasses (shift.root, shift.quality), neighbours);
 
-        std::stable_sort (shifts.begin(), shifts.end(), [] (const auto& a, const auto& b) { return a.weight > b.weight; });
+        std::stable_sort (shifts.begin(), shifts.end(), [] (const auto& a, const auto& b)
+                          { return a.weight > b.weight; });
 
         for (const auto& shift : shifts)
             if (! rootAmongLeaders (kept, shift.root))

@@ -10,7 +10,8 @@ namespace
     // The scale's own seventh chord on a degree, or empty for a shape that has none.
     juce::String seventhChordOn (const std::vector<int>& scale, int degree)
     {
-        const auto above = [&scale, degree] (int step) { return Mood::wrap (scale[(size_t) ((degree + step) % 7)] - scale[(size_t) degree], 12); };
+        const auto above = [&scale, degree] (int step)
+        { return Mood::wrap (scale[(size_t) ((degree + step) % 7)] - scale[(size_t) degree], 12); };
         const auto third = above (2);
         const auto fifth = above (4);
         const auto seventh = above (6);
@@ -38,14 +39,17 @@ namespace
             if (other != degree)
                 others.push_back (other);
 
-        const auto motion = [&scale, degree] (int other) { return kMotionWeights[(size_t) Mood::wrap (scale[(size_t) other] - scale[(size_t) degree], 12)]; };
-        std::stable_sort (others.begin(), others.end(), [&motion] (int a, int b) { return motion (a) > motion (b); });
+        const auto motion = [&scale, degree] (int other)
+        { return kMotionWeights[(size_t) Mood::wrap (scale[(size_t) other] - scale[(size_t) degree], 12)]; };
+        std::stable_sort (others.begin(), others.end(), [&motion] (int a, int b)
+                          { return motion (a) > motion (b); });
 
         if (others.size() > 3)
             others.resize (3);
 
         return others;
-    }}
+    }
+}
 
 AmbientMoodProfile Mood::makeGenericProfile (const std::vector<int>& scaleIntervals)
 {

@@ -3,6 +3,8 @@
 #include "AmbientMoodProfile.h"
 #include "GenerationRecords.h"
 
+#include "engine/ChordData.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -10,8 +12,9 @@
 #include <string>
 #include <vector>
 
-/** The mood generator's own machinery: random draws, chord colours, profile queries and the
-    generic profile. Only src/mood and its tests include this header.
+/** The mood generator's own machinery: random draws, chord colours, profile queries, the
+    generic profile, the progression planner, harmonic surprises, candidate scoring and the
+    progression text. Only src/mood and its tests include this header.
 
     Everything here is a pure function of its arguments, apart from the draws, which advance
     the source they are given; callers keep to the owning engine's thread.
@@ -33,7 +36,10 @@ namespace Mood
     class MersenneSource final : public RandomSource
     {
     public:
-        explicit MersenneSource (std::mt19937& generatorToUse) noexcept : generator (generatorToUse) {}
+        explicit MersenneSource (std::mt19937& generatorToUse) noexcept
+            : generator (generatorToUse)
+        {
+        }
         std::uint32_t next() override { return static_cast<std::uint32_t> (generator()); }
 
     private:
@@ -126,4 +132,94 @@ namespace Mood
     int wrap (int value, int modulus);
 
     bool contains (const std::vector<int>& values, int value);
+
+    //==============================================================================
+    // Progression planner
+
+    /** Two or three pieces adding up to the length: thirds for 3 x 2^k bars, else the largest
+        power of two below a whole length and the rest, else halves.
+    */
+    std::vector<float> splitSegment (float length);
+
+    /** Cuts a segment into chord lengths, appended to out: always below the mood's longest
+        chord, never into pieces shorter than its shortest unless too long, and otherwise split
+        by a draw that favours long segments.
+    */
+    void subdivideSegment (float length, float mean, float minimum, float maximum, RandomSource& random, std::vector<float>& out);
+
+    /** One candidate progression for a mood: rhythm, degree walk, qualities, an optional
+        cadence and, with slash chords on, a bass line. Draws from random in a fixed order.
+    */
+    std::vector<PlannedChord> planProgression (const AmbientMoodProfile& profile,
+                                               float bars,
+                                               int key,
+                                               const HarmonicSurpriseSettings& settings,
+                                               RandomSource& random);
+
+    /** Chooses the cheapest looping bass line over the plan's root, slash-rule, third, seventh
+        and tonic candidates, and writes the slash basses it implies. Part of planProgression.
+    */
+    void planSlashBasses (std::vector<PlannedChord>& plan, const AmbientMoodProfile& profile, int key, RandomSource& random);
+
+    /** Sharp note name of a semitone, wrapped into one octave. */
+    juce::String noteNameAtSemitone (int semitone);
+
+    //==============================================================================
+    // Harmonic surprises
+
+    inline constexpr std::array<const char*, 14> dominantQualities {
+        "7",
+        "9",
+        "13",
+        "7sus4",
+        "9sus4",
+        "13sus4",
+        "7#11",
+        "9#11",
+        "7b9",
+        "13b9",
+        "7#5",
+        "9#5",
+        "7alt",
+        "7b13"
+    };
+
+    /** Rewrites single chords of a picked plan as {V/V}, {TT} and {CM}, in that order, for the
+        switches that are on. Never touches the opening chord.
+    */
+    void applyHarmonicSurprises (std::vector<PlannedChord>& plan,
+                                 const AmbientMoodProfile& profile,
+                                 const HarmonicSurpriseSettings& settings,
+                                 RandomSource& random);
+
+    //==============================================================================
+    // Candidate scoring and the progression text
+
+    using PlanSignature = std::vector<int>;
+
+    /** Per chord its degree, or its root + 100 when a cadence wrote it. */
+    PlanSignature planSignature (const std::vector<PlannedChord>& plan);
+
+    /** Appends a signature, keeping the six newest. */
+    void rememberSignature (std::vector<PlanSignature>& history, PlanSignature signature);
+
+    /** How good a candidate plan sounds as a loop: smooth, likely transitions, half-shared
+        notes, variety, a resolving ending and voice leading of its parsed chords, minus
+        resemblance to the mood's recent plans.
+    */
+    float scoreCandidate (const std::vector<PlannedChord>& plan,
+                          const std::vector<ChordData>& parsedChords,
+                          const AmbientMoodProfile& profile,
+                          const std::vector<PlanSignature>& history);
+
+    /** The progression text of a plan in the given key. */
+    juce::String renderPlan (const std::vector<PlannedChord>& plan, int tonic);
+
+    /** A chord length in bars as progression text: whole numbers bare, else at most two
+        decimals.
+    */
+    juce::String lengthText (float bars);
+
+    /** The section length offered for a mean chord length times eight. */
+    int nearestSuggestedBars (float target);
 }

@@ -745,10 +745,7 @@ namespace
 void AmbientGenerator::initializeMoodProfiles()
 {
     // Built in this order; the map then iterates by name.
-    for (auto* makeMood : { makeSpace, makeForest, makeWater, makeDesert,
-                            makeNight, makeAurora, makeTribal, makeMeadow,
-                            makeFog, makeSmoke, makeSands, makeVelvet,
-                            makeNoir, makeRust, makeGlass, makeEmber })
+    for (auto* makeMood : { makeSpace, makeForest, makeWater, makeDesert, makeNight, makeAurora, makeTribal, makeMeadow, makeFog, makeSmoke, makeSands, makeVelvet, makeNoir, makeRust, makeGlass, makeEmber })
     {
         auto mood = makeMood();
         const auto name = mood.name;

@@ -153,7 +153,8 @@ namespace
         }
 
         // Aurora's own qualities, not the generic profile's plain sevenths.
-        const auto tonic = std::find_if (withAurora.begin(), withAurora.end(), [] (const Candidate& c) { return c.degree == 0; });
+        const auto tonic = std::find_if (withAurora.begin(), withAurora.end(), [] (const Candidate& c)
+                                         { return c.degree == 0; });
         ASSERT_NE (tonic, withAurora.end());
         EXPECT_TRUE (tonic->quality == "maj9" || tonic->quality == "add9" || tonic->quality == "maj7") << tonic->quality;
         EXPECT_EQ (withAurora.size(), 8u); // seven degrees and a colour shift; no cadence without a tonic next
@@ -171,7 +172,9 @@ namespace
 
         const auto scoreOf = [] (const std::vector<Candidate>& ranked, int degree)
         {
-            return std::find_if (ranked.begin(), ranked.end(), [degree] (const Candidate& c) { return c.degree == degree; })->score;
+            return std::find_if (ranked.begin(), ranked.end(), [degree] (const Candidate& c)
+                                 { return c.degree == degree; })
+                ->score;
         };
 
         const auto before = engine().rankChordCandidates (plain);
@@ -219,8 +222,7 @@ namespace
         const std::vector<float> weights { 1.0f, 0.7f, 0.5f, 0.9f, 0.9f, 0.8f, 0.4f };
         EXPECT_EQ (profile.degreeWeights, weights);
 
-        const std::map<int, std::vector<int>> transitions { { 0, { 3, 5, 1 } }, { 1, { 4, 6, 2 } }, { 2, { 5, 0, 3 } }, { 3, { 1, 4, 2 } },
-                                                            { 4, { 0, 2, 5 } }, { 5, { 1, 3, 6 } }, { 6, { 2, 4, 0 } } };
+        const std::map<int, std::vector<int>> transitions { { 0, { 3, 5, 1 } }, { 1, { 4, 6, 2 } }, { 2, { 5, 0, 3 } }, { 3, { 1, 4, 2 } }, { 4, { 0, 2, 5 } }, { 5, { 1, 3, 6 } }, { 6, { 2, 4, 0 } } };
         EXPECT_EQ (profile.degreeTransitions, transitions);
 
         ASSERT_EQ (profile.cadencePatterns.size(), 2u);

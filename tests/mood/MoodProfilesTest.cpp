@@ -41,7 +41,9 @@ namespace
 
         for (const auto& [name, mood] : moods())
         {
-            const auto expectedKeys = name == "Fog" ? 1u : name == "Smoke" ? 2u : name == "Rust" ? 4u : 3u;
+            const auto expectedKeys = name == "Fog" ? 1u : name == "Smoke" ? 2u
+                                                       : name == "Rust"    ? 4u
+                                                                           : 3u;
             EXPECT_EQ (mood.slashBassRules.size(), expectedKeys) << name;
         }
     }
@@ -60,7 +62,8 @@ namespace
 
     TEST (MoodProfiles, EveryQualityIsAChordFormula)
     {
-        const auto isFormula = [] (const juce::String& quality) { return quality.isEmpty() || ChordEngine::CHORD_FORMULAS.count (quality) > 0; };
+        const auto isFormula = [] (const juce::String& quality)
+        { return quality.isEmpty() || ChordEngine::CHORD_FORMULAS.count (quality) > 0; };
 
         for (const auto& [name, mood] : moods())
         {
@@ -79,7 +82,8 @@ namespace
         for (const auto& [name, mood] : moods())
         {
             const auto selectable = Mood::getSelectableDegrees (mood);
-            const auto isSelectable = [&selectable] (int degree) { return Mood::contains (selectable, degree); };
+            const auto isSelectable = [&selectable] (int degree)
+            { return Mood::contains (selectable, degree); };
 
             for (const auto& [degree, qualities] : mood.qualitiesByDegree)
                 EXPECT_TRUE (isSelectable (degree)) << name << " quality degree " << degree;

@@ -13,7 +13,10 @@
 class ScriptedRandom final : public Mood::RandomSource
 {
 public:
-    explicit ScriptedRandom (std::vector<std::uint32_t> outputsToGive) : outputs (std::move (outputsToGive)) {}
+    explicit ScriptedRandom (std::vector<std::uint32_t> outputsToGive)
+        : outputs (std::move (outputsToGive))
+    {
+    }
 
     std::uint32_t next() override
     {
