@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     constexpr HarmonicSurpriseSettings kAllSurprises { true, true, true, true };
@@ -165,6 +167,11 @@ namespace
                         EXPECT_EQ (chords.front().root, tonic);
                         EXPECT_EQ (chords.front().functionTag, 0);
                         EXPECT_TRUE (chords.front().slashBass.isEmpty());
+
+                        const auto markers = juce::StringArray::fromTokens (section.progression, "{", {}).size() - 1;
+                        const auto taggedChords = std::count_if (chords.begin(), chords.end(), [] (const ChordData& c)
+                                                                 { return c.functionTag != 0; });
+                        EXPECT_EQ ((long) markers, (long) taggedChords);
 
                         for (const auto& chord : chords)
                         {
