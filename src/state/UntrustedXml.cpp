@@ -1,6 +1,6 @@
 #include "UntrustedXml.h"
+#include "XmlReferences.h"
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -24,32 +24,6 @@ namespace CadrelleState
         juce::String toJuceString (std::string_view text)
         {
             return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-        }
-
-        void appendUtf8 (std::string& out, std::uint32_t codePoint)
-        {
-            if (codePoint < 0x80)
-            {
-                out += static_cast<char> (codePoint);
-            }
-            else if (codePoint < 0x800)
-            {
-                out += static_cast<char> (0xc0 | (codePoint >> 6));
-                out += static_cast<char> (0x80 | (codePoint & 0x3f));
-            }
-            else if (codePoint < 0x10000)
-            {
-                out += static_cast<char> (0xe0 | (codePoint >> 12));
-                out += static_cast<char> (0x80 | ((codePoint >> 6) & 0x3f));
-                out += static_cast<char> (0x80 | (codePoint & 0x3f));
-            }
-            else
-            {
-                out += static_cast<char> (0xf0 | (codePoint >> 18));
-                out += static_cast<char> (0x80 | ((codePoint >> 12) & 0x3f));
-                out += static_cast<char> (0x80 | ((codePoint >> 6) & 0x3f));
-                out += static_cast<char> (0x80 | (codePoint & 0x3f));
-            }
         }
 
         /** One pass over the text with an explicit stack of open elements, so neither depth nor
@@ -131,22 +105,6 @@ namespace CadrelleState
             {
                 return static_cast<std::size_t> (end - pos) >= prefix.size()
                        && std::memcmp (pos, prefix.data(), prefix.size()) == 0;
-            }
-
-            bool lookingAtIgnoringCase (std::string_view lowerCasePrefix) const noexcept
-            {
-                if (static_cast<std::size_t> (end - pos) < lowerCasePrefix.size())
-                    return false;
-
-                for (std::size_t i = 0; i < lowerCasePrefix.size(); ++i)
-                {
-                    const auto c = pos[i];
-
-                    if ((c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c) != lowerCasePrefix[i])
-                        return false;
-                }
-
-                return true;
             }
 
             void skipBlanks() noexcept
@@ -237,59 +195,10 @@ namespace CadrelleState
                 return distinctNames.size() <= static_cast<std::size_t> (maxUntrustedXmlNames);
             }
 
-            /** Reads one reference after its '&' into out; false for anything but the five named
-                entities and a reference to a character XML can hold.
-            */
             bool readReference (std::string& out)
             {
                 ++pos;
-
-                if (pos < end && *pos == '#')
-                {
-                    ++pos;
-                    const bool hex = pos < end && (*pos == 'x' || *pos == 'X');
-                    pos += hex ? 1 : 0;
-
-                    std::uint32_t codePoint = 0;
-                    int digits = 0;
-
-                    for (; pos < end && *pos != ';'; ++pos, ++digits)
-                    {
-                        const auto value = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*pos));
-
-                        if (value < 0 || (! hex && value > 9))
-                            return false;
-
-                        codePoint = codePoint * (hex ? 16u : 10u) + static_cast<std::uint32_t> (value);
-
-                        if (codePoint > 0x10ffff)
-                            return false;
-                    }
-
-                    if (pos == end || digits == 0 || codePoint == 0 || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-                        return false;
-
-                    ++pos;
-                    appendUtf8 (out, codePoint);
-                    return true;
-                }
-
-                static constexpr std::pair<const char*, char> named[] = {
-                    { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' }, { "lt;", '<' }, { "gt;", '>' }
-                };
-
-                // JUCE's reader takes these in any letter case, and so do saved documents.
-                for (const auto& [name, character] : named)
-                {
-                    if (lookingAtIgnoringCase (name))
-                    {
-                        pos += std::strlen (name);
-                        out += character;
-                        return true;
-                    }
-                }
-
-                return false;
+                return decodeXmlReference (pos, end, out);
             }
 
             std::unique_ptr<juce::XmlElement> readStartTag (std::string_view& name, bool& selfClosing)

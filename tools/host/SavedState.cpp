@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include <functional>
+
 namespace CadrelleHost
 {
     namespace
