@@ -1,5 +1,6 @@
 #include "CadrelleProcessor.h"
 #include "state/AttributeFormState.h"
+#include "state/HostStateBlock.h"
 #include "state/PersistentStateTree.h"
 #include "sync/InstanceSync.h"
 
@@ -35,7 +36,9 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (instanceSync != nullptr)
         instanceSync->noteHostStateRestored();
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The block comes from a project file: JUCE's own reader could hang, overflow the stack or
+    // misread the length on what a file holds.
+    const auto xml = CadrelleState::documentFromHostBlock (data, sizeInBytes);
 
     if (xml != nullptr && CadrelleState::isAttributeFormRoot (*xml))
     {

@@ -13,6 +13,30 @@ namespace
     {
         return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
     }
+
+    /** A restored document may carry several state nodes; the tree keeps exactly the new one, so
+        the next save cannot hand an older one back to the reader, which takes the first.
+    */
+    void replacePersistentNodes (juce::ValueTree& document, const juce::ValueTree& node)
+    {
+        if (! document.isValid())
+            document = juce::ValueTree (CadrelleState::stateDocumentType);
+
+        for (int i = document.getNumChildren(); --i >= 0;)
+            if (document.getChild (i).hasType (CadrelleState::persistentStateType))
+                document.removeChild (i, nullptr);
+
+        document.appendChild (node, nullptr);
+    }
+
+    /** JUCE's parameter timer flushes values into the parameter tree on the message thread,
+        under a lock of the tree's own that only copyState and replaceState take.
+    */
+    bool mayChangeParameterTreeInPlace()
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        return messageManager == nullptr || messageManager->isThisTheMessageThread();
+    }
 }
 
 //==============================================================================
@@ -22,15 +46,18 @@ void CadrelleProcessor::rebuildStateTreeLocked()
     selectedSectionIndexCache = clampSelection (persistentState.selectedSectionViewIndex, persistentState.sections.size());
     sectionCountCache = persistentState.sections.size();
 
-    if (! parameters.state.isValid())
-        parameters.state = juce::ValueTree (CadrelleState::stateDocumentType);
+    const auto node = makePersistentValueTree (persistentState);
 
-    const auto existing = parameters.state.getChildWithName (CadrelleState::persistentStateType);
+    if (mayChangeParameterTreeInPlace())
+    {
+        replacePersistentNodes (parameters.state, node);
+        return;
+    }
 
-    if (existing.isValid())
-        parameters.state.removeChild (existing, nullptr);
-
-    parameters.state.appendChild (makePersistentValueTree (persistentState), nullptr);
+    // Elsewhere (a host restoring from its own thread) the tree is replaced whole under that lock.
+    auto document = parameters.copyState();
+    replacePersistentNodes (document, node);
+    parameters.replaceState (document);
 }
 
 void CadrelleProcessor::requestRecompile()

@@ -87,11 +87,25 @@ namespace ProcessorTestSupport
         return revision;
     }
 
-    /** The "PersistentState" element of the block the host stores, or null. */
-    inline std::unique_ptr<juce::XmlElement> savedPersistentState (CadrelleProcessor& processor)
+    /** True when the state equals a default one apart from its random sync instance id. */
+    inline bool isDefaultState (const CadrelleProcessor::PersistentState& state)
+    {
+        CadrelleProcessor::PersistentState fresh;
+        fresh.syncInstanceId = state.syncInstanceId;
+        return CadrelleProcessor::makePersistentValueTree (fresh).isEquivalentTo (CadrelleProcessor::makePersistentValueTree (state));
+    }
+
+    inline juce::MemoryBlock savedBlock (CadrelleProcessor& processor)
     {
         juce::MemoryBlock block;
         processor.getStateInformation (block);
+        return block;
+    }
+
+    /** The "PersistentState" element of the block the host stores, or null. */
+    inline std::unique_ptr<juce::XmlElement> savedPersistentState (CadrelleProcessor& processor)
+    {
+        const auto block = savedBlock (processor);
         const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         const auto* saved = xml != nullptr ? xml->getChildByName ("PersistentState") : nullptr;
         return saved != nullptr ? std::make_unique<juce::XmlElement> (*saved) : nullptr;

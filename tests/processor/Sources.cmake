@@ -7,5 +7,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlaybackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormRestoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostileHostStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostThreadsStressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProjectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacksTest.cpp)

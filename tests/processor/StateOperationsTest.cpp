@@ -58,21 +58,6 @@ namespace
         return count;
     }
 
-    /** True when the state equals a default one apart from its random sync instance id. */
-    bool isDefaultState (const PersistentState& state)
-    {
-        PersistentState fresh;
-        fresh.syncInstanceId = state.syncInstanceId;
-        return CadrelleProcessor::makePersistentValueTree (fresh).isEquivalentTo (CadrelleProcessor::makePersistentValueTree (state));
-    }
-
-    juce::MemoryBlock savedBlock (CadrelleProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
-
     struct SwitchPair
     {
         const char* name;

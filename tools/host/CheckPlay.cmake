@@ -123,7 +123,7 @@ expect_rejection(2 "--bpm must be" play --plugin "${PLUGIN}" --bars 1 --bpm fast
 expect_rejection(2 "unknown parameter" play --plugin "${PLUGIN}" --bars 1 --param "No Such Parameter=0.5")
 expect_rejection(2 "--param needs NAME=VALUE" play --plugin "${PLUGIN}" --bars 1 --param Section=2)
 expect_rejection(1 "state file not found" play --plugin "${PLUGIN}" --bars 1 --state "${WORK_DIR}/missing.xml")
-expect_rejection(1 "not an XML document" play --plugin "${PLUGIN}" --bars 1 --state "${CMAKE_CURRENT_LIST_FILE}")
+expect_rejection(2 "--state-stack must be" play --plugin "${PLUGIN}" --bars 1 --state "${STATE}" --state-stack 8)
 
 if(failures)
     list(JOIN failures "\n  " report)

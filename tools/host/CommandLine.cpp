@@ -17,7 +17,7 @@ namespace CadrelleHost
         {
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
-                { "play", { "plugin", "state", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
+                { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
                 { "shot", { "plugin", "state", "theme", "out" } },
             };
 
@@ -114,8 +114,8 @@ namespace CadrelleHost
                                                                 : juce::String ("none in this build; --plugin is required");
         juce::String usage;
         usage << "usage: cadrelle-host info [--plugin PATH] [--save-state FILE]\n"
-              << "       cadrelle-host play [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
-              << "                          (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
+              << "       cadrelle-host play [--plugin PATH] [--state FILE [--state-stack KB]]\n"
+              << "                          [--param NAME=VALUE]... (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
               << "                          [--sample-rate HZ] [--block SAMPLES]\n"
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--theme FAMILY[:dark|light]]\n"
@@ -129,8 +129,11 @@ namespace CadrelleHost
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
               << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play)\n"
-              << "  --state FILE        an XML state document as the plug-in saves it (root CadrelleState),\n"
-              << "                      handed to the plug-in the way a host restores a saved state\n"
+              << "  --state FILE        a state handed to the plug-in, unparsed, the way a host restores a\n"
+              << "                      project: an XML document as --save-state writes it (root\n"
+              << "                      CadrelleState), or any other file as the plug-in's raw state block\n"
+              << "  --state-stack KB    restore the state from a thread of its own with this stack, as some\n"
+              << "                      hosts do (64 to 65536; default: on the main thread)\n"
               << "  --param NAME=VALUE  set a parameter to a normalised value 0..1 before playing, in the\n"
               << "                      order given; NAME is the plug-in's identifier (bodyVoicing,\n"
               << "                      activeSection), or the name or numeric id that info prints\n"

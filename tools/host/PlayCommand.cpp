@@ -99,7 +99,7 @@ namespace CadrelleHost
         std::cout << "plug-in: " << pluginBundle.getFullPathName() << '\n';
 
         if (invocation.hasOption ("state"))
-            if (const auto restored = restorePluginState (*plugin, getFileOption (invocation, "state"), std::cout); restored.failed())
+            if (const auto restored = restorePluginState (*plugin, getFileOption (invocation, "state"), settings->stateRestoreStackBytes, std::cout); restored.failed())
                 return fail (ExitCode::failure, restored.getErrorMessage());
 
         if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())

@@ -96,13 +96,15 @@ namespace CadrelleHost
         const auto bpm = readNumber (invocation, { "bpm", 1.0, 1000.0, false }, 120.0, error);
         const auto sampleRate = readNumber (invocation, { "sample-rate", 1000.0, 768000.0, false }, 48000.0, error);
         const auto blockSize = readNumber (invocation, { "block", 1.0, 65536.0, true }, 512.0, error);
+        const auto stackKb = readNumber (invocation, { "state-stack", 64.0, 65536.0, true }, 0.0, error);
 
-        if (! length || ! startBeat || ! bpm || ! sampleRate || ! blockSize)
+        if (! length || ! startBeat || ! bpm || ! sampleRate || ! blockSize || ! stackKb)
             return std::nullopt;
 
         settings.lengthBeats = *length;
         settings.transport = { *bpm, *sampleRate, *startBeat };
         settings.blockSize = (int) *blockSize;
+        settings.stateRestoreStackBytes = (size_t) *stackKb * 1024;
         return settings;
     }
 }

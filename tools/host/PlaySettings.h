@@ -34,12 +34,15 @@ namespace CadrelleHost
         int blockSize = 512;
         double lengthBeats = 0.0;
 
+        /** 0: the state is restored on the main thread; else from a thread with this stack. */
+        size_t stateRestoreStackBytes = 0;
+
         /** The samples the transport plays for, at least one. */
         juce::int64 getLengthInSamples() const;
     };
 
-    /** Reads --bars or --beats (one of them is required), --start-beat, --bpm, --sample-rate and
-        --block. On a value that is not a number or lies outside its range, returns nothing and
+    /** Reads --bars or --beats (one of them is required), --start-beat, --bpm, --sample-rate,
+        --block and --state-stack. On a value that is not a number or lies outside its range, returns nothing and
         says why in `error`. Any thread. */
     std::optional<PlaySettings> parsePlaySettings (const Invocation& invocation, juce::String& error);
 }

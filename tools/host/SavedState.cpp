@@ -1,5 +1,7 @@
 #include "SavedState.h"
 
+#include <functional>
+
 namespace CadrelleHost
 {
     namespace
@@ -15,6 +17,58 @@ namespace CadrelleHost
             juce::MemoryBlock hostBlock;
             juce::AudioProcessor::copyXmlToBinary (document, hostBlock);
             return hostBlock;
+        }
+
+        bool isXmlText (const juce::MemoryBlock& bytes)
+        {
+            const auto* text = static_cast<const char*> (bytes.getData());
+            size_t i = bytes.getSize() >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text) ? 3 : 0;
+
+            while (i < bytes.getSize() && juce::CharacterFunctions::isWhitespace (text[i]))
+                ++i;
+
+            return i < bytes.getSize() && text[i] == '<';
+        }
+
+        // The layout of JUCE's copyXmlToBinary, around text that is never parsed here.
+        juce::MemoryBlock wrapXmlText (const juce::MemoryBlock& text)
+        {
+            juce::MemoryOutputStream out;
+            out.writeInt (0x21324356);
+            out.writeInt ((int) text.getSize());
+            out.write (text.getData(), text.getSize());
+            out.writeByte (0);
+            return out.getMemoryBlock();
+        }
+
+        void setStateFromThread (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& hostBlock, size_t stackBytes)
+        {
+            const auto restore = [&] { plugin.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize()); };
+
+            if (stackBytes == 0)
+            {
+                restore();
+                return;
+            }
+
+            struct RestoreThread : juce::Thread
+            {
+                RestoreThread (size_t stack, std::function<void()> job)
+                    : juce::Thread ("host state restore", stack), work (std::move (job))
+                {
+                }
+
+                void run() override { work(); }
+
+                std::function<void()> work;
+            };
+
+            RestoreThread thread (stackBytes, restore);
+            thread.startThread();
+
+            // JUCE's VST3 hosting locks this thread's message manager while it restores.
+            while (thread.isThreadRunning())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         }
     }
 
@@ -67,25 +121,25 @@ namespace CadrelleHost
         return juce::Result::ok();
     }
 
-    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out)
+    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file,
+                                     size_t restoreThreadStackBytes, std::ostream& out)
     {
-        if (! file.existsAsFile())
+        juce::MemoryBlock bytes;
+
+        if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
             return juce::Result::fail ("state file not found: " + file.getFullPathName());
 
-        juce::XmlDocument parser (file);
-        const auto xml = parser.getDocumentElement();
+        const auto xml = isXmlText (bytes);
+        const auto hostBlock = makeHostBlock (xml ? wrapXmlText (bytes) : bytes);
+        setStateFromThread (plugin, hostBlock, restoreThreadStackBytes);
 
-        if (xml == nullptr)
-            return juce::Result::fail ("the state file is not an XML document: " + file.getFullPathName()
-                                       + (parser.getLastParseError().isNotEmpty() ? " (" + parser.getLastParseError() + ")" : juce::String()));
+        out << "state: handed " << file.getFullPathName() << " to the plug-in "
+            << (xml ? "as an XML document" : "as its raw state block") << " (" << bytes.getSize() << " bytes)";
 
-        juce::MemoryBlock componentState;
-        juce::AudioProcessor::copyXmlToBinary (*xml, componentState);
+        if (restoreThreadStackBytes > 0)
+            out << " from a thread with a " << restoreThreadStackBytes / 1024 << " KB stack";
 
-        const auto hostBlock = makeHostBlock (componentState);
-        plugin.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize());
-
-        out << "state: restored the XML document <" << xml->getTagName() << "> from " << file.getFullPathName() << '\n';
+        out << '\n';
         return juce::Result::ok();
     }
 }

@@ -19,10 +19,14 @@ namespace CadrelleHost
         Message thread only. */
     juce::Result savePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out);
 
-    /** Reads an XML state document (as savePluginState writes it) and hands it to the plug-in
-        the way a host restores what it stored: in JUCE's binary wrapper as the component's
-        state, inside the block of JUCE's VST3 hosting. The plug-in judges the document itself;
-        this fails only when the file is missing or is not XML.
+    /** Hands a state file to the plug-in the way a host restores what a project holds, as the
+        component's state inside the block of JUCE's VST3 hosting. A file that begins (blanks
+        aside) with '<' is an XML document as savePluginState writes it and goes inside JUCE's
+        binary wrapper; any other file is the raw block as a host stores it. Neither is parsed
+        here: the plug-in judges the bytes itself. Fails only when the file cannot be read.
+        With a stack size other than 0 the plug-in is restored from a thread of its own with
+        that stack, as some hosts do; this thread keeps its message loop running meanwhile.
         Message thread only. */
-    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file, std::ostream& out);
+    juce::Result restorePluginState (juce::AudioPluginInstance& plugin, const juce::File& file,
+                                     size_t restoreThreadStackBytes, std::ostream& out);
 }
