@@ -126,7 +126,7 @@ namespace CadrelleHost
         {
             const auto stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("state"));
 
-            if (const auto restored = restorePluginState (*plugin, stateFile, std::cout); restored.failed())
+            if (const auto restored = restorePluginState (*plugin, stateFile, 0, std::cout); restored.failed())
                 return fail (restored.getErrorMessage());
         }
 
