@@ -1,5 +1,6 @@
 #include "CadrelleProcessor.h"
 #include "MidiNotes.h"
+#include "SectionWalk.h"
 #include "state/SectionTimeline.h"
 
 #include <cmath>
@@ -236,27 +237,11 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
             }
         }
 
-        currentSectionIndex = clampSection (currentSectionIndex);
-
-        for (;;)
-        {
-            const auto end = sectionStartBeat + juce::jmax (lengthOf (currentSectionIndex), SectionMode::minimumSectionBeats);
-
-            if (end > ppq)
-                break;
-
-            sectionStartBeat = end;
-
-            if (queuedSectionIndex >= 0)
-            {
-                currentSectionIndex = juce::jmin (queuedSectionIndex, n - 1);
-                queuedSectionIndex = -1;
-            }
-            else if (advanceAtSectionEnd)
-            {
-                currentSectionIndex = (currentSectionIndex + 1) % n;
-            }
-        }
+        SectionWalk::Position position { clampSection (currentSectionIndex), queuedSectionIndex, sectionStartBeat };
+        SectionWalk::walkTo (position, ppq, n, advanceAtSectionEnd, lengthOf);
+        currentSectionIndex = position.section;
+        queuedSectionIndex = position.queuedSection;
+        sectionStartBeat = position.passStartBeat;
 
         if (queuedSectionIndex >= 0)
             upcoming = queuedSectionIndex != currentSectionIndex ? queuedSectionIndex : -1;
