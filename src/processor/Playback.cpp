@@ -1,4 +1,5 @@
 #include "CadrelleProcessor.h"
+#include "CadrelleSectionParameter.h"
 #include "MidiNotes.h"
 #include "SectionWalk.h"
 #include "state/SectionTimeline.h"
@@ -154,12 +155,15 @@ void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
 
 int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
 {
-    const auto p = getActiveSectionParameterIndex();
+    // The selector's step counts the live sections, which the bank may not have caught up with.
+    const auto selection = sectionParameter != nullptr ? sectionParameter->selection() : CadrelleSectionParameter::Selection { 0, 0 };
+    const auto autoAdvance = selection.isAutoAdvance();
+    const auto p = autoAdvance ? n : selection.step;
     const auto barStart = ppq - std::fmod (ppq, beatsPerBar);
     const auto clampSection = [n] (int index) { return juce::jlimit (0, n - 1, index); };
     const auto lengthOf = [&bank] (int index) { return sectionLengthOf (bank, index); };
 
-    auto followsTimeline = p >= n;
+    auto followsTimeline = autoAdvance;
     auto upcoming = -1;
 
     if (followsTimeline)
@@ -173,10 +177,14 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
             advanceAtSectionEnd = true;
             sectionStartBeat = location.sectionStartBeat;
             lastSectionParameterIndex = p;
-            pendingPlaybackMode = -1;
             pendingBarJumpSection = -1;
             pendingNextSection = -1;
             upcoming = n == 1 ? -1 : (currentSectionIndex + 1) % n;
+
+            // A request to loop is stored before the selector leaves Auto-Advance; it must still
+            // be there when it does, so the playing section goes on instead of restarting.
+            if (auto mode = pendingPlaybackMode.load(); mode > 0)
+                pendingPlaybackMode.compare_exchange_strong (mode, -1);
         }
         else
         {
@@ -188,10 +196,10 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
     {
         if (playingSectionIndex.load() < 0 || jumped)
         {
-            const auto source = p >= n ? juce::jmax (selectedSectionIndexCache.load(), 0) : p;
+            const auto source = autoAdvance ? juce::jmax (selectedSectionIndexCache.load(), 0) : p;
             currentSectionIndex = clampSection (source);
             queuedSectionIndex = -1;
-            advanceAtSectionEnd = p >= n;
+            advanceAtSectionEnd = autoAdvance;
             sectionStartBeat = barStart;
             lastSectionParameterIndex = p;
             pendingNextSection = -1;
@@ -222,17 +230,18 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
                 queuedSectionIndex = juce::jmin (next, n - 1);
                 lastSectionParameterIndex = next;
             }
-            else if (p != lastSectionParameterIndex)
+            else if (p != lastSectionParameterIndex && (autoAdvance || p < n))
             {
-                // Host automation moved the selector: that section starts right here.
-                if (p < n)
+                // Host automation moved the selector: that section starts right here. A section
+                // the bank does not hold yet starts once the recompile has published it.
+                if (! autoAdvance)
                 {
-                    currentSectionIndex = clampSection (p);
+                    currentSectionIndex = p;
                     queuedSectionIndex = -1;
                     sectionStartBeat = ppq;
                 }
 
-                advanceAtSectionEnd = p >= n;
+                advanceAtSectionEnd = autoAdvance;
                 lastSectionParameterIndex = p;
             }
         }

@@ -287,3 +287,48 @@ TEST (ChordOutputLookup, FindsTheChordCoveringATick)
     EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 1536.0, 2), -1);  // past the end
     EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 100.0, 2), 0);    // the hint wraps
 }
+
+TEST_F (Playback, AnEditOfTheChainNeverPlaysASectionTheUserDidNotChoose)
+{
+    useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Dm:1"), sectionWith ("C", "Em:1"), sectionWith ("D", "F:1") });
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    TestHost host (processor);
+    host.block (5.0, 64);
+
+    // The edit is live but the recompile has not published yet: the old four-section bank plays.
+    const auto fourSections = processor.getActiveBank();
+    auto chain = processor.getSectionChain();
+    chain.remove (3);
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto threeSections = processor.getActiveBank();
+    processor.publishCompiledBank (fourSections);
+
+    EXPECT_TRUE (host.block (5.01, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 1);
+    EXPECT_NEAR (status().beatInSection, 1.01, 1e-9);
+
+    processor.publishCompiledBank (threeSections);
+    EXPECT_TRUE (host.block (5.02, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 1);
+}
+
+TEST_F (Playback, ALoopRequestSurvivesABlockBeforeTheSelectorMoves)
+{
+    useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Dm:1"), sectionWith ("C", "Em:1"), sectionWith ("D", "F:1") });
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    TestHost host (processor);
+    host.block (5.0, 64);
+
+    // Looping asked for from the editor: the request is stored, a block runs, then the selector
+    // moves from Auto-Advance to the playing section.
+    processor.pendingPlaybackMode = (int) SectionMode::SectionPlaybackMode::loopSection;
+    host.block (5.01, 64);
+    ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.25f);
+
+    EXPECT_TRUE (host.block (5.02, 64).empty()) << "the playing section goes on, not restarted";
+    EXPECT_NEAR (status().beatInSection, 1.02, 1e-9);
+
+    host.block (8.01, 64);
+    EXPECT_EQ (status().sectionIndex, 1) << "the section repeats";
+    EXPECT_NEAR (status().beatInSection, 0.01, 1e-9);
+}
