@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -314,12 +315,19 @@ private:
 
     void handlePreviewCommand (juce::MidiBuffer& midi) noexcept;
     void stopAndReset (juce::MidiBuffer& midi) noexcept;
-    int chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
-    void playChords (const Compiled::CompiledSectionBank& bank, int section, double ppq, double tempo,
-                     double blockBeats, juce::MidiBuffer& midi, int numSamples) noexcept;
+    void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
+    /** The next pass of the walk begins at passStartBeat, inside the block that starts at ppq. */
+    void beginPassAt (const Compiled::CompiledSectionBank& bank, int sectionCount, double passStartBeat, double ppq) noexcept;
+    void publishSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq) noexcept;
+    void playChords (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double tempo,
+                     double blockBeats, bool jumped, juce::MidiBuffer& midi, int numSamples) noexcept;
+    void playChordBoundariesOfPass (const CompiledSnapshot& snapshot, double ppq, double beatsPerSample, int mode,
+                                    juce::MidiBuffer& midi, int numSamples, int& sendsLeft) noexcept;
+    static double sampleOffsetOf (double beat, double blockStartBeat, double beatsPerSample) noexcept;
     void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
                          juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept;
-    void switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept;
+    void silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+    void switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept;
     void forgetSoundingNotes() noexcept;
 
     std::array<SoundingNote, maxSoundingNotes> soundingNotes {};
@@ -331,6 +339,8 @@ private:
     bool advanceAtSectionEnd = false;
     double sectionStartBeat = 0.0;
     int lastSectionParameterIndex = -1;
+    // Where the pass that the chord output last played began; not a number before the first.
+    double lastPlayedPassStartBeat = std::numeric_limits<double>::quiet_NaN();
 
     // Snapshots are told apart by serial number: a freed snapshot's address may come back.
     std::atomic<juce::uint64> lastSnapshotSerial { 0 };

@@ -5,6 +5,7 @@
 #include "state/SectionTimeline.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -126,14 +127,14 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const auto previous = previousPpq.load();
     const auto jumped = previous >= 0.0 && std::abs (ppq - previous) > juce::jmax (2.0 * blockBeats, 0.25);
 
-    const auto section = chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
-    playChords (*audioBank.bank, section, ppq, tempo, blockBeats, midi, numSamples);
+    chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
+    playChords (*audioBank.bank, sectionCount, ppq, tempo, blockBeats, jumped, midi, numSamples);
 }
 
-void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept
+void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     for (int i = 0; i < numSoundingNotes; ++i)
-        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), 0);
+        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), sampleOffset);
 
     numSoundingNotes = 0;
     chordNotesSounding = false;
@@ -141,9 +142,10 @@ void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept
 
 void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
 {
-    switchOffSoundingNotes (midi);
+    switchOffSoundingNotes (midi, 0);
     lastChordIndex = lastOutputLayerMode = -1;
     lastSnapshotSerial = 0;
+    lastPlayedPassStartBeat = std::numeric_limits<double>::quiet_NaN();
     playingSectionIndex = -1;
     upcomingSectionIndex = -1;
     beatsUntilSectionEnd = -1.0;
@@ -153,7 +155,7 @@ void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
     playbackStatus.publishIdle();
 }
 
-int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
+void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
 {
     // The selector's step counts the live sections, which the bank may not have caught up with.
     const auto selection = sectionParameter != nullptr ? sectionParameter->selection() : CadrelleSectionParameter::Selection { 0, 0 };
@@ -164,7 +166,6 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
     const auto lengthOf = [&bank] (int index) { return sectionLengthOf (bank, index); };
 
     auto followsTimeline = autoAdvance;
-    auto upcoming = -1;
 
     if (followsTimeline)
     {
@@ -179,8 +180,6 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
             lastSectionParameterIndex = p;
             pendingBarJumpSection = -1;
             pendingNextSection = -1;
-            upcoming = n == 1 ? -1 : (currentSectionIndex + 1) % n;
-
             // A request to loop is stored before the selector leaves Auto-Advance; it must still
             // be there when it does, so the playing section goes on instead of restarting.
             if (auto mode = pendingPlaybackMode.load(); mode > 0)
@@ -251,20 +250,35 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
         currentSectionIndex = position.section;
         queuedSectionIndex = position.queuedSection;
         sectionStartBeat = position.passStartBeat;
-
-        if (queuedSectionIndex >= 0)
-            upcoming = queuedSectionIndex != currentSectionIndex ? queuedSectionIndex : -1;
-        else if (advanceAtSectionEnd && n > 1)
-            upcoming = (currentSectionIndex + 1) % n;
     }
 
+    publishSection (bank, n, ppq);
+    previousPpq = ppq;
+}
+
+void CadrelleProcessor::beginPassAt (const Compiled::CompiledSectionBank& bank, int n, double passStartBeat, double ppq) noexcept
+{
+    SectionWalk::Position position { currentSectionIndex, queuedSectionIndex, passStartBeat };
+    SectionWalk::beginNextPass (position, n, advanceAtSectionEnd);
+    currentSectionIndex = position.section;
+    queuedSectionIndex = position.queuedSection;
+    sectionStartBeat = passStartBeat;
+    publishSection (bank, n, ppq);
+}
+
+void CadrelleProcessor::publishSection (const Compiled::CompiledSectionBank& bank, int n, double ppq) noexcept
+{
     const auto current = currentSectionIndex;
+    auto upcoming = -1;
+
+    if (queuedSectionIndex >= 0)
+        upcoming = queuedSectionIndex != current ? queuedSectionIndex : -1;
+    else if (advanceAtSectionEnd && n > 1)
+        upcoming = (current + 1) % n;
 
     if (playingSectionIndex.load() != current)
         playingSectionIndex = current;
 
     upcomingSectionIndex = upcoming;
-    beatsUntilSectionEnd = juce::jmax (sectionStartBeat + juce::jmax (lengthOf (current), SectionMode::minimumSectionBeats) - ppq, 0.0);
-    previousPpq = ppq;
-    return current;
+    beatsUntilSectionEnd = juce::jmax (sectionStartBeat + juce::jmax (sectionLengthOf (bank, current), SectionMode::minimumSectionBeats) - ppq, 0.0);
 }

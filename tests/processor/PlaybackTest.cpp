@@ -332,3 +332,82 @@ TEST_F (Playback, ALoopRequestSurvivesABlockBeforeTheSelectorMoves)
     EXPECT_EQ (status().sectionIndex, 1) << "the section repeats";
     EXPECT_NEAR (status().beatInSection, 0.01, 1e-9);
 }
+
+TEST_F (Playback, TheNextSectionStartsAtTheSampleWhereTheCurrentOneEnds)
+{
+    // 700-sample blocks at 48 kHz and 120 bpm: the first section's four beats (96,000 samples)
+    // end 100 samples into block 137.
+    for (const auto autoAdvance : { false, true })
+    {
+        CadrelleProcessor p;
+        SectionMode::SectionChain chain;
+        chain.add (sectionWith ("A", "C:1"));
+        chain.add (sectionWith ("B", "Am:1"));
+        ASSERT_TRUE (setSectionsAndWait (p, chain));
+        TestHost host (p);
+
+        if (autoAdvance)
+            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+
+        const auto beatsPerBlock = 700.0 / 24000.0;
+        host.block (0.0, 700);
+
+        if (! autoAdvance)
+            p.selectSection (1);
+
+        for (int i = 1; i < 137; ++i)
+            ASSERT_TRUE (host.block (i * beatsPerBlock, 700).empty()) << "block " << i;
+
+        const auto change = host.block (137 * beatsPerBlock, 700);
+        ASSERT_FALSE (change.empty()) << "auto-advance " << autoAdvance;
+        EXPECT_TRUE (std::any_of (change.begin(), change.end(), [] (const Event& e) { return ! e.on; }));
+
+        // Note-offs where the section ends; held notes start there, re-struck ones (Bass is not
+        // legato) one sample later.
+        for (const auto& e : change)
+        {
+            const auto expected = ! e.on ? std::vector<int> { 100 } : e.channel == 2 ? std::vector<int> { 101 } : std::vector<int> { 100, 101 };
+            EXPECT_NE (std::find (expected.begin(), expected.end(), e.sample), expected.end())
+                << "auto-advance " << autoAdvance << " at " << e.sample << " note " << e.note << " channel " << e.channel;
+        }
+
+        EXPECT_EQ (p.playingSectionIndex.load(), 1);
+        EXPECT_TRUE (host.block (138 * beatsPerBlock, 700).empty()) << "auto-advance " << autoAdvance;
+        EXPECT_EQ (p.playingSectionIndex.load(), 1);
+    }
+}
+
+TEST_F (Playback, AOneChordLoopIsStruckAgainAtEveryPassUnlessLegato)
+{
+    // 512-sample blocks put the section ends inside blocks; 500-sample blocks put them exactly on
+    // a block start.
+    for (const auto blockSize : { 512, 500 })
+    {
+        for (const auto legato : { false, true })
+        {
+            CadrelleProcessor p;
+            auto section = sectionWith ("A", "Cmaj7:1");
+            section.bassLegato = section.bodyLegato = section.shimmerLegato = legato;
+            SectionMode::SectionChain chain;
+            chain.add (section);
+            ASSERT_TRUE (setSectionsAndWait (p, chain));
+            TestHost host (p);
+
+            const auto first = host.block (0.0, blockSize);
+            const auto chordNotes = std::count_if (first.begin(), first.end(), [] (const Event& e) { return e.on; });
+            ASSERT_GT (chordNotes, 0);
+
+            std::vector<Event> later;
+            const auto beatsPerBlock = blockSize / 24000.0;
+
+            for (int i = 1; i * beatsPerBlock < 16.5; ++i)
+                for (const auto& e : host.block (i * beatsPerBlock, blockSize))
+                    later.push_back (e);
+
+            const auto ons = std::count_if (later.begin(), later.end(), [] (const Event& e) { return e.on; });
+            const auto offs = (long) later.size() - ons;
+            EXPECT_EQ (ons, legato ? 0 : 4 * chordNotes) << "block " << blockSize << " legato " << legato;
+            EXPECT_EQ (offs, ons) << "block " << blockSize << " legato " << legato;
+        }
+    }
+}
