@@ -111,6 +111,11 @@ public:
     void setOutputLayerMode (OutputLayerMode mode);
     InstanceSync::Mode getSyncMode() const;
     void syncHostParametersFromProcessorState (HostParameterSync how);
+    /** Moves every host parameter, the section selector included, to the given state's values;
+        any thread, as the values are atomics and every host wrapper accepts changes from any
+        thread.
+    */
+    void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
     /** Audio thread: the section selector's step (0..n, n = Auto-Advance), or -1. */
     int getActiveSectionParameterIndex() const noexcept;
     void setActiveSectionParameterFromProcessor (int sectionIndex);
