@@ -8,6 +8,7 @@
 #include "processor/PlaybackStatus.h"
 #include "processor/PreviewCommand.h"
 #include "processor/PublishedBanks.h"
+#include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
 #include "sync/McpPluginBridge.h"
@@ -321,8 +322,8 @@ private:
     void handlePreviewCommand (juce::MidiBuffer& midi) noexcept;
     void stopAndReset (juce::MidiBuffer& midi) noexcept;
     void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
-    /** The next pass of the walk begins at passStartBeat, inside the block that starts at ppq. */
-    void beginPassAt (const Compiled::CompiledSectionBank& bank, int sectionCount, double passStartBeat, double ppq) noexcept;
+    /** The walk moves on to a pass that begins inside the block that starts at ppq. */
+    void enterPass (const Compiled::CompiledSectionBank& bank, int sectionCount, const SectionWalk::Position& pass, double ppq) noexcept;
     void publishSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq) noexcept;
     void playChords (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double tempo,
                      double blockBeats, bool jumped, juce::MidiBuffer& midi, int numSamples) noexcept;
@@ -331,6 +332,7 @@ private:
     static double sampleOffsetOf (double beat, double blockStartBeat, double beatsPerSample) noexcept;
     void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
                          juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept;
+    bool chordChangeFits (const juce::MidiBuffer& midi, const CompiledSnapshot* snapshot, int chordIndex, int mode) const noexcept;
     void silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept;
     void switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept;
     void forgetSoundingNotes() noexcept;

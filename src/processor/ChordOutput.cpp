@@ -1,6 +1,7 @@
 #include "ChordOutput.h"
 #include "CadrelleProcessor.h"
 #include "MidiNotes.h"
+#include "SectionWalk.h"
 #include "state/SectionTimeline.h"
 
 #include <algorithm>
@@ -11,6 +12,19 @@ namespace
     constexpr int chordVelocity = 110;
     constexpr int maxBoundariesPerBlock = 16;
     constexpr double sampleTolerance = 1.0e-6;
+
+    // JUCE's VST3 wrapper reserves this much for the MIDI buffer of every block. Chord changes
+    // inside a block stay within it, so adding them never grows the buffer on the audio thread;
+    // one that does not fit waits for the next block's start.
+    constexpr int hostMidiBufferBytes = 2048;
+
+    // Measured once when the library loads, as the buffer's layout is JUCE's own.
+    const int midiBytesPerNoteEvent = []
+    {
+        juce::MidiBuffer buffer;
+        buffer.addEvent (makeNoteMessage (true, 1, 60, chordVelocity), 0);
+        return buffer.data.size();
+    }();
 
     bool covers (const Compiled::CompiledChord& chord, double tick) noexcept
     {
@@ -114,12 +128,20 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
             break;
 
         // The next pass begins inside this block, at the sample where this one ends.
-        beginPassAt (bank, sectionCount, passEnd, ppq);
-        snapshot = bank.snapshotFor (currentSectionIndex).get();
+        SectionWalk::Position next { currentSectionIndex, queuedSectionIndex, passEnd };
+        SectionWalk::beginNextPass (next, sectionCount, advanceAtSectionEnd);
+        const auto* nextSnapshot = bank.snapshotFor (next.section).get();
+        const auto firstChord = isPlayable (nextSnapshot) ? ChordOutput::findChordIndexAtTick (nextSnapshot->chords, 0.0, -1) : -1;
+
+        if (! chordChangeFits (midi, nextSnapshot, firstChord, mode))
+            break;
+
+        enterPass (bank, sectionCount, next, ppq);
+        snapshot = nextSnapshot;
         const auto sample = juce::jlimit (0, numSamples - 1, (int) offset);
 
         if (isPlayable (snapshot))
-            sendChordNotes (*snapshot, ChordOutput::findChordIndexAtTick (snapshot->chords, 0.0, -1), mode, false, midi, sample, numSamples);
+            sendChordNotes (*snapshot, firstChord, mode, false, midi, sample, numSamples);
         else
             silenceChordNotes (snapshot, midi, sample);
 
@@ -181,6 +203,12 @@ void CadrelleProcessor::playChordBoundariesOfPass (const CompiledSnapshot& snaps
 
         if (next != chord)
         {
+            if (! chordChangeFits (midi, &snapshot, next, mode))
+            {
+                sendsLeft = 0;
+                return;
+            }
+
             sendChordNotes (snapshot, next, mode, false, midi, juce::jlimit (0, numSamples - 1, (int) offset), numSamples);
             --sendsLeft;
         }
@@ -188,6 +216,15 @@ void CadrelleProcessor::playChordBoundariesOfPass (const CompiledSnapshot& snaps
         chord = next;
         cursor = boundary;
     }
+}
+
+bool CadrelleProcessor::chordChangeFits (const juce::MidiBuffer& midi, const CompiledSnapshot* snapshot, int chordIndex, int mode) const noexcept
+{
+    const auto targetCount = snapshot != nullptr && chordIndex >= 0 && chordIndex < (int) snapshot->chords.size()
+                                 ? (int) snapshot->chords[(size_t) chordIndex].outputNotes[(size_t) mode].size()
+                                 : 0;
+
+    return midi.data.size() + midiBytesPerNoteEvent * (numSoundingNotes + targetCount) <= hostMidiBufferBytes;
 }
 
 void CadrelleProcessor::silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept

@@ -256,13 +256,11 @@ void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank
     previousPpq = ppq;
 }
 
-void CadrelleProcessor::beginPassAt (const Compiled::CompiledSectionBank& bank, int n, double passStartBeat, double ppq) noexcept
+void CadrelleProcessor::enterPass (const Compiled::CompiledSectionBank& bank, int n, const SectionWalk::Position& pass, double ppq) noexcept
 {
-    SectionWalk::Position position { currentSectionIndex, queuedSectionIndex, passStartBeat };
-    SectionWalk::beginNextPass (position, n, advanceAtSectionEnd);
-    currentSectionIndex = position.section;
-    queuedSectionIndex = position.queuedSection;
-    sectionStartBeat = passStartBeat;
+    currentSectionIndex = pass.section;
+    queuedSectionIndex = pass.queuedSection;
+    sectionStartBeat = pass.passStartBeat;
     publishSection (bank, n, ppq);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace PlaybackTestSupport;
 
@@ -410,4 +411,37 @@ TEST_F (Playback, AOneChordLoopIsStruckAgainAtEveryPassUnlessLegato)
             EXPECT_EQ (offs, ons) << "block " << blockSize << " legato " << legato;
         }
     }
+}
+
+TEST_F (Playback, ChordChangesThatDoNotFitABlockWaitWithoutLeavingNotesOn)
+{
+    auto section = sectionWith ("A", "Cmaj13#11:T1 Am13add11:T1 Dm13#11:T1 G13b9:T1");
+    section.bassAddOctave = section.bassAddFifth = section.bodyWithShimmer = true;
+    section.shimmerTopNote = section.shimmerColorNotes = true;
+    useSections ({ section });
+    TestHost host (processor);
+    host.midi.ensureSize (2048);
+
+    std::map<std::pair<int, int>, int> sounding;
+    auto blocksWithChanges = 0;
+
+    for (int i = 0; i <= 40; ++i)
+    {
+        const auto events = host.block (i * 4096 / 24000.0, 4096, i < 40);
+        auto changedInside = false;
+
+        for (const auto& e : events)
+        {
+            auto& count = sounding[std::make_pair (e.channel, e.note)];
+            count += e.on ? 1 : -1;
+            ASSERT_GE (count, 0) << "a note switched off twice";
+            ASSERT_LE (count, 1) << "a note struck twice";
+            changedInside = changedInside || e.sample > 1;
+        }
+
+        blocksWithChanges += changedInside ? 1 : 0;
+    }
+
+    EXPECT_GT (blocksWithChanges, 30) << "chords still change inside blocks";
+    EXPECT_TRUE (std::all_of (sounding.begin(), sounding.end(), [] (const auto& entry) { return entry.second == 0; }));
 }
