@@ -445,3 +445,63 @@ TEST_F (Playback, ChordChangesThatDoNotFitABlockWaitWithoutLeavingNotesOn)
     EXPECT_GT (blocksWithChanges, 30) << "chords still change inside blocks";
     EXPECT_TRUE (std::all_of (sounding.begin(), sounding.end(), [] (const auto& entry) { return entry.second == 0; }));
 }
+
+TEST_F (Playback, ARecompileSendsOnlyWhatChangedTheNotes)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+    ASSERT_FALSE (host.block (0.0, 512).empty());
+
+    // Fresh snapshots of the same music: other serial numbers, the same notes.
+    const auto revision = processor.getRecompileRevision();
+    const auto state = processor.copyPersistentState();
+    processor.publishCompiledBank (std::make_shared<CadrelleProcessor::CompiledSectionBank> (processor.compileBank (state, revision, nullptr)));
+    EXPECT_TRUE (host.block (0.1, 512).empty());
+
+    auto chain = processor.getSectionChain();
+    chain[0].progression = "Am7:1";
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto changed = host.block (0.2, 512);
+    EXPECT_FALSE (changed.empty());
+    EXPECT_TRUE (std::all_of (changed.begin(), changed.end(), [] (const Event& e) { return e.sample <= 1; }));
+}
+
+TEST_F (Playback, SwitchingTheOutputLayerWhilePlayingMovesOnlyChannelOne)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+
+    std::map<std::pair<int, int>, int> sounding;
+    const auto tally = [&sounding] (const std::vector<Event>& events)
+    {
+        for (const auto& e : events)
+            sounding[std::make_pair (e.channel, e.note)] += e.on ? 1 : -1;
+    };
+
+    const auto notesOn = [&sounding] (int channel)
+    {
+        std::vector<int> notes;
+
+        for (const auto& [key, count] : sounding)
+            if (key.first == channel && count > 0)
+                notes.push_back (key.second);
+
+        return notes;
+    };
+
+    tally (host.block (0.0, 512));
+    const auto body = notesOn (3);
+    const auto shimmer = notesOn (4);
+
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass);
+    const auto switched = host.block (0.1, 512);
+    tally (switched);
+
+    EXPECT_FALSE (switched.empty());
+    EXPECT_TRUE (std::none_of (switched.begin(), switched.end(), [] (const Event& e) { return e.channel == 3 || e.channel == 4; }))
+        << "Body and Shimmer keep their own channels";
+    EXPECT_EQ (notesOn (1), notesOn (2));
+    EXPECT_EQ (notesOn (3), body);
+    EXPECT_EQ (notesOn (4), shimmer);
+    EXPECT_TRUE (host.block (0.2, 512).empty());
+}
