@@ -1,3 +1,4 @@
+#include "BenchPlayHead.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/SectionWalk.h"
 
@@ -9,21 +10,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 64;
-
-    struct BenchPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (playing);
-            info.setBpm (120.0);
-            info.setPpqPosition (ppq);
-            return info;
-        }
-
-        bool playing = true;
-        double ppq = 0.0;
-    };
 
     /** The first block after the host prepared again and relocated: the walk goes from where the
         section last began to the new position. Argument: the beat relocated to; the progression

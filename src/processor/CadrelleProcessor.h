@@ -34,8 +34,7 @@ namespace InstanceSync
 /** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
     parameters, the compiled arrangement and every service of the plug-in.
 
-    Threads: processBlock and getActiveSectionParameterIndex run on the audio thread and touch
-    only atomics; parameterChanged may run on any thread; getStateInformation and
+    Threads: processBlock runs on the audio thread and touches only atomics; parameterChanged may run on any thread; getStateInformation and
     setStateInformation on any thread the host chooses; everything else on the message thread.
     Every reader of the persistent state copies it under stateLock; every writer changes it under
     stateLock and rebuilds the state tree before releasing it.
@@ -117,7 +116,9 @@ public:
         thread.
     */
     void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
-    /** Audio thread: the section selector's step (0..n, n = Auto-Advance), or -1. */
+    /** The section selector's step among the live sections (0..n, n = Auto-Advance), or -1;
+        lock-free, any thread.
+    */
     int getActiveSectionParameterIndex() const noexcept;
     void setActiveSectionParameterFromProcessor (int sectionIndex);
 

@@ -26,11 +26,18 @@ namespace
         return buffer.data.size();
     }();
 
+    // A pass start that moved by more than rounding is a new pass of a section.
+    constexpr double samePassTolerance = 1.0e-6;
+
     bool covers (const Compiled::CompiledChord& chord, double tick) noexcept
     {
         return chord.chord.startTick <= tick && tick < chord.chord.startTick + chord.chord.lengthTicks;
     }
 
+    bool isPlayable (const Compiled::CompiledSnapshot* snapshot) noexcept
+    {
+        return snapshot != nullptr && snapshot->lengthBeats > 0.0 && ! snapshot->chords.empty();
+    }
 
     const Compiled::OutputNote* findOutputNote (const std::vector<Compiled::OutputNote>& list, int channel, int note) noexcept
     {
@@ -66,17 +73,6 @@ int ChordOutput::findChordIndexAtTick (const std::vector<Compiled::CompiledChord
 
     const auto candidate = (int) std::distance (chords.begin(), firstAfter) - 1;
     return covers (chords[(size_t) candidate], tick) ? candidate : -1;
-}
-
-namespace
-{
-    bool isPlayable (const Compiled::CompiledSnapshot* snapshot) noexcept
-    {
-        return snapshot != nullptr && snapshot->lengthBeats > 0.0 && ! snapshot->chords.empty();
-    }
-
-    /** A pass start that moved by more than rounding is a new pass of a section. */
-    constexpr double samePassTolerance = 1.0e-6;
 }
 
 void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double tempo,
