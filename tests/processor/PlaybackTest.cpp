@@ -311,6 +311,27 @@ TEST_F (Playback, AnEditOfTheChainNeverPlaysASectionTheUserDidNotChoose)
     processor.publishCompiledBank (threeSections);
     EXPECT_TRUE (host.block (5.02, 64).empty());
     EXPECT_EQ (status().sectionIndex, 1);
+
+    // Looping now; a section is added and automation picks it before the bank holds it.
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::loopSection);
+
+    for (auto ppq = 5.03; ppq < 13.03; ppq += 0.01)
+        host.block (ppq, 64);
+
+    ASSERT_EQ (status().sectionIndex, 1);
+    chain.add (sectionWith ("E", "G:1"));
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto fourAgain = processor.getActiveBank();
+    processor.publishCompiledBank (threeSections);
+    ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.75f);
+
+    host.block (13.04, 64);
+    EXPECT_EQ (status().sectionIndex, 1) << "the section plays on until the new one exists";
+
+    processor.publishCompiledBank (fourAgain);
+    EXPECT_FALSE (host.block (13.05, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 3);
+    EXPECT_NEAR (status().beatInSection, 0.0, 1e-9);
 }
 
 TEST_F (Playback, ALoopRequestSurvivesABlockBeforeTheSelectorMoves)
