@@ -55,6 +55,10 @@ namespace
         }
 
         processor.setPlayHead (nullptr);
+
+        // Time per block divided by the block's real-time period.
+        state.counters["fractionOfBlockPeriod"] = benchmark::Counter (blockSize / sampleRate,
+                                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     void emptyLoopedSection (benchmark::State& state) { relocatedBlock (state, ""); }
