@@ -111,11 +111,6 @@ public:
     void setOutputLayerMode (OutputLayerMode mode);
     InstanceSync::Mode getSyncMode() const;
     void syncHostParametersFromProcessorState (HostParameterSync how);
-    /** Moves every host parameter, the section selector included, to the given state's values;
-        any thread, as the values are atomics and every host wrapper accepts changes from any
-        thread.
-    */
-    void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
     /** The section selector's step among the live sections (0..n, n = Auto-Advance), or -1;
         lock-free, any thread.
     */
@@ -298,6 +293,11 @@ private:
     void rebuildStateTreeLocked();
 
     int sectionParameterIndex() const noexcept;
+    /** Moves every host parameter, the section selector included, to the given state's values;
+        any thread, as the values are atomics and every host wrapper accepts changes from any
+        thread.
+    */
+    void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
     int requestForSelectedSection (int selectedIndex) const;
     void notifyHostOfSectionNames();
     void publishSharedState();
