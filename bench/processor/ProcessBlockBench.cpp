@@ -1,3 +1,4 @@
+#include "BenchPlayHead.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -5,20 +6,6 @@
 namespace
 {
     constexpr double sampleRate = 48000.0;
-
-    struct BenchPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (120.0);
-            info.setPpqPosition (ppq);
-            return info;
-        }
-
-        double ppq = 0.0;
-    };
 
     /** One processor playing a section; the chords are long (steady) or change every block. */
     void playBlocks (benchmark::State& state, const juce::String& progression)

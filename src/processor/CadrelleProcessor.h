@@ -8,6 +8,7 @@
 #include "processor/PlaybackStatus.h"
 #include "processor/PreviewCommand.h"
 #include "processor/PublishedBanks.h"
+#include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
 #include "sync/McpPluginBridge.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,8 +34,7 @@ namespace InstanceSync
 /** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
     parameters, the compiled arrangement and every service of the plug-in.
 
-    Threads: processBlock and getActiveSectionParameterIndex run on the audio thread and touch
-    only atomics; parameterChanged may run on any thread; getStateInformation and
+    Threads: processBlock runs on the audio thread and touches only atomics; parameterChanged may run on any thread; getStateInformation and
     setStateInformation on any thread the host chooses; everything else on the message thread.
     Every reader of the persistent state copies it under stateLock; every writer changes it under
     stateLock and rebuilds the state tree before releasing it.
@@ -110,7 +111,9 @@ public:
     void setOutputLayerMode (OutputLayerMode mode);
     InstanceSync::Mode getSyncMode() const;
     void syncHostParametersFromProcessorState (HostParameterSync how);
-    /** Audio thread: the section selector's step (0..n, n = Auto-Advance), or -1. */
+    /** The section selector's step among the live sections (0..n, n = Auto-Advance), or -1;
+        lock-free, any thread.
+    */
     int getActiveSectionParameterIndex() const noexcept;
     void setActiveSectionParameterFromProcessor (int sectionIndex);
 
@@ -290,6 +293,11 @@ private:
     void rebuildStateTreeLocked();
 
     int sectionParameterIndex() const noexcept;
+    /** Moves every host parameter, the section selector included, to the given state's values;
+        any thread, as the values are atomics and every host wrapper accepts changes from any
+        thread.
+    */
+    void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
     int requestForSelectedSection (int selectedIndex) const;
     void notifyHostOfSectionNames();
     void publishSharedState();
@@ -314,12 +322,20 @@ private:
 
     void handlePreviewCommand (juce::MidiBuffer& midi) noexcept;
     void stopAndReset (juce::MidiBuffer& midi) noexcept;
-    int chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
-    void playChords (const Compiled::CompiledSectionBank& bank, int section, double ppq, double tempo,
-                     double blockBeats, juce::MidiBuffer& midi, int numSamples) noexcept;
+    void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
+    /** The walk moves on to a pass that begins inside the block that starts at ppq. */
+    void enterPass (const Compiled::CompiledSectionBank& bank, int sectionCount, const SectionWalk::Position& pass, double ppq) noexcept;
+    void publishSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq) noexcept;
+    void playChords (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double tempo,
+                     double blockBeats, bool jumped, juce::MidiBuffer& midi, int numSamples) noexcept;
+    void playChordBoundariesOfPass (const CompiledSnapshot& snapshot, double ppq, double beatsPerSample, int mode,
+                                    juce::MidiBuffer& midi, int numSamples, int& sendsLeft) noexcept;
+    static double sampleOffsetOf (double beat, double blockStartBeat, double beatsPerSample) noexcept;
     void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
                          juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept;
-    void switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept;
+    bool chordChangeFits (const juce::MidiBuffer& midi, const CompiledSnapshot* snapshot, int chordIndex, int mode) const noexcept;
+    void silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+    void switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept;
     void forgetSoundingNotes() noexcept;
 
     std::array<SoundingNote, maxSoundingNotes> soundingNotes {};
@@ -331,6 +347,8 @@ private:
     bool advanceAtSectionEnd = false;
     double sectionStartBeat = 0.0;
     int lastSectionParameterIndex = -1;
+    // Where the pass that the chord output last played began; not a number before the first.
+    double lastPlayedPassStartBeat = std::numeric_limits<double>::quiet_NaN();
 
     // Snapshots are told apart by serial number: a freed snapshot's address may come back.
     std::atomic<juce::uint64> lastSnapshotSerial { 0 };

@@ -33,6 +33,12 @@ int CadrelleSectionParameter::stepCount() const noexcept
     return juce::jmax (2, owner.sectionCountCache.load() + 1);
 }
 
+CadrelleSectionParameter::Selection CadrelleSectionParameter::selection() const noexcept
+{
+    const auto sectionCount = owner.sectionCountCache.load();
+    return { stepForValue (value.load(), juce::jmax (2, sectionCount + 1)), sectionCount };
+}
+
 int CadrelleSectionParameter::stepForValue (float v, int steps) noexcept
 {
     if (steps < 2)

@@ -10,7 +10,7 @@ class CadrelleProcessor;
     step "Auto-Advance". Not part of the parameter tree, and not saved with it.
 
     Threads: the value is an atomic the host writes from any thread and the audio thread reads;
-    stepCount and stepForValue are lock-free. The texts copy the section list under the state
+    stepCount, stepForValue and selection are lock-free. The texts copy the section list under the state
     lock, so hosts ask for them off the audio thread.
 */
 class CadrelleSectionParameter : public juce::RangedAudioParameter
@@ -34,6 +34,20 @@ public:
 
     /** The step nearest to value x (steps - 1), halves to the even neighbour, clamped. */
     static int stepForValue (float value, int steps) noexcept;
+
+    /** The step of the value and the section count it was read against. */
+    struct Selection
+    {
+        int step = 0;
+        int sectionCount = 0;
+
+        bool isAutoAdvance() const noexcept { return step >= sectionCount; }
+    };
+
+    /** Lock-free. The audio thread may still play the bank of an older section list, so it
+        asks whether the value means Auto-Advance here, not by comparing the step with its bank.
+    */
+    Selection selection() const noexcept;
 
 private:
     static float valueForStep (int step, int steps) noexcept;

@@ -1,6 +1,8 @@
 #include "ChordOutput.h"
 #include "CadrelleProcessor.h"
 #include "MidiNotes.h"
+#include "SectionWalk.h"
+#include "state/SectionTimeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +13,31 @@ namespace
     constexpr int maxBoundariesPerBlock = 16;
     constexpr double sampleTolerance = 1.0e-6;
 
+    // JUCE's VST3 wrapper reserves this much for the MIDI buffer of every block. Chord changes
+    // inside a block stay within it, so adding them never grows the buffer on the audio thread;
+    // one that does not fit waits for the next block's start.
+    constexpr int hostMidiBufferBytes = 2048;
+
+    // Measured once when the library loads, as the buffer's layout is JUCE's own.
+    const int midiBytesPerNoteEvent = []
+    {
+        juce::MidiBuffer buffer;
+        buffer.addEvent (makeNoteMessage (true, 1, 60, chordVelocity), 0);
+        return buffer.data.size();
+    }();
+
+    // A pass start that moved by more than rounding is a new pass of a section.
+    constexpr double samePassTolerance = 1.0e-6;
+
     bool covers (const Compiled::CompiledChord& chord, double tick) noexcept
     {
         return chord.chord.startTick <= tick && tick < chord.chord.startTick + chord.chord.lengthTicks;
     }
 
+    bool isPlayable (const Compiled::CompiledSnapshot* snapshot) noexcept
+    {
+        return snapshot != nullptr && snapshot->lengthBeats > 0.0 && ! snapshot->chords.empty();
+    }
 
     const Compiled::OutputNote* findOutputNote (const std::vector<Compiled::OutputNote>& list, int channel, int note) noexcept
     {
@@ -53,99 +75,159 @@ int ChordOutput::findChordIndexAtTick (const std::vector<Compiled::CompiledChord
     return covers (chords[(size_t) candidate], tick) ? candidate : -1;
 }
 
-void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, int section, double ppq, double tempo,
-                                    double blockBeats, juce::MidiBuffer& midi, int numSamples) noexcept
+void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double tempo,
+                                    double blockBeats, bool jumped, juce::MidiBuffer& midi, int numSamples) noexcept
 {
-    const auto& snapshotPointer = bank.snapshotFor (section);
-    const auto* snapshot = snapshotPointer.get();
-
-    if (snapshot == nullptr || snapshot->lengthBeats <= 0.0 || snapshot->chords.empty())
-    {
-        playbackStatus.publishIdle();
-        switchOffSoundingNotes (midi);
-        lastChordIndex = lastOutputLayerMode = -1;
-        lastSnapshotSerial = snapshot != nullptr ? snapshot->serial : 0;
-        return;
-    }
-
-    const auto length = snapshot->lengthBeats;
-    auto beat = std::fmod (ppq - sectionStartBeat, length);
-
-    if (beat < 0.0)
-        beat += length;
-
-    playbackStatus.publish ({ section, beat, length, tempo / 60.0,
-                              numSamples / juce::jmax (currentSampleRate, 1.0),
-                              juce::Time::getMillisecondCounterHiRes() });
-
-    const auto& chords = snapshot->chords;
-    const auto tick = beat * Ticks::perQuarterNote;
-    const auto lengthTicks = length * Ticks::perQuarterNote;
     const auto storedMode = activeOutputLayerMode.load();
     const auto mode = storedMode >= 0 && storedMode < numOutputLayerModes ? storedMode : 0;
-    const auto sameSnapshot = snapshot->serial == lastSnapshotSerial.load();
-    auto chord = ChordOutput::findChordIndexAtTick (chords, tick, sameSnapshot ? lastChordIndex : -1);
+    const auto* snapshot = bank.snapshotFor (currentSectionIndex).get();
 
-    if (! (sameSnapshot && mode == lastOutputLayerMode && chord == lastChordIndex))
-        sendChordNotes (*snapshot, chord, mode, chord == lastChordIndex && ! sameSnapshot, midi, 0, numSamples);
-
-    const auto ticksPerSample = numSamples > 0 ? blockBeats * Ticks::perQuarterNote / numSamples : 0.0;
-
-    if (ticksPerSample > 0.0)
+    if (! isPlayable (snapshot))
     {
-        auto cursor = tick;
+        playbackStatus.publishIdle();
+        silenceChordNotes (snapshot, midi, 0);
+    }
+    else
+    {
+        const auto length = snapshot->lengthBeats;
+        auto beat = std::fmod (ppq - sectionStartBeat, length);
 
-        for (int pass = 0; pass < maxBoundariesPerBlock; ++pass)
-        {
-            double boundary = lengthTicks;
+        if (beat < 0.0)
+            beat += length;
 
-            if (chord >= 0)
-            {
-                const auto& current = chords[(size_t) chord].chord;
-                boundary = juce::jmin (current.startTick + current.lengthTicks, lengthTicks);
-            }
-            else
-            {
-                for (const auto& c : chords)
-                {
-                    if (c.chord.startTick > cursor)
-                    {
-                        if (c.chord.startTick < lengthTicks)
-                            boundary = c.chord.startTick;
+        playbackStatus.publish ({ currentSectionIndex, beat, length, tempo / 60.0,
+                                  numSamples / juce::jmax (currentSampleRate, 1.0),
+                                  juce::Time::getMillisecondCounterHiRes() });
 
-                        break;
-                    }
-                }
-            }
+        const auto sameSnapshot = snapshot->serial == lastSnapshotSerial.load();
+        const auto chord = ChordOutput::findChordIndexAtTick (snapshot->chords, beat * Ticks::perQuarterNote, sameSnapshot ? lastChordIndex : -1);
 
-            // A boundary that falls on the next block's first sample can come out a hair below
-            // numSamples; it belongs to the next block, not to this block's last sample.
-            const auto offset = (boundary - tick) / ticksPerSample + sampleTolerance;
+        // A pass that began right at this block's start was not played by the block before.
+        const auto newPass = ! jumped && std::abs (sectionStartBeat - lastPlayedPassStartBeat) > samePassTolerance;
 
-            if (cursor >= boundary || offset >= numSamples)
-                break;
-
-            const auto sectionEnds = boundary >= lengthTicks;
-
-            // The next block's section choice switches to the upcoming section at its first sample.
-            if (sectionEnds && upcomingSectionIndex.load() >= 0)
-                break;
-
-            const auto lookup = sectionEnds ? 0.0 : boundary;
-            const auto next = ChordOutput::findChordIndexAtTick (chords, lookup, chord);
-
-            if (next != chord)
-                sendChordNotes (*snapshot, next, mode, false, midi, juce::jlimit (0, numSamples - 1, (int) offset), numSamples);
-
-            if (sectionEnds)
-                break;
-
-            chord = next;
-            cursor = lookup;
-        }
+        if (newPass || ! (sameSnapshot && mode == lastOutputLayerMode && chord == lastChordIndex))
+            sendChordNotes (*snapshot, chord, mode, ! newPass && chord == lastChordIndex && ! sameSnapshot, midi, 0, numSamples);
     }
 
-    lastSnapshotSerial = snapshot->serial;
+    const auto beatsPerSample = numSamples > 0 ? blockBeats / numSamples : 0.0;
+    auto sendsLeft = maxBoundariesPerBlock;
+
+    while (beatsPerSample > 0.0 && sendsLeft > 0)
+    {
+        if (isPlayable (snapshot))
+            playChordBoundariesOfPass (*snapshot, ppq, beatsPerSample, mode, midi, numSamples, sendsLeft);
+
+        const auto passEnd = sectionStartBeat + juce::jmax (snapshot != nullptr ? snapshot->lengthBeats : 0.0, SectionMode::minimumSectionBeats);
+        const auto offset = sampleOffsetOf (passEnd, ppq, beatsPerSample);
+
+        if (offset >= numSamples || sendsLeft <= 0)
+            break;
+
+        // The next pass begins inside this block, at the sample where this one ends.
+        SectionWalk::Position next { currentSectionIndex, queuedSectionIndex, passEnd };
+        SectionWalk::beginNextPass (next, sectionCount, advanceAtSectionEnd);
+        const auto* nextSnapshot = bank.snapshotFor (next.section).get();
+        const auto firstChord = isPlayable (nextSnapshot) ? ChordOutput::findChordIndexAtTick (nextSnapshot->chords, 0.0, -1) : -1;
+
+        if (! chordChangeFits (midi, nextSnapshot, firstChord, mode))
+            break;
+
+        enterPass (bank, sectionCount, next, ppq);
+        snapshot = nextSnapshot;
+        const auto sample = juce::jlimit (0, numSamples - 1, (int) offset);
+
+        if (isPlayable (snapshot))
+            sendChordNotes (*snapshot, firstChord, mode, false, midi, sample, numSamples);
+        else
+            silenceChordNotes (snapshot, midi, sample);
+
+        --sendsLeft;
+    }
+
+    lastSnapshotSerial = snapshot != nullptr ? snapshot->serial : 0;
+    lastPlayedPassStartBeat = sectionStartBeat;
+}
+
+double CadrelleProcessor::sampleOffsetOf (double beat, double blockStartBeat, double beatsPerSample) noexcept
+{
+    // A boundary that falls on the next block's first sample can come out a hair below the block
+    // size; it belongs to the next block, not to this block's last sample.
+    return (beat - blockStartBeat) / beatsPerSample + sampleTolerance;
+}
+
+void CadrelleProcessor::playChordBoundariesOfPass (const CompiledSnapshot& snapshot, double ppq, double beatsPerSample, int mode,
+                                                   juce::MidiBuffer& midi, int numSamples, int& sendsLeft) noexcept
+{
+    const auto& chords = snapshot.chords;
+    const auto lengthTicks = snapshot.lengthBeats * Ticks::perQuarterNote;
+    auto cursor = juce::jmax (0.0, (ppq - sectionStartBeat) * Ticks::perQuarterNote);
+    auto chord = lastChordIndex;
+
+    while (sendsLeft > 0)
+    {
+        double boundary = lengthTicks;
+
+        if (chord >= 0 && chord < (int) chords.size())
+        {
+            const auto& current = chords[(size_t) chord].chord;
+            boundary = juce::jmin (current.startTick + current.lengthTicks, lengthTicks);
+        }
+        else
+        {
+            for (const auto& c : chords)
+            {
+                if (c.chord.startTick > cursor)
+                {
+                    if (c.chord.startTick < lengthTicks)
+                        boundary = c.chord.startTick;
+
+                    break;
+                }
+            }
+        }
+
+        // The pass end belongs to the caller, which begins the next pass there.
+        if (cursor >= boundary || boundary >= lengthTicks)
+            return;
+
+        const auto offset = sampleOffsetOf (sectionStartBeat + boundary / Ticks::perQuarterNote, ppq, beatsPerSample);
+
+        if (offset >= numSamples)
+            return;
+
+        const auto next = ChordOutput::findChordIndexAtTick (chords, boundary, chord);
+
+        if (next != chord)
+        {
+            if (! chordChangeFits (midi, &snapshot, next, mode))
+            {
+                sendsLeft = 0;
+                return;
+            }
+
+            sendChordNotes (snapshot, next, mode, false, midi, juce::jlimit (0, numSamples - 1, (int) offset), numSamples);
+            --sendsLeft;
+        }
+
+        chord = next;
+        cursor = boundary;
+    }
+}
+
+bool CadrelleProcessor::chordChangeFits (const juce::MidiBuffer& midi, const CompiledSnapshot* snapshot, int chordIndex, int mode) const noexcept
+{
+    const auto targetCount = snapshot != nullptr && chordIndex >= 0 && chordIndex < (int) snapshot->chords.size()
+                                 ? (int) snapshot->chords[(size_t) chordIndex].outputNotes[(size_t) mode].size()
+                                 : 0;
+
+    return midi.data.size() + midiBytesPerNoteEvent * (numSoundingNotes + targetCount) <= hostMidiBufferBytes;
+}
+
+void CadrelleProcessor::silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    switchOffSoundingNotes (midi, sampleOffset);
+    lastChordIndex = lastOutputLayerMode = -1;
+    lastSnapshotSerial = snapshot != nullptr ? snapshot->serial : 0;
 }
 
 void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,

@@ -226,9 +226,11 @@ InstanceSync::Mode CadrelleProcessor::getSyncMode() const
 
 void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
 {
-    const auto state = copyPersistentState();
-    const auto syncMode = (int) getSyncMode();
+    pushHostParameterValues (copyPersistentState(), (int) getSyncMode(), how);
+}
 
+void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how)
+{
     auto push = [this] (juce::RangedAudioParameter& parameter, float normalised)
     {
         updatingHostParameters = true;

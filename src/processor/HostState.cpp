@@ -132,6 +132,11 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
         return;
     }
 
+    // A host may read the parameters back the moment the restore returns, so they take the
+    // loaded values now. The state already carries the sync mode that will be in force.
+    const auto loaded = copyPersistentState();
+    pushHostParameterValues (loaded, loaded.syncMode, HostParameterSync::exact);
+
     // Hosts may restore from another thread; these steps talk to the host and the other
     // instances, which belong to the message thread.
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<CadrelleProcessor> (this), finish]

@@ -1,8 +1,11 @@
 #include "CadrelleProcessor.h"
+#include "CadrelleSectionParameter.h"
 #include "MidiNotes.h"
+#include "SectionWalk.h"
 #include "state/SectionTimeline.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -124,14 +127,14 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const auto previous = previousPpq.load();
     const auto jumped = previous >= 0.0 && std::abs (ppq - previous) > juce::jmax (2.0 * blockBeats, 0.25);
 
-    const auto section = chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
-    playChords (*audioBank.bank, section, ppq, tempo, blockBeats, midi, numSamples);
+    chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
+    playChords (*audioBank.bank, sectionCount, ppq, tempo, blockBeats, jumped, midi, numSamples);
 }
 
-void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept
+void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     for (int i = 0; i < numSoundingNotes; ++i)
-        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), 0);
+        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), sampleOffset);
 
     numSoundingNotes = 0;
     chordNotesSounding = false;
@@ -139,9 +142,10 @@ void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi) noexcept
 
 void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
 {
-    switchOffSoundingNotes (midi);
+    switchOffSoundingNotes (midi, 0);
     lastChordIndex = lastOutputLayerMode = -1;
     lastSnapshotSerial = 0;
+    lastPlayedPassStartBeat = std::numeric_limits<double>::quiet_NaN();
     playingSectionIndex = -1;
     upcomingSectionIndex = -1;
     beatsUntilSectionEnd = -1.0;
@@ -151,15 +155,17 @@ void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
     playbackStatus.publishIdle();
 }
 
-int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
+void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
 {
-    const auto p = getActiveSectionParameterIndex();
+    // The selector's step counts the live sections, which the bank may not have caught up with.
+    const auto selection = sectionParameter != nullptr ? sectionParameter->selection() : CadrelleSectionParameter::Selection { 0, 0 };
+    const auto autoAdvance = selection.isAutoAdvance();
+    const auto p = autoAdvance ? n : selection.step;
     const auto barStart = ppq - std::fmod (ppq, beatsPerBar);
     const auto clampSection = [n] (int index) { return juce::jlimit (0, n - 1, index); };
     const auto lengthOf = [&bank] (int index) { return sectionLengthOf (bank, index); };
 
-    auto followsTimeline = p >= n;
-    auto upcoming = -1;
+    auto followsTimeline = autoAdvance;
 
     if (followsTimeline)
     {
@@ -172,10 +178,12 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
             advanceAtSectionEnd = true;
             sectionStartBeat = location.sectionStartBeat;
             lastSectionParameterIndex = p;
-            pendingPlaybackMode = -1;
             pendingBarJumpSection = -1;
             pendingNextSection = -1;
-            upcoming = n == 1 ? -1 : (currentSectionIndex + 1) % n;
+            // A request to loop is stored before the selector leaves Auto-Advance; it must still
+            // be there when it does, so the playing section goes on instead of restarting.
+            if (auto mode = pendingPlaybackMode.load(); mode > 0)
+                pendingPlaybackMode.compare_exchange_strong (mode, -1);
         }
         else
         {
@@ -187,10 +195,10 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
     {
         if (playingSectionIndex.load() < 0 || jumped)
         {
-            const auto source = p >= n ? juce::jmax (selectedSectionIndexCache.load(), 0) : p;
+            const auto source = autoAdvance ? juce::jmax (selectedSectionIndexCache.load(), 0) : p;
             currentSectionIndex = clampSection (source);
             queuedSectionIndex = -1;
-            advanceAtSectionEnd = p >= n;
+            advanceAtSectionEnd = autoAdvance;
             sectionStartBeat = barStart;
             lastSectionParameterIndex = p;
             pendingNextSection = -1;
@@ -221,56 +229,54 @@ int CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank,
                 queuedSectionIndex = juce::jmin (next, n - 1);
                 lastSectionParameterIndex = next;
             }
-            else if (p != lastSectionParameterIndex)
+            else if (p != lastSectionParameterIndex && (autoAdvance || p < n))
             {
-                // Host automation moved the selector: that section starts right here.
-                if (p < n)
+                // Host automation moved the selector: that section starts right here. A section
+                // the bank does not hold yet starts once the recompile has published it.
+                if (! autoAdvance)
                 {
-                    currentSectionIndex = clampSection (p);
+                    currentSectionIndex = p;
                     queuedSectionIndex = -1;
                     sectionStartBeat = ppq;
                 }
 
-                advanceAtSectionEnd = p >= n;
+                advanceAtSectionEnd = autoAdvance;
                 lastSectionParameterIndex = p;
             }
         }
 
-        currentSectionIndex = clampSection (currentSectionIndex);
-
-        for (;;)
-        {
-            const auto end = sectionStartBeat + juce::jmax (lengthOf (currentSectionIndex), SectionMode::minimumSectionBeats);
-
-            if (end > ppq)
-                break;
-
-            sectionStartBeat = end;
-
-            if (queuedSectionIndex >= 0)
-            {
-                currentSectionIndex = juce::jmin (queuedSectionIndex, n - 1);
-                queuedSectionIndex = -1;
-            }
-            else if (advanceAtSectionEnd)
-            {
-                currentSectionIndex = (currentSectionIndex + 1) % n;
-            }
-        }
-
-        if (queuedSectionIndex >= 0)
-            upcoming = queuedSectionIndex != currentSectionIndex ? queuedSectionIndex : -1;
-        else if (advanceAtSectionEnd && n > 1)
-            upcoming = (currentSectionIndex + 1) % n;
+        SectionWalk::Position position { clampSection (currentSectionIndex), queuedSectionIndex, sectionStartBeat };
+        SectionWalk::walkTo (position, ppq, n, advanceAtSectionEnd, lengthOf);
+        currentSectionIndex = position.section;
+        queuedSectionIndex = position.queuedSection;
+        sectionStartBeat = position.passStartBeat;
     }
 
+    publishSection (bank, n, ppq);
+    previousPpq = ppq;
+}
+
+void CadrelleProcessor::enterPass (const Compiled::CompiledSectionBank& bank, int n, const SectionWalk::Position& pass, double ppq) noexcept
+{
+    currentSectionIndex = pass.section;
+    queuedSectionIndex = pass.queuedSection;
+    sectionStartBeat = pass.passStartBeat;
+    publishSection (bank, n, ppq);
+}
+
+void CadrelleProcessor::publishSection (const Compiled::CompiledSectionBank& bank, int n, double ppq) noexcept
+{
     const auto current = currentSectionIndex;
+    auto upcoming = -1;
+
+    if (queuedSectionIndex >= 0)
+        upcoming = queuedSectionIndex != current ? queuedSectionIndex : -1;
+    else if (advanceAtSectionEnd && n > 1)
+        upcoming = (current + 1) % n;
 
     if (playingSectionIndex.load() != current)
         playingSectionIndex = current;
 
     upcomingSectionIndex = upcoming;
-    beatsUntilSectionEnd = juce::jmax (sectionStartBeat + juce::jmax (lengthOf (current), SectionMode::minimumSectionBeats) - ppq, 0.0);
-    previousPpq = ppq;
-    return current;
+    beatsUntilSectionEnd = juce::jmax (sectionStartBeat + juce::jmax (sectionLengthOf (bank, current), SectionMode::minimumSectionBeats) - ppq, 0.0);
 }

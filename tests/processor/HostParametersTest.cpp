@@ -1,10 +1,12 @@
 #include "ProcessorTestSupport.h"
 #include "kit/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
+#include "TestSeed.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -392,5 +394,51 @@ TEST_F (HostParameters, ParkedHostChangesAreSavedWithTheState)
         ASSERT_NE (saved, nullptr);
         EXPECT_EQ (saved->getStringAttribute ("bassLegato"), "1");
         EXPECT_TRUE (processor.copyPersistentState().bassLegato);
+    }
+}
+
+TEST_F (HostParameters, EveryParameterHoldsTheRestoredValueWhenARestoreFromAnotherThreadReturns)
+{
+    CadrelleProcessor processor;
+    processor.setSectionChain (sectionsNamed ({ "Intro", "Verse", "Chorus" }));
+    processor.selectSection (1);
+    hostSets (processor, "bassLegato", 0.0f);
+    hostSets (processor, "shimmerLegato", 0.0f);
+    hostSets (processor, "shimmerVoicing", 5.0f);
+    hostSets (processor, "outputLayerMode", 3.0f);
+    processor.handleUpdateNowIfNeeded();
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    std::vector<float> expected;
+
+    for (auto* parameter : processor.getParameters())
+        expected.push_back (parameter->getValue());
+
+    ASSERT_FLOAT_EQ (expected.back(), 1.0f / 3.0f) << "the selector stands on the second of three sections";
+
+    std::mt19937 random (TestSeed::randomSeed());
+    std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
+
+    for (int run = 0; run < 30; ++run)
+    {
+        std::vector<float> restored;
+
+        // A validator's thread: random values everywhere, then the restore, then read back at once.
+        std::thread validator ([&]
+                               {
+                                   for (auto* parameter : processor.getParameters())
+                                       parameter->setValueNotifyingHost (anyValue (random));
+
+                                   processor.setStateInformation (saved.getData(), (int) saved.getSize());
+
+                                   for (auto* parameter : processor.getParameters())
+                                       restored.push_back (parameter->getValue());
+                               });
+        validator.join();
+
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ (restored[i], expected[i]) << "run " << run << ", " << processor.getParameters()[(int) i]->getName (64);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace PlaybackTestSupport;
 
@@ -286,4 +287,242 @@ TEST (ChordOutputLookup, FindsTheChordCoveringATick)
     EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 1100.0, 0), 2);
     EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 1536.0, 2), -1);  // past the end
     EXPECT_EQ (ChordOutput::findChordIndexAtTick (chords, 100.0, 2), 0);    // the hint wraps
+}
+
+TEST_F (Playback, AnEditOfTheChainNeverPlaysASectionTheUserDidNotChoose)
+{
+    useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Dm:1"), sectionWith ("C", "Em:1"), sectionWith ("D", "F:1") });
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    TestHost host (processor);
+    host.block (5.0, 64);
+
+    // The edit is live but the recompile has not published yet: the old four-section bank plays.
+    const auto fourSections = processor.getActiveBank();
+    auto chain = processor.getSectionChain();
+    chain.remove (3);
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto threeSections = processor.getActiveBank();
+    processor.publishCompiledBank (fourSections);
+
+    EXPECT_TRUE (host.block (5.01, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 1);
+    EXPECT_NEAR (status().beatInSection, 1.01, 1e-9);
+
+    processor.publishCompiledBank (threeSections);
+    EXPECT_TRUE (host.block (5.02, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 1);
+
+    // Looping now; a section is added and automation picks it before the bank holds it.
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::loopSection);
+
+    for (auto ppq = 5.03; ppq < 13.03; ppq += 0.01)
+        host.block (ppq, 64);
+
+    ASSERT_EQ (status().sectionIndex, 1);
+    chain.add (sectionWith ("E", "G:1"));
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto fourAgain = processor.getActiveBank();
+    processor.publishCompiledBank (threeSections);
+    ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.75f);
+
+    host.block (13.04, 64);
+    EXPECT_EQ (status().sectionIndex, 1) << "the section plays on until the new one exists";
+
+    processor.publishCompiledBank (fourAgain);
+    EXPECT_FALSE (host.block (13.05, 64).empty());
+    EXPECT_EQ (status().sectionIndex, 3);
+    EXPECT_NEAR (status().beatInSection, 0.0, 1e-9);
+}
+
+TEST_F (Playback, ALoopRequestSurvivesABlockBeforeTheSelectorMoves)
+{
+    useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Dm:1"), sectionWith ("C", "Em:1"), sectionWith ("D", "F:1") });
+    processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    TestHost host (processor);
+    host.block (5.0, 64);
+
+    // Looping asked for from the editor: the request is stored, a block runs, then the selector
+    // moves from Auto-Advance to the playing section.
+    processor.pendingPlaybackMode = (int) SectionMode::SectionPlaybackMode::loopSection;
+    host.block (5.01, 64);
+    ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.25f);
+
+    EXPECT_TRUE (host.block (5.02, 64).empty()) << "the playing section goes on, not restarted";
+    EXPECT_NEAR (status().beatInSection, 1.02, 1e-9);
+
+    host.block (8.01, 64);
+    EXPECT_EQ (status().sectionIndex, 1) << "the section repeats";
+    EXPECT_NEAR (status().beatInSection, 0.01, 1e-9);
+}
+
+TEST_F (Playback, TheNextSectionStartsAtTheSampleWhereTheCurrentOneEnds)
+{
+    // 700-sample blocks at 48 kHz and 120 bpm: the first section's four beats (96,000 samples)
+    // end 100 samples into block 137.
+    for (const auto autoAdvance : { false, true })
+    {
+        CadrelleProcessor p;
+        SectionMode::SectionChain chain;
+        chain.add (sectionWith ("A", "C:1"));
+        chain.add (sectionWith ("B", "Am:1"));
+        ASSERT_TRUE (setSectionsAndWait (p, chain));
+        TestHost host (p);
+
+        if (autoAdvance)
+            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+
+        const auto beatsPerBlock = 700.0 / 24000.0;
+        host.block (0.0, 700);
+
+        if (! autoAdvance)
+            p.selectSection (1);
+
+        for (int i = 1; i < 137; ++i)
+            ASSERT_TRUE (host.block (i * beatsPerBlock, 700).empty()) << "block " << i;
+
+        const auto change = host.block (137 * beatsPerBlock, 700);
+        ASSERT_FALSE (change.empty()) << "auto-advance " << autoAdvance;
+        EXPECT_TRUE (std::any_of (change.begin(), change.end(), [] (const Event& e) { return ! e.on; }));
+
+        // Note-offs where the section ends; held notes start there, re-struck ones (Bass is not
+        // legato) one sample later.
+        for (const auto& e : change)
+        {
+            const auto expected = ! e.on ? std::vector<int> { 100 } : e.channel == 2 ? std::vector<int> { 101 } : std::vector<int> { 100, 101 };
+            EXPECT_NE (std::find (expected.begin(), expected.end(), e.sample), expected.end())
+                << "auto-advance " << autoAdvance << " at " << e.sample << " note " << e.note << " channel " << e.channel;
+        }
+
+        EXPECT_EQ (p.playingSectionIndex.load(), 1);
+        EXPECT_TRUE (host.block (138 * beatsPerBlock, 700).empty()) << "auto-advance " << autoAdvance;
+        EXPECT_EQ (p.playingSectionIndex.load(), 1);
+    }
+}
+
+TEST_F (Playback, AOneChordLoopIsStruckAgainAtEveryPassUnlessLegato)
+{
+    // 512-sample blocks put the section ends inside blocks; 500-sample blocks put them exactly on
+    // a block start.
+    for (const auto blockSize : { 512, 500 })
+    {
+        for (const auto legato : { false, true })
+        {
+            CadrelleProcessor p;
+            auto section = sectionWith ("A", "Cmaj7:1");
+            section.bassLegato = section.bodyLegato = section.shimmerLegato = legato;
+            SectionMode::SectionChain chain;
+            chain.add (section);
+            ASSERT_TRUE (setSectionsAndWait (p, chain));
+            TestHost host (p);
+
+            const auto first = host.block (0.0, blockSize);
+            const auto chordNotes = std::count_if (first.begin(), first.end(), [] (const Event& e) { return e.on; });
+            ASSERT_GT (chordNotes, 0);
+
+            std::vector<Event> later;
+            const auto beatsPerBlock = blockSize / 24000.0;
+
+            for (int i = 1; i * beatsPerBlock < 16.5; ++i)
+                for (const auto& e : host.block (i * beatsPerBlock, blockSize))
+                    later.push_back (e);
+
+            const auto ons = std::count_if (later.begin(), later.end(), [] (const Event& e) { return e.on; });
+            const auto offs = (long) later.size() - ons;
+            EXPECT_EQ (ons, legato ? 0 : 4 * chordNotes) << "block " << blockSize << " legato " << legato;
+            EXPECT_EQ (offs, ons) << "block " << blockSize << " legato " << legato;
+        }
+    }
+}
+
+TEST_F (Playback, ChordChangesThatDoNotFitABlockWaitWithoutLeavingNotesOn)
+{
+    auto section = sectionWith ("A", "Cmaj13#11:T1 Am13add11:T1 Dm13#11:T1 G13b9:T1");
+    section.bassAddOctave = section.bassAddFifth = section.bodyWithShimmer = true;
+    section.shimmerTopNote = section.shimmerColorNotes = true;
+    useSections ({ section });
+    TestHost host (processor);
+    host.midi.ensureSize (2048);
+
+    std::map<std::pair<int, int>, int> sounding;
+    auto blocksWithChanges = 0;
+
+    for (int i = 0; i <= 40; ++i)
+    {
+        const auto events = host.block (i * 4096 / 24000.0, 4096, i < 40);
+        auto changedInside = false;
+
+        for (const auto& e : events)
+        {
+            auto& count = sounding[std::make_pair (e.channel, e.note)];
+            count += e.on ? 1 : -1;
+            ASSERT_GE (count, 0) << "a note switched off twice";
+            ASSERT_LE (count, 1) << "a note struck twice";
+            changedInside = changedInside || e.sample > 1;
+        }
+
+        blocksWithChanges += changedInside ? 1 : 0;
+    }
+
+    EXPECT_GT (blocksWithChanges, 30) << "chords still change inside blocks";
+    EXPECT_TRUE (std::all_of (sounding.begin(), sounding.end(), [] (const auto& entry) { return entry.second == 0; }));
+}
+
+TEST_F (Playback, ARecompileSendsOnlyWhatChangedTheNotes)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+    ASSERT_FALSE (host.block (0.0, 512).empty());
+
+    // Fresh snapshots of the same music: other serial numbers, the same notes.
+    const auto revision = processor.getRecompileRevision();
+    const auto state = processor.copyPersistentState();
+    processor.publishCompiledBank (std::make_shared<CadrelleProcessor::CompiledSectionBank> (processor.compileBank (state, revision, nullptr)));
+    EXPECT_TRUE (host.block (0.1, 512).empty());
+
+    auto chain = processor.getSectionChain();
+    chain[0].progression = "Am7:1";
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+    const auto changed = host.block (0.2, 512);
+    EXPECT_FALSE (changed.empty());
+    EXPECT_TRUE (std::all_of (changed.begin(), changed.end(), [] (const Event& e) { return e.sample <= 1; }));
+}
+
+TEST_F (Playback, SwitchingTheOutputLayerWhilePlayingMovesOnlyChannelOne)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+
+    std::map<std::pair<int, int>, int> sounding;
+    const auto tally = [&sounding] (const std::vector<Event>& events)
+    {
+        for (const auto& e : events)
+            sounding[std::make_pair (e.channel, e.note)] += e.on ? 1 : -1;
+    };
+
+    const auto notesOn = [&sounding] (int channel)
+    {
+        std::vector<int> notes;
+
+        for (const auto& [key, count] : sounding)
+            if (key.first == channel && count > 0)
+                notes.push_back (key.second);
+
+        return notes;
+    };
+
+    tally (host.block (0.0, 512));
+    const auto body = notesOn (3);
+    const auto shimmer = notesOn (4);
+
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass);
+    const auto switched = host.block (0.1, 512);
+    tally (switched);
+
+    EXPECT_FALSE (switched.empty());
+    EXPECT_TRUE (std::none_of (switched.begin(), switched.end(), [] (const Event& e) { return e.channel == 3 || e.channel == 4; }))
+        << "Body and Shimmer keep their own channels";
+    EXPECT_EQ (notesOn (1), notesOn (2));
+    EXPECT_EQ (notesOn (3), body);
+    EXPECT_EQ (notesOn (4), shimmer);
+    EXPECT_TRUE (host.block (0.2, 512).empty());
 }

@@ -1,5 +1,6 @@
-// Replaces the global allocation functions of this test binary, so it shows that processBlock
-// neither allocates nor frees memory while it plays.
+// Replaces the C allocation functions of this test binary, so it shows that processBlock neither
+// allocates nor frees memory while it plays: operator new and delete reach them too, and so do
+// JUCE's heap blocks, which grow a MIDI buffer with realloc.
 
 #include "processor/PlaybackTestSupport.h"
 
@@ -7,7 +8,15 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
+
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+}
 
 namespace
 {
@@ -15,32 +24,54 @@ namespace
     std::atomic<int> allocations { 0 };
     std::atomic<int> frees { 0 };
 
-    void* allocate (std::size_t size)
+    void countAllocation() noexcept
     {
         if (countingThisThread)
             ++allocations;
+    }
+}
 
-        if (auto* memory = std::malloc (size == 0 ? 1 : size))
-            return memory;
-
-        throw std::bad_alloc();
+extern "C"
+{
+    void* malloc (std::size_t size)
+    {
+        countAllocation();
+        return __libc_malloc (size);
     }
 
-    void release (void* memory) noexcept
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        countAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* memory, std::size_t size)
+    {
+        countAllocation();
+        return __libc_realloc (memory, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        countAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** memory, std::size_t alignment, std::size_t size)
+    {
+        countAllocation();
+        *memory = __libc_memalign (alignment, size);
+        return *memory != nullptr ? 0 : 12; // ENOMEM
+    }
+
+    void free (void* memory)
     {
         if (memory != nullptr && countingThisThread)
             ++frees;
 
-        std::free (memory);
+        __libc_free (memory);
     }
 }
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* memory) noexcept { release (memory); }
-void operator delete[] (void* memory) noexcept { release (memory); }
-void operator delete (void* memory, std::size_t) noexcept { release (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { release (memory); }
 
 namespace
 {
@@ -54,7 +85,9 @@ namespace
         {
             processor.setPlayHead (&playHead);
             processor.prepareToPlay (48000.0, 512);
-            midi.ensureSize (16384);
+
+            // As JUCE's VST3 wrapper sizes the buffer it hands to processBlock.
+            midi.ensureSize (2048);
         }
 
         ~CountingHost() { processor.setPlayHead (nullptr); }
@@ -68,6 +101,7 @@ namespace
                 playHead.ppq = fromBeat + i * beatsPerBlock;
                 playHead.playing = playing;
                 midi.clear();
+                audio.setSize (2, blockSize, false, false, true);
 
                 countingThisThread = true;
                 processor.processBlock (audio, midi);
@@ -79,7 +113,7 @@ namespace
 
         CadrelleProcessor& processor;
         TestPlayHead playHead;
-        juce::AudioBuffer<float> audio { 2, 512 };
+        juce::AudioBuffer<float> audio { 2, 4096 };
         juce::MidiBuffer midi;
         int eventsSeen = 0;
     };
@@ -127,6 +161,37 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
     host.play (14.0, 100, 64);
 
     EXPECT_FALSE (processor.isRecompilePending());
+    EXPECT_GT (host.eventsSeen, 0);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (frees.load(), 0);
+}
+
+TEST (Realtime, ADenseBlockStaysWithinTheBufferTheHostReserved)
+{
+    juce::MessageManager::getInstance();
+    CadrelleProcessor processor;
+
+    // Chords of 21 notes and more over the four channels, each a 128th of a beat long, so a
+    // 4096-sample block holds a score of chord changes.
+    auto section = sectionWith ("A", "Cmaj13#11:T1 Am13add11:T1 Dm13#11:T1 G13b9:T1 F#m11b5:T1 Bb13#11:T1");
+    section.bassAddOctave = section.bassAddFifth = section.bodyWithShimmer = true;
+    section.shimmerTopNote = section.shimmerColorNotes = true;
+    section.bassLegato = section.bodyLegato = section.shimmerLegato = false;
+    SectionMode::SectionChain chain;
+    chain.add (section);
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+
+    for (const auto& chord : processor.getActiveBank()->sectionSnapshots[0]->chords)
+    {
+        const auto notes = chord.outputNotes[0].size();
+        EXPECT_GE (notes, 21u);
+    }
+
+    CountingHost host (processor);
+    host.play (0.0, 200, 4096);
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bassShimmer);
+    host.play (20.0, 200, 4096);
+
     EXPECT_GT (host.eventsSeen, 0);
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_EQ (frees.load(), 0);
