@@ -8,4 +8,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormRestoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProjectTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacksTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacksTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/McpBridgeProcessorTest.cpp)
