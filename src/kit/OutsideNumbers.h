@@ -18,6 +18,14 @@ namespace varnik
         */
         juce::int64 leadingInteger (const juce::String& text) noexcept;
 
+        /** Leading blanks, an optional sign, digits with an optional fraction and exponent, up
+            to the first character that cannot continue the number; 0 without digits, and the
+            words "nan" and "inf" in any letter case as JUCE's reader takes them. A number
+            beyond the double range gives an infinity of its sign, one too small for it gives 0,
+            however many digits its exponent has.
+        */
+        double leadingDecimal (const juce::String& text);
+
         /** A double is cut toward zero (NaN gives 0), a text reads its leading integer, a
             switch gives 0 or 1; anything else 0.
         */
