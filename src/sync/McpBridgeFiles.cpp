@@ -1,5 +1,7 @@
 #include "McpPluginBridge.h"
 
+#include "kit/JsonText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +47,8 @@ namespace varnik
 
     juce::String McpPluginBridge::toJsonText (const juce::var& value)
     {
-        // JUCE's multi-line writer already ends its lines with CR LF; the text is kept exactly as it comes.
-        return juce::JSON::toString (value, false, 15);
+        // The multi-line layout already ends its lines with CR LF; the text is kept exactly as it comes.
+        return json::write (value, json::Layout::multiLine);
     }
 
     juce::Result McpPluginBridge::writeJsonAtomically (const juce::File& target, const juce::var& value, juce::int64 maxBytes)

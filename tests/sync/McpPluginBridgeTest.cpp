@@ -62,6 +62,11 @@ TEST (McpPluginBridge, PresenceAnnouncesTheInstanceInOwnerOnlyFolders)
         EXPECT_EQ (modeOf (privateFolder), 0700) << privateFolder.getFullPathName();
 
     EXPECT_EQ (modeOf (folder.getChildFile ("presence.json")), 0600);
+
+    // Lines end in CR LF once, as the writer gives them: never converted a second time.
+    const auto text = folder.getChildFile ("presence.json").loadFileAsString();
+    EXPECT_TRUE (text.contains ("\r\n  \"format\": \"varnik-mcp-instance\",\r\n"));
+    EXPECT_FALSE (text.contains ("\r\r"));
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no staged copy is left behind";
     EXPECT_EQ (bridge->getLastError(), "");
 
