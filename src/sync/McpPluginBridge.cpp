@@ -133,6 +133,10 @@ namespace varnik
             clearLastError();
         }
 
+        expireFinalizedTransactions (tickStart);
+        expireTransactionIfNeeded (tickStart);
+        pollRequests();
+
         if (tickStart >= nextPresenceMs)
             writePresenceNow();
     }

@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 namespace varnik
 {
@@ -84,6 +86,64 @@ namespace varnik
             juce::int64 revision = 0;
         };
 
+        /** One request as read from its file. Before parsing, requestId holds the name the
+            response is filed under and instanceId this instance's id, so a request refused early
+            still gets an answer.
+        */
+        struct Request
+        {
+            juce::String requestId;
+            juce::String instanceId;
+            juce::String operation;
+            juce::int64 createdAtMs = 0;
+            juce::int64 expiresAtMs = 0;
+            bool hasExpectedRevision = false;
+            juce::int64 expectedRevision = 0;
+            juce::var project;
+            juce::var payload;
+            juce::String transactionId;
+            juce::String changeId;
+        };
+
+        struct CachedResponse
+        {
+            juce::String requestId;
+            juce::var response;
+        };
+
+        /** One MCP change that can be undone. */
+        struct UndoState
+        {
+            Snapshot previous;
+            juce::String contentRevisionAfter;
+            juce::String transactionId; // empty for a direct set
+        };
+
+        struct TransactionState
+        {
+            enum class Phase { prepared, committed };
+
+            juce::String transactionId;
+            juce::String changeId;
+            Snapshot base;
+            Snapshot candidate; // its revision is the one the change will get
+            Snapshot committed;
+            juce::int64 leaseUntilMs = 0;
+            Phase phase = Phase::prepared;
+            juce::StringArray servedNavigationKeys;
+            juce::int64 nextRecoveryAttemptMs = 0;
+        };
+
+        /** A finalized change that can still be rolled back until keepUntilMs. */
+        struct FinalizedTransaction
+        {
+            juce::String transactionId;
+            juce::String changeId;
+            Snapshot base;
+            Snapshot committed;
+            juce::int64 keepUntilMs = 0;
+        };
+
         /** Milliseconds since 1970. */
         using TimeSource = std::function<juce::int64()>;
 
@@ -156,11 +216,80 @@ namespace varnik
         static juce::String getReadOnlyErrorCode (const juce::String& reason);
         void notifyApplied (const juce::String& changeId) const;
 
+        //==============================================================================
+        // Requests and responses
+        static constexpr juce::int64 requestByteLimit = 4 * 1048576;
+        static constexpr int maxRequestsPerTick = 32;
+
+        void pollRequests();
+        void processRequestFile (const juce::File& requestFile);
+        bool parseRequest (const juce::var& json, const juce::String& fileName, Request& request,
+                           juce::String& errorCode, juce::String& errorMessage) const;
+        juce::var executeRequest (const Request& request);
+        juce::var executeProductResource (const Request& request);
+
+        static bool isSafeIdentifier (const juce::String& text);
+        static bool readStringProperty (const juce::var& object, const juce::Identifier& name, juce::String& out);
+        static bool readIntegerProperty (const juce::var& object, const juce::Identifier& name, juce::int64& out);
+        /** MESSAGE_TOO_LARGE for a snapshot refused for its size, otherwise the given code. */
+        static juce::String getSnapshotErrorCode (const juce::String& message, const juce::String& otherwise = "EXPORT_FAILED");
+
+        juce::var makeResponse (const Request& request, bool ok, bool contentChanged, const juce::String& changeId,
+                                const juce::var& project, const juce::String& errorCode, const juce::String& errorMessage,
+                                const juce::var& payload) const;
+        juce::var makeErrorResponse (const Request& request, const juce::String& errorCode, const juce::String& errorMessage) const;
+
+        void cacheResponse (const juce::String& requestId, const juce::var& response);
+        const CachedResponse* findCachedResponse (const juce::String& requestId) const;
+
+        //==============================================================================
+        // Direct edits and undo
+        juce::var executeGetJson (const Request& request);
+        juce::var executeValidateJson (const Request& request);
+        juce::var executeSetJson (const Request& request);
+        juce::var executeUndo (const Request& request);
+
+        void rememberUndo (UndoState step);
+        void rememberCompletedChangeId (const juce::String& changeId);
+        bool hasCompletedChangeId (const juce::String& changeId) const;
+
+        //==============================================================================
+        // Transactions
+        static constexpr juce::int64 transactionLeaseMs = 30000;
+
+        juce::var executePrepareSet (const Request& request);
+        juce::var executeCommit (const Request& request);
+        juce::var executeFinalize (const Request& request);
+        juce::var executeRollback (const Request& request);
+        juce::var executeAbortTransaction (const Request& request);
+        juce::var executeGetTransactionStatus (const Request& request);
+
+        void expireFinalizedTransactions (juce::int64 nowMs);
+        void expireTransactionIfNeeded (juce::int64 nowMs);
+
     private:
         juce::int64 now() const;
         void rememberServedNavigation (bool contentChanged);
         juce::Result makeSnapshotOf (const juce::var& project, Snapshot& out, const juce::String& tooLargeMessage) const;
         juce::Result createPrivateFolder (const juce::File& folder) const;
+
+        juce::var readRequest (const juce::File& requestFile, Request& request);
+        juce::var responseThatFits (const Request& request, const juce::var& response) const;
+        bool writeResponse (const juce::String& responseName, const juce::var& response);
+        juce::var refuseIfReadOnly (const Request& request) const;
+        juce::var resolveAndValidate (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys);
+        juce::var refuseEndedTransaction (const Request& request, const char* notOpenMessage) const;
+        juce::var refuseOtherTransaction (const Request& request, const char* notOpenMessage) const;
+        juce::var answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, bool contentChanged) const;
+        juce::var rollBackFinalized (const Request& request, FinalizedTransaction& finalized);
+        void closeTransaction (bool rolledBack, bool expired);
+
+        FinalizedTransaction* findFinalizedTransaction (const juce::String& transactionId);
+        bool hasTerminalTransactionId (const juce::String& transactionId) const;
+        bool hasCompletedRollbackTransactionId (const juce::String& transactionId) const;
+        bool hasExpiredTransactionId (const juce::String& transactionId) const;
+        void rememberTerminalTransactionId (const juce::String& transactionId);
+        void rememberCompletedRollbackTransactionId (const juce::String& transactionId);
 
         const Config config;
         const TimeSource clock;
@@ -182,6 +311,20 @@ namespace varnik
         Snapshot currentSnapshot;
         juce::int64 lastRevision = 0;
         juce::NamedValueSet servedNavigation;
+
+        std::deque<CachedResponse> cachedResponses;
+
+        std::deque<UndoState> undoStack;
+        std::deque<juce::String> completedChangeIds;
+
+        std::optional<TransactionState> transaction;
+        std::deque<FinalizedTransaction> finalizedTransactions;
+        std::deque<juce::String> terminalTransactionIds;
+        std::deque<juce::String> completedRollbackTransactionIds;
+        /** Ids whose lease ran out while open, so a late commit or finalize hears that it expired. */
+        std::deque<juce::String> expiredTransactionIds;
+        juce::String lastRecoveryTransactionId;
+        juce::String lastRecoveryError;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (McpPluginBridge)
     };

@@ -1,5 +1,7 @@
 #include "McpPluginBridge.h"
 
+#include "McpBridgeSupport.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <algorithm>
@@ -20,18 +22,6 @@ namespace varnik
         {
             // 2^63 itself is out of range, -2^63 is the smallest int64.
             return std::floor (value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0;
-        }
-
-        bool isJsonObject (const juce::var& value)
-        {
-            return value.isObject() && ! value.isArray();
-        }
-
-        /** A failed juce::Result never has an empty message: JUCE puts this in its place. */
-        juce::String failureReason (const juce::Result& result)
-        {
-            const auto message = result.getErrorMessage();
-            return message == juce::Result::fail ({}).getErrorMessage() ? juce::String() : message;
         }
 
         juce::Result failWith (juce::String& errorCode, juce::String& errorMessage, const juce::String& code, const juce::String& message)
@@ -155,7 +145,7 @@ namespace varnik
 
         const auto exported = config.exportJson();
 
-        if (! isJsonObject (exported))
+        if (! mcp::isJsonObject (exported))
             return juce::Result::fail ("exportJson must return a JSON object");
 
         return makeSnapshotOf (exported, out, "Exported project exceeds the 4 MB limit");
@@ -163,7 +153,7 @@ namespace varnik
 
     juce::Result McpPluginBridge::makeCandidateSnapshot (const juce::var& project, Snapshot& out) const
     {
-        if (! isJsonObject (project))
+        if (! mcp::isJsonObject (project))
             return juce::Result::fail ("Project must be a JSON object");
 
         return makeSnapshotOf (project, out, "Project exceeds the 4 MB limit");
@@ -327,7 +317,7 @@ namespace varnik
 
         if (applied.failed())
         {
-            const auto reason = failureReason (applied);
+            const auto reason = mcp::failureReason (applied);
             const auto untouched = refreshed.wasOk() && currentSnapshot.contentRevision == previous.contentRevision;
 
             if (untouched || restorePrevious())

@@ -50,6 +50,8 @@ namespace McpBridgeTestSupport
         juce::String readOnlyReason;
         juce::String activeSectionName = "Verse";
 
+        /** Replaces how a project is checked; by default every project passes. */
+        std::function<juce::Result (const juce::var&)> validate;
         /** Replaces how a project is applied; by default it is stored as given. */
         std::function<juce::Result (const juce::var&)> apply;
         /** Exports that fail, counted down, each giving a value that is no object. */
@@ -75,7 +77,8 @@ namespace McpBridgeTestSupport
 
                 return project.clone();
             };
-            config.validateJson = [] (const juce::var&) { return juce::Result::ok(); };
+            config.validateJson = [this] (const juce::var& incoming)
+            { return validate != nullptr ? validate (incoming) : juce::Result::ok(); };
             config.applyJson = [this] (const juce::var& incoming)
             {
                 ++applyCalls;
@@ -115,4 +118,100 @@ namespace McpBridgeTestSupport
 
         void setProperty (const juce::Identifier& key, const juce::var& value) { project.getDynamicObject()->setProperty (key, value); }
     };
+
+    /** Plays the MCP server: it knows the instance only by its folder, writes each request as
+        "id.tmp" and renames it to "id.json", and reads only "responses/id.json". The message
+        loop runs the bridge's tick; the client never calls the bridge.
+    */
+    class McpFileClient
+    {
+    public:
+        using Clock = std::function<juce::int64()>;
+        using Fields = std::initializer_list<std::pair<const char*, juce::var>>;
+
+        McpFileClient (juce::File instanceFolderToUse, Clock clockToUse)
+            : instanceFolder (std::move (instanceFolderToUse)), clock (std::move (clockToUse))
+        {
+        }
+
+        /** The folder of the one instance below root that announces itself. */
+        static juce::File findInstanceFolder (const juce::File& root)
+        {
+            for (const auto& folder : root.findChildFiles (juce::File::findDirectories, false))
+                if (folder.getChildFile ("presence.json").existsAsFile())
+                    return folder;
+
+            return {};
+        }
+
+        juce::var presence() const { return readJsonFile (instanceFolder.getChildFile ("presence.json")); }
+
+        /** A well-formed request with a fresh id, created now and valid for ten minutes. */
+        juce::var makeRequest (const juce::String& operation, Fields fields = {})
+        {
+            auto* request = new juce::DynamicObject();
+            request->setProperty ("format", "varnik-mcp-request");
+            request->setProperty ("version", 1);
+            request->setProperty ("requestId", "r" + juce::String (++requestCount));
+            request->setProperty ("instanceId", instanceFolder.getFileName());
+            request->setProperty ("operation", operation);
+            request->setProperty ("createdAtMs", clock());
+            request->setProperty ("expiresAtMs", clock() + 600000);
+
+            for (const auto& [key, value] : fields)
+                request->setProperty (key, value);
+
+            return juce::var (request);
+        }
+
+        /** Sends a request and waits for its answer. */
+        juce::var send (const juce::String& operation, Fields fields = {})
+        {
+            const auto request = makeRequest (operation, fields);
+            drop (request["requestId"].toString(), juce::JSON::toString (request, true));
+            return awaitResponse (request["requestId"].toString());
+        }
+
+        /** Writes text as a finished request file, the way a careful server does. */
+        void drop (const juce::String& name, const juce::String& text) const
+        {
+            const auto staged = requests().getChildFile (name + ".tmp");
+            EXPECT_TRUE (staged.replaceWithText (text));
+            EXPECT_TRUE (staged.moveFileTo (requests().getChildFile (name + ".json")));
+        }
+
+        /** Waits, bounded, for responses/name.json, reads it and collects it. */
+        juce::var awaitResponse (const juce::String& name) const
+        {
+            const auto file = responses().getChildFile (name + ".json");
+
+            for (int waited = 0; waited < 5000 && ! file.existsAsFile(); waited += 10)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            const auto response = readJsonFile (file);
+            EXPECT_TRUE (response.isObject()) << "no answer to " << name;
+            file.deleteFile();
+            return response;
+        }
+
+        /** Lets the bridge tick once or more without a request. */
+        static void letTimePass (int milliseconds = 150)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        }
+
+        juce::File requests() const { return instanceFolder.getChildFile ("requests"); }
+        juce::File responses() const { return instanceFolder.getChildFile ("responses"); }
+
+    private:
+        juce::File instanceFolder;
+        Clock clock;
+        int requestCount = 0;
+    };
+
+    /** "code: message", or "ok" for a successful answer, so a failure shows what came back. */
+    inline juce::String outcomeOf (const juce::var& response)
+    {
+        return (bool) response["ok"] ? juce::String ("ok") : response["errorCode"].toString() + ": " + response["errorMessage"].toString();
+    }
 }
