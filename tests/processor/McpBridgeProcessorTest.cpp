@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "kit/ScopedAppDataFolder.h"
 #include "state/PortableProjectFixtures.h"
+#include "sync/McpBridgeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,43 @@ namespace
     }
 
     class McpBridgeWithProcessor : public MessageThreadTest {};
+
+    /** The processor's own bridge, reached only through its files. */
+    class McpClientOfProcessor : public MessageThreadTest
+    {
+    protected:
+        McpClientOfProcessor()
+        {
+            processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse", "Chorus" }), 0, true);
+        }
+
+        /** The instance's project with one section's progression replaced. */
+        juce::var projectWith (int section, const juce::String& progression)
+        {
+            auto project = client.send ("get_json")["project"];
+            setProperty (sectionAt (project, section), "progression", progression);
+            return project;
+        }
+
+        juce::int64 revision() { return (juce::int64) client.send ("get_json")["revision"]; }
+
+        juce::var setJson (const juce::var& project, juce::int64 expectedRevision, const juce::String& changeId)
+        {
+            return client.send ("set_json", { { "project", project }, { "expectedRevision", expectedRevision }, { "changeId", changeId } });
+        }
+
+        juce::var undo (juce::int64 expectedRevision, const juce::String& changeId)
+        {
+            return client.send ("undo", { { "expectedRevision", expectedRevision }, { "changeId", changeId } });
+        }
+
+        juce::String progressionOf (int section) const { return processor.getSectionChain()[section].progression; }
+
+        const ScopedAppDataFolder appData;
+        CadrelleProcessor processor;
+        McpBridgeTestSupport::McpFileClient client { McpBridgeTestSupport::McpFileClient::findInstanceFolder (McpPluginBridge::getDefaultInstancesDirectory()),
+                                                     [] { return juce::Time::currentTimeMillis(); } };
+    };
 }
 
 TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolvedForm)
@@ -80,4 +118,100 @@ TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolved
     }
 
     EXPECT_EQ (processor.portableProjectApplyCount.load(), 4u);
+}
+
+TEST_F (McpClientOfProcessor, SetJsonRaisesTheRevisionOnceAndUsesUpItsChangeId)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto read = client.send ("get_json");
+    const auto start = (juce::int64) read["revision"];
+
+    auto edited = read["project"].clone();
+    setProperty (sectionAt (edited, 1), "progression", "Dm7 G7 Cmaj7 Cmaj7");
+    const auto set = setJson (edited, start, "c1");
+
+    ASSERT_EQ (outcomeOf (set), "ok");
+    EXPECT_TRUE ((bool) set["contentChanged"]);
+    EXPECT_EQ ((juce::int64) set["revision"], start + 1);
+    EXPECT_EQ (set["changeId"].toString(), "c1");
+    EXPECT_EQ (progressionOf (1), "Dm7 G7 Cmaj7 Cmaj7");
+    EXPECT_EQ ((juce::int64) client.presence()["revision"], start + 1) << "the presence follows at once";
+    EXPECT_EQ (client.presence()["contentRevision"].toString(), set["contentRevision"].toString());
+
+    EXPECT_EQ (outcomeOf (setJson (projectWith (1, "C F"), start + 1, "c1")), "DUPLICATE_CHANGE: changeId has already been used");
+
+    const auto same = setJson (set["project"], start + 1, "c2");
+    EXPECT_EQ (outcomeOf (same), "ok");
+    EXPECT_FALSE ((bool) same["contentChanged"]);
+    EXPECT_EQ ((juce::int64) same["revision"], start + 1);
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 1u) << "an equal project is not applied";
+
+    // The equal set left no step of its own: undo takes back the real edit.
+    const auto undone = undo (start + 1, "c3");
+    ASSERT_EQ (outcomeOf (undone), "ok");
+    EXPECT_EQ ((juce::int64) undone["revision"], start + 2);
+    EXPECT_EQ (progressionOf (1), "C:1 G:2");
+    EXPECT_EQ (outcomeOf (undo (start + 2, "c4")), "NO_UNDO: No MCP change is available to undo");
+}
+
+TEST_F (McpClientOfProcessor, AFollowerIsReadOnlyButTellsAStaleRevisionFirst)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto current = revision();
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
+
+    EXPECT_EQ (outcomeOf (setJson (projectWith (0, "Am"), current + 5, "c1")), "REVISION_CONFLICT: Project revision has changed");
+    EXPECT_EQ (outcomeOf (setJson (projectWith (0, "Am"), current, "c2")),
+               "INSTANCE_READ_ONLY_SYNC_FOLLOWER: INSTANCE_READ_ONLY_SYNC_FOLLOWER");
+    EXPECT_EQ (outcomeOf (undo (current, "c3")), "INSTANCE_READ_ONLY_SYNC_FOLLOWER: INSTANCE_READ_ONLY_SYNC_FOLLOWER")
+        << "read-only comes before an empty undo stack";
+    EXPECT_EQ (outcomeOf (client.send ("validate_json", { { "project", projectWith (0, "Am") } })), "ok");
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u);
+}
+
+TEST_F (McpClientOfProcessor, UndoRestoresTheContentAndKeepsTheUsersView)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    ASSERT_EQ (outcomeOf (setJson (projectWith (2, "Em C G D"), revision(), "c1")), "ok");
+
+    processor.selectSection (1);
+    const auto undone = undo (revision(), "c2");
+
+    ASSERT_EQ (outcomeOf (undone), "ok");
+    EXPECT_EQ (progressionOf (2), "C:1 G:3");
+    EXPECT_EQ ((int) undone["project"]["activeSectionIndex"], 1);
+    EXPECT_EQ (processor.copyPersistentState().selectedSectionViewIndex, 1);
+}
+
+TEST_F (McpClientOfProcessor, UndoKeepsTenStepsAndRefusesAfterAUserEdit)
+{
+    using McpBridgeTestSupport::outcomeOf;
+
+    // Each answer carries the revision and project the next request builds on.
+    auto last = client.send ("get_json");
+
+    for (int i = 1; i <= 11; ++i)
+    {
+        auto edited = last["project"].clone();
+        setProperty (sectionAt (edited, 0), "progression", "C:" + juce::String (i));
+        last = setJson (edited, (juce::int64) last["revision"], "set" + juce::String (i));
+        ASSERT_EQ (outcomeOf (last), "ok");
+    }
+
+    for (int i = 1; i <= 10; ++i)
+    {
+        last = undo ((juce::int64) last["revision"], "undo" + juce::String (i));
+        ASSERT_EQ (outcomeOf (last), "ok") << i;
+    }
+
+    EXPECT_EQ (progressionOf (0), "C:1") << "the eleventh set's step was the one dropped";
+    EXPECT_EQ (outcomeOf (undo (revision(), "undo11")), "NO_UNDO: No MCP change is available to undo");
+
+    ASSERT_EQ (outcomeOf (setJson (projectWith (0, "F:2"), revision(), "set12")), "ok");
+    auto chain = processor.getSectionChain();
+    chain[0].progression = "G:2";
+    processor.commitSectionChain (chain, 0, true);
+
+    EXPECT_EQ (outcomeOf (undo (revision(), "undo12")), "UNDO_CONFLICT: Project changed after the MCP update");
+    EXPECT_EQ (progressionOf (0), "G:2");
 }
