@@ -167,7 +167,11 @@ namespace McpBridgeTestSupport
         /** Sends a request and waits for its answer. */
         juce::var send (const juce::String& operation, Fields fields = {})
         {
-            const auto request = makeRequest (operation, fields);
+            return sendRequest (makeRequest (operation, fields));
+        }
+
+        juce::var sendRequest (const juce::var& request)
+        {
             drop (request["requestId"].toString(), juce::JSON::toString (request, true));
             return awaitResponse (request["requestId"].toString());
         }
