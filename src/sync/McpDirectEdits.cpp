@@ -18,8 +18,17 @@ namespace varnik
         return {};
     }
 
-    juce::var McpPluginBridge::resolveAndValidate (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys)
+    juce::var McpPluginBridge::checkProposedChange (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys)
     {
+        if (hasCompletedChangeId (request.changeId))
+            return makeErrorResponse (request, "DUPLICATE_CHANGE", "changeId has already been used");
+
+        if (request.expectedRevision != currentSnapshot.revision)
+            return makeErrorResponse (request, "REVISION_CONFLICT", "Project revision has changed");
+
+        if (auto refused = refuseIfReadOnly (request); ! refused.isVoid())
+            return refused;
+
         servedKeys = selectServedNavigationKeys (request.project);
         juce::String code;
 
@@ -62,19 +71,10 @@ namespace varnik
         if (transaction.has_value())
             return makeErrorResponse (request, "TRANSACTION_BUSY", "Another MCP transaction is active");
 
-        if (hasCompletedChangeId (request.changeId))
-            return makeErrorResponse (request, "DUPLICATE_CHANGE", "changeId has already been used");
-
-        if (request.expectedRevision != currentSnapshot.revision)
-            return makeErrorResponse (request, "REVISION_CONFLICT", "Project revision has changed");
-
-        if (auto refused = refuseIfReadOnly (request); ! refused.isVoid())
-            return refused;
-
         Snapshot candidate;
         juce::StringArray servedKeys;
 
-        if (auto refused = resolveAndValidate (request, candidate, servedKeys); ! refused.isVoid())
+        if (auto refused = checkProposedChange (request, candidate, servedKeys); ! refused.isVoid())
             return refused;
 
         if (candidate.canonicalJson == currentSnapshot.canonicalJson)

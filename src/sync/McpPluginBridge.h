@@ -277,7 +277,10 @@ namespace varnik
         juce::var responseThatFits (const Request& request, const juce::var& response) const;
         bool writeResponse (const juce::String& responseName, const juce::var& response);
         juce::var refuseIfReadOnly (const Request& request) const;
-        juce::var resolveAndValidate (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys);
+        /** The checks a set and a prepared change share: a fresh change id, the expected revision,
+            writability, then the resolved candidate and its validation. Void when all pass.
+        */
+        juce::var checkProposedChange (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys);
         juce::var refuseEndedTransaction (const Request& request, const char* notOpenMessage) const;
         juce::var refuseOtherTransaction (const Request& request, const char* notOpenMessage) const;
         juce::var answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, bool contentChanged) const;

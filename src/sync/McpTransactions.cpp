@@ -31,18 +31,9 @@ namespace varnik
         if (findFinalizedTransaction (request.transactionId) != nullptr || hasTerminalTransactionId (request.transactionId))
             return makeErrorResponse (request, "DUPLICATE_TRANSACTION", "transactionId has already been used");
 
-        if (hasCompletedChangeId (request.changeId))
-            return makeErrorResponse (request, "DUPLICATE_CHANGE", "changeId has already been used");
-
-        if (request.expectedRevision != currentSnapshot.revision)
-            return makeErrorResponse (request, "REVISION_CONFLICT", "Project revision has changed");
-
-        if (auto refused = refuseIfReadOnly (request); ! refused.isVoid())
-            return refused;
-
         TransactionState opened;
 
-        if (auto refused = resolveAndValidate (request, opened.candidate, opened.servedNavigationKeys); ! refused.isVoid())
+        if (auto refused = checkProposedChange (request, opened.candidate, opened.servedNavigationKeys); ! refused.isVoid())
             return refused;
 
         opened.transactionId = request.transactionId;
@@ -213,15 +204,8 @@ namespace varnik
         const auto ended = finalized;
         const auto forget = [this, &ended]
         {
-            for (auto it = finalizedTransactions.begin(); it != finalizedTransactions.end(); ++it)
-            {
-                if (it->transactionId == ended.transactionId)
-                {
-                    finalizedTransactions.erase (it);
-                    break;
-                }
-            }
-
+            std::erase_if (finalizedTransactions, [&ended] (const FinalizedTransaction& kept)
+                           { return kept.transactionId == ended.transactionId; });
             rememberTerminalTransactionId (ended.transactionId);
             rememberCompletedRollbackTransactionId (ended.transactionId);
         };
