@@ -5,8 +5,12 @@
 
 namespace
 {
-    // Every request refreshes the snapshot several times: export, canonical form, text and digest.
-    void refreshSnapshotOf32Sections (benchmark::State& state)
+    /** Runs body with a bridge on a processor holding 32 sections of the given size. When
+        contentMovesEachExport is set, every other export differs, so each refresh pays for the
+        digest as well.
+    */
+    template <typename Body>
+    void withBridgeOn32Sections (benchmark::State& state, bool contentMovesEachExport, Body&& body)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
@@ -18,18 +22,46 @@ namespace
         auto config = processor.makeMcpBridgeConfig();
         config.instancesDirectory = root;
 
+        if (contentMovesEachExport)
+        {
+            config.exportJson = [&processor, flip = false]() mutable
+            {
+                auto project = processor.exportPortableProject();
+                flip = ! flip;
+                project.getDynamicObject()->setProperty ("sectionPlaybackMode", flip ? "advanceSections" : "loopSection");
+                return project;
+            };
+        }
+
         {
             varnik::McpPluginBridge bridge (std::move (config));
-
-            for (auto _ : state)
-                if (const auto refreshed = bridge.refreshCurrentSnapshot(); refreshed.failed())
-                    state.SkipWithError (refreshed.getErrorMessage().toRawUTF8());
-
+            body (bridge);
             state.counters["projectBytes"] = (double) bridge.getCurrentSnapshot().canonicalJson.getNumBytesAsUTF8();
         }
 
         root.deleteRecursively();
     }
+
+    // Every request refreshes the snapshot several times: export, canonical form and text; a
+    // digest only when the text moved.
+    void refreshUnchangedSnapshotOf32Sections (benchmark::State& state)
+    {
+        withBridgeOn32Sections (state, false, [&] (varnik::McpPluginBridge& bridge)
+        {
+            for (auto _ : state)
+                benchmark::DoNotOptimize (bridge.refreshCurrentSnapshot());
+        });
+    }
+
+    void refreshChangedSnapshotOf32Sections (benchmark::State& state)
+    {
+        withBridgeOn32Sections (state, true, [&] (varnik::McpPluginBridge& bridge)
+        {
+            for (auto _ : state)
+                benchmark::DoNotOptimize (bridge.refreshCurrentSnapshot());
+        });
+    }
 }
 
-BENCHMARK (refreshSnapshotOf32Sections)->Arg (16)->Arg (256)->Unit (benchmark::kMillisecond);
+BENCHMARK (refreshUnchangedSnapshotOf32Sections)->Arg (16)->Arg (256)->Unit (benchmark::kMillisecond);
+BENCHMARK (refreshChangedSnapshotOf32Sections)->Arg (16)->Arg (256)->Unit (benchmark::kMillisecond);

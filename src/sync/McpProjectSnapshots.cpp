@@ -133,7 +133,10 @@ namespace varnik
         if (snapshot.canonicalJson.getNumBytesAsUTF8() > (size_t) projectByteLimit)
             return juce::Result::fail (tooLargeMessage);
 
-        snapshot.contentRevision = sha256Of (makeContentJson (canonical, config.navigationKeys));
+        // The same canonical text has the same content; most refreshes find nothing new.
+        snapshot.contentRevision = snapshot.canonicalJson == currentSnapshot.canonicalJson && currentSnapshot.contentRevision.isNotEmpty()
+                                       ? currentSnapshot.contentRevision
+                                       : sha256Of (makeContentJson (canonical, config.navigationKeys));
         out = snapshot;
         return juce::Result::ok();
     }
