@@ -42,4 +42,11 @@ namespace varnik::mcp
         const auto message = result.getErrorMessage();
         return message == juce::Result::fail ({}).getErrorMessage() ? juce::String() : message;
     }
+
+    /** Whether a transaction (open or finalized) changed the content, not only the view. */
+    template <typename Transaction>
+    bool changedContent (const Transaction& transaction)
+    {
+        return transaction.base.contentRevision != transaction.committed.contentRevision;
+    }
 }

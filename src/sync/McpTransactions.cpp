@@ -8,17 +8,9 @@ namespace varnik
 {
     namespace
     {
-        constexpr juce::int64 recoveryRetryMs = 1000;
-
         bool changeIdMismatch (const McpPluginBridge::Request& request, const juce::String& transactionChangeId)
         {
             return request.changeId.isNotEmpty() && request.changeId != transactionChangeId;
-        }
-
-        template <typename Transaction>
-        bool changedContent (const Transaction& transaction)
-        {
-            return transaction.base.contentRevision != transaction.committed.contentRevision;
         }
     }
 
@@ -57,7 +49,7 @@ namespace varnik
             if (changeIdMismatch (request, finalized->changeId))
                 return makeErrorResponse (request, "CHANGE_ID_MISMATCH", "changeId does not match the transaction");
 
-            return answerRepeatedTransaction (request, *finalized, changedContent (*finalized));
+            return answerRepeatedTransaction (request, *finalized, mcp::changedContent (*finalized));
         }
 
         if (auto refused = refuseEndedTransaction (request, "Transaction is not prepared"); ! refused.isVoid())
@@ -66,7 +58,7 @@ namespace varnik
         auto& open = *transaction;
 
         if (open.phase == TransactionState::Phase::committed)
-            return makeResponse (request, true, changedContent (open), open.changeId, open.committed.project, {}, {}, {});
+            return makeResponse (request, true, mcp::changedContent (open), open.changeId, open.committed.project, {}, {}, {});
 
         if (now() >= open.leaseUntilMs)
             return makeErrorResponse (request, "TRANSACTION_EXPIRED", "Transaction has expired");
@@ -136,7 +128,7 @@ namespace varnik
                                          juce::jmax (nowMs + transactionLeaseMs, open.leaseUntilMs) };
 
         // A change that only moved the view leaves nothing to undo.
-        if (changedContent (finalized))
+        if (mcp::changedContent (finalized))
             rememberUndo ({ finalized.base, finalized.committed.contentRevision, finalized.transactionId });
 
         finalizedTransactions.push_back (std::move (finalized));
@@ -169,7 +161,7 @@ namespace varnik
         if (currentSnapshot.contentRevision != open.committed.contentRevision)
             return makeErrorResponse (request, "ROLLBACK_CONFLICT", "Project changed after commit");
 
-        if (! changedContent (open))
+        if (! mcp::changedContent (open))
         {
             closeTransaction (true, false);
             return makeResponse (request, true, false, open.changeId, currentSnapshot.project, {}, {}, {});
@@ -210,7 +202,7 @@ namespace varnik
             rememberCompletedRollbackTransactionId (ended.transactionId);
         };
 
-        if (! changedContent (ended))
+        if (! mcp::changedContent (ended))
         {
             forget();
             return makeResponse (request, true, false, ended.changeId, currentSnapshot.project, {}, {}, {});
@@ -282,131 +274,5 @@ namespace varnik
     juce::var McpPluginBridge::answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, bool contentChanged) const
     {
         return makeResponse (request, true, contentChanged, finalized.changeId, finalized.committed.project, {}, {}, {});
-    }
-
-    //==============================================================================
-    void McpPluginBridge::expireFinalizedTransactions (juce::int64 nowMs)
-    {
-        // Its undo step, if any, stays: the change has stuck.
-        while (true)
-        {
-            const auto due = std::find_if (finalizedTransactions.begin(), finalizedTransactions.end(),
-                                           [nowMs] (const FinalizedTransaction& finalized) { return finalized.keepUntilMs <= nowMs; });
-
-            if (due == finalizedTransactions.end())
-                return;
-
-            rememberTerminalTransactionId (due->transactionId);
-            finalizedTransactions.erase (due);
-        }
-    }
-
-    void McpPluginBridge::expireTransactionIfNeeded (juce::int64 nowMs)
-    {
-        if (! transaction.has_value() || nowMs < transaction->leaseUntilMs)
-            return;
-
-        const auto open = *transaction;
-
-        if (open.phase == TransactionState::Phase::prepared)
-        {
-            // The project was never touched.
-            lastRecoveryTransactionId = open.transactionId;
-            lastRecoveryError.clear();
-            closeTransaction (true, true);
-            return;
-        }
-
-        if (nowMs < open.nextRecoveryAttemptMs)
-            return;
-
-        if (const auto refreshed = refreshCurrentSnapshot(); refreshed.failed())
-        {
-            setLastError (refreshed.getErrorMessage());
-            transaction->nextRecoveryAttemptMs = nowMs + recoveryRetryMs;
-            return;
-        }
-
-        lastRecoveryTransactionId = open.transactionId;
-        lastRecoveryError.clear();
-
-        if (currentSnapshot.contentRevision != open.committed.contentRevision)
-        {
-            // Someone built on the committed project; taking it back would lose their work.
-            lastRecoveryError = "Committed project changed independently; automatic rollback was skipped";
-            closeTransaction (false, true);
-            return;
-        }
-
-        if (! changedContent (open))
-        {
-            closeTransaction (true, true);
-            return;
-        }
-
-        Snapshot restored;
-        juce::String code, message;
-
-        if (restoreSnapshot (open.base, restored, code, message).failed())
-        {
-            setLastError ("Automatic MCP rollback failed: " + message);
-            lastRecoveryError = message;
-            transaction->nextRecoveryAttemptMs = nowMs + recoveryRetryMs;
-            return;
-        }
-
-        notifyApplied (open.changeId);
-        closeTransaction (true, true);
-        writePresenceNow();
-    }
-
-    void McpPluginBridge::closeTransaction (bool rolledBack, bool closedByLease)
-    {
-        const auto id = transaction->transactionId;
-
-        if (rolledBack)
-            rememberCompletedRollbackTransactionId (id);
-
-        rememberTerminalTransactionId (id);
-
-        if (closedByLease)
-            mcp::rememberId (expiredTransactionIds, id);
-
-        transaction.reset();
-    }
-
-    //==============================================================================
-    McpPluginBridge::FinalizedTransaction* McpPluginBridge::findFinalizedTransaction (const juce::String& transactionId)
-    {
-        for (auto& finalized : finalizedTransactions)
-            if (finalized.transactionId == transactionId)
-                return &finalized;
-
-        return nullptr;
-    }
-
-    bool McpPluginBridge::hasTerminalTransactionId (const juce::String& transactionId) const
-    {
-        return mcp::containsId (terminalTransactionIds, transactionId);
-    }
-
-    bool McpPluginBridge::hasCompletedRollbackTransactionId (const juce::String& transactionId) const
-    {
-        return mcp::containsId (completedRollbackTransactionIds, transactionId);
-    }
-
-    bool McpPluginBridge::hasExpiredTransactionId (const juce::String& transactionId) const
-    {
-        return mcp::containsId (expiredTransactionIds, transactionId);
-    }
-
-    void McpPluginBridge::rememberTerminalTransactionId (const juce::String& transactionId)
-    {
-        mcp::rememberId (terminalTransactionIds, transactionId);
-    }
-
-    void McpPluginBridge::rememberCompletedRollbackTransactionId (const juce::String& transactionId)
-    {
-        mcp::rememberId (completedRollbackTransactionIds, transactionId);
     }
 }
