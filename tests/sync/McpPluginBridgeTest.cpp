@@ -252,6 +252,15 @@ TEST (McpPluginBridge, AtomicWriterNeverWritesThroughALinkAndKeepsToItsLimit)
     EXPECT_EQ (modeOf (target), 0600);
     EXPECT_EQ (modeOf (folder), 0700);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "no staged copy is left behind";
+
+    // The presence file goes through the same writer.
+    const auto bridge = instance.makeBridge();
+    const auto presence = bridge->getInstanceFolder().getChildFile ("presence.json");
+    ASSERT_TRUE (presence.deleteFile());
+    ASSERT_TRUE (victim.createSymbolicLink (presence, false));
+    bridge->writePresenceNow();
+    EXPECT_EQ (bridge->getLastError(), "MCP output path cannot be a symbolic link: " + presence.getFullPathName());
+    EXPECT_EQ (victim.loadFileAsString(), "keep");
 }
 
 TEST (McpPluginBridge, DestructionRemovesOnlyItsOwnFolder)
