@@ -136,7 +136,8 @@ TEST_F (McpRequests, EveryBadRequestGetsOneAnswerWithItsCode)
 
     // Bytes that are not UTF-8 read as no JSON at all.
     const auto notUtf8 = requests().getChildFile ("b29.json");
-    ASSERT_TRUE (notUtf8.replaceWithData ("{\"format\": \"\xff\xfe\"}", 19));
+    const char notUtf8Bytes[] = "{\"format\": \"\xff\xfe\"}";
+    ASSERT_TRUE (notUtf8.replaceWithData (notUtf8Bytes, sizeof (notUtf8Bytes) - 1));
 
     // An unsafe name is answered under a fresh id, never under anything made of the name.
     for (const auto* name : { "my request", ".hidden" })
