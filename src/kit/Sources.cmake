@@ -28,7 +28,10 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ThemeMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemePicker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -1,5 +1,7 @@
 #include "InstanceSync.h"
+#include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
+#include "kit/Utf8Text.h"
 #include "kit/AppDataFolder.h"
 #include "processor/CadrelleProcessor.h"
 
@@ -7,6 +9,8 @@ namespace
 {
     constexpr int leaderHeaderBytes = 4096;
 
+    // Text that is not UTF-8 reads as no text; a header block that cuts a character in two is
+    // therefore refused too, and the whole file is read instead.
     juce::String readLeaderText (const juce::File& file, bool headerOnly)
     {
         juce::FileInputStream stream (file);
@@ -14,12 +18,9 @@ namespace
         if (! stream.openedOk())
             return {};
 
-        if (! headerOnly)
-            return stream.readEntireStreamAsString();
-
         juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, leaderHeaderBytes);
-        return block.toString();
+        stream.readIntoMemoryBlock (block, headerOnly ? leaderHeaderBytes : -1);
+        return varnik::utf8::textFromBytes (block.getData(), block.getSize()).value_or (juce::String());
     }
 
     InstanceSync::LeaderFileHeader headerFromJson (const juce::var& json)
@@ -32,9 +33,9 @@ namespace
 
         header.valid = true;
         header.leaderId = object->getProperty ("leaderId").toString();
-        header.updatedAtMs = (juce::int64) object->getProperty ("updatedAtMs");
-        header.leaseUntilMs = (juce::int64) object->getProperty ("leaseUntilMs");
-        header.activeSectionIndex = object->hasProperty ("activeSectionIndex") ? (int) object->getProperty ("activeSectionIndex") : -1;
+        header.updatedAtMs = varnik::outside::toInt64 (object->getProperty ("updatedAtMs"));
+        header.leaseUntilMs = varnik::outside::toInt64 (object->getProperty ("leaseUntilMs"));
+        header.activeSectionIndex = object->hasProperty ("activeSectionIndex") ? varnik::outside::toInt (object->getProperty ("activeSectionIndex")) : -1;
         return header;
     }
 

@@ -66,6 +66,10 @@ TEST (ProgressionParser, LengthsInBarsAndTicks)
         { "C:1:2", "1", 512 },       // parts after the second are ignored
         { "C:inf", "1", 512 },       // lengths that are not finite count as one bar
         { "C:1e400", "1", 512 },
+        { "C:1e9999999999", "1", 512 },
+        { "C:T1e9999999999", "1", 512 },
+        { "C:1e-9999999999", "1", 512 },
+        { "C:0.25e1", "1", 1280 },
         { "C:Tinf", "1", 512 },
         { "C:nan", "1", 512 },
         { "C:2\t", "1", 1024 },     // the length text is trimmed

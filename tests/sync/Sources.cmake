@@ -1,3 +1,7 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SharedAutoAdvanceTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpPluginBridgeTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/McpPluginBridgeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/McpProjectSnapshotsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/McpRequestsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/McpTransactionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/McpDirectEditsTest.cpp)

@@ -1,0 +1,217 @@
+#include "ProcessorTestSupport.h"
+#include "kit/ScopedAppDataFolder.h"
+#include "state/PortableProjectFixtures.h"
+#include "sync/McpBridgeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace PortableProjectFixtures;
+using ProcessorTestSupport::MessageThreadTest;
+using varnik::McpPluginBridge;
+
+namespace
+{
+    juce::var withShimmerModes (juce::var project, std::initializer_list<const char*> modes)
+    {
+        int section = 0;
+
+        for (const auto* mode : modes)
+        {
+            auto* arrangement = sectionAt (project, section++)["arrangement"].getDynamicObject();
+            arrangement->setProperty ("shimmer_mode", mode);
+
+            // An Off shimmer carries no octave.
+            if (juce::String (mode) == "Off")
+                arrangement->removeProperty ("shimmer_octave");
+        }
+
+        return project;
+    }
+
+    /** Four sections, one per shimmer mode, each in a key of its own and none following the song. */
+    juce::var ownScalesProject()
+    {
+        return withShimmerModes (
+            juce::JSON::parse (R"({"activeSectionIndex": 3, "sectionPlaybackMode": "loopSection", "sections": [)"
+                               + sectionText ("Intro", "Cmaj7 Am7:0.5 Dm7:0.5", "C Major") + ", "
+                               + sectionText ("Verse", "Em:2 C G/B D", "E Minor") + ", "
+                               + sectionText ("Bridge", "F#m7b5 B7{V/V} Em R:T512", "G Major") + ", "
+                               + sectionText ("Outro", "Dm9   G13   Cmaj9", "D Dorian") + "]}"),
+            { "Off", "Top", "Color", "Halo" });
+    }
+
+    class McpBridgeWithProcessor : public MessageThreadTest {};
+
+    /** The processor's own bridge, reached only through its files. */
+    class McpClientOfProcessor : public MessageThreadTest
+    {
+    protected:
+        McpClientOfProcessor()
+        {
+            processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse", "Chorus" }), 0, true);
+        }
+
+        /** The instance's project with one section's progression replaced. */
+        juce::var projectWith (int section, const juce::String& progression)
+        {
+            auto project = client.send ("get_json")["project"];
+            setProperty (sectionAt (project, section), "progression", progression);
+            return project;
+        }
+
+        juce::int64 revision() { return (juce::int64) client.send ("get_json")["revision"]; }
+
+        juce::var setJson (const juce::var& project, juce::int64 expectedRevision, const juce::String& changeId)
+        {
+            return client.send ("set_json", { { "project", project }, { "expectedRevision", expectedRevision }, { "changeId", changeId } });
+        }
+
+        juce::var undo (juce::int64 expectedRevision, const juce::String& changeId)
+        {
+            return client.send ("undo", { { "expectedRevision", expectedRevision }, { "changeId", changeId } });
+        }
+
+        juce::String progressionOf (int section) const { return processor.getSectionChain()[section].progression; }
+
+        const ScopedAppDataFolder appData;
+        CadrelleProcessor processor;
+        McpBridgeTestSupport::McpFileClient client { McpBridgeTestSupport::McpFileClient::findInstanceFolder (McpPluginBridge::getDefaultInstancesDirectory()),
+                                                     [] { return juce::Time::currentTimeMillis(); } };
+    };
+}
+
+TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolvedForm)
+{
+    const ScopedAppDataFolder appData;
+    CadrelleProcessor processor;
+
+    auto state = processor.copyPersistentState();
+    state.selectedSectionViewIndex = -1;
+    processor.resetToPersistentState (state, true);
+
+    McpPluginBridge bridge (processor.makeMcpBridgeConfig());
+    ASSERT_EQ (bridge.getLastError(), "");
+
+    auto spaced = validProject();
+    setProperty (sectionAt (spaced, 1), "progression", "F  G   Am C");
+    setProperty (spaced, "scale", absent);
+
+    const std::pair<const char*, juce::var> projects[] = {
+        { "two sections, one with its own scale", validProject() },
+        { "every shimmer mode, own scales", ownScalesProject() },
+        { "untidy progression, no song scale", spaced },
+        { "back to the first", withShimmerModes (validProject(), { "Halo", "Color" }) },
+    };
+
+    for (const auto& [what, project] : projects)
+    {
+        ASSERT_TRUE (bridge.refreshCurrentSnapshot().wasOk());
+        McpPluginBridge::Snapshot candidate, applied;
+        juce::String code, message;
+
+        const auto resolved = bridge.makeResolvedSnapshot (project, {}, candidate, code);
+        ASSERT_TRUE (resolved.wasOk()) << what << ": " << resolved.getErrorMessage();
+        const auto result = bridge.applySnapshot (candidate, bridge.getCurrentSnapshot(), applied, code, message);
+
+        EXPECT_TRUE (result.wasOk()) << what << ": " << code << " " << message;
+        EXPECT_EQ (applied.canonicalJson, candidate.canonicalJson) << what;
+    }
+
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 4u);
+}
+
+TEST_F (McpClientOfProcessor, SetJsonRaisesTheRevisionOnceAndUsesUpItsChangeId)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto read = client.send ("get_json");
+    const auto start = (juce::int64) read["revision"];
+
+    auto edited = read["project"].clone();
+    setProperty (sectionAt (edited, 1), "progression", "Dm7 G7 Cmaj7 Cmaj7");
+    const auto set = setJson (edited, start, "c1");
+
+    ASSERT_EQ (outcomeOf (set), "ok");
+    EXPECT_TRUE ((bool) set["contentChanged"]);
+    EXPECT_EQ ((juce::int64) set["revision"], start + 1);
+    EXPECT_EQ (set["changeId"].toString(), "c1");
+    EXPECT_EQ (progressionOf (1), "Dm7 G7 Cmaj7 Cmaj7");
+    EXPECT_EQ ((juce::int64) client.presence()["revision"], start + 1) << "the presence follows at once";
+    EXPECT_EQ (client.presence()["contentRevision"].toString(), set["contentRevision"].toString());
+
+    EXPECT_EQ (outcomeOf (setJson (projectWith (1, "C F"), start + 1, "c1")), "DUPLICATE_CHANGE: changeId has already been used");
+
+    const auto same = setJson (set["project"], start + 1, "c2");
+    EXPECT_EQ (outcomeOf (same), "ok");
+    EXPECT_FALSE ((bool) same["contentChanged"]);
+    EXPECT_EQ ((juce::int64) same["revision"], start + 1);
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 1u) << "an equal project is not applied";
+
+    // The equal set left no step of its own: undo takes back the real edit.
+    const auto undone = undo (start + 1, "c3");
+    ASSERT_EQ (outcomeOf (undone), "ok");
+    EXPECT_EQ ((juce::int64) undone["revision"], start + 2);
+    EXPECT_EQ (progressionOf (1), "C:1 G:2");
+    EXPECT_EQ (outcomeOf (undo (start + 2, "c4")), "NO_UNDO: No MCP change is available to undo");
+}
+
+TEST_F (McpClientOfProcessor, AFollowerIsReadOnlyButTellsAStaleRevisionFirst)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto current = revision();
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
+
+    EXPECT_EQ (outcomeOf (setJson (projectWith (0, "Am"), current + 5, "c1")), "REVISION_CONFLICT: Project revision has changed");
+    EXPECT_EQ (outcomeOf (setJson (projectWith (0, "Am"), current, "c2")),
+               "INSTANCE_READ_ONLY_SYNC_FOLLOWER: INSTANCE_READ_ONLY_SYNC_FOLLOWER");
+    EXPECT_EQ (outcomeOf (undo (current, "c3")), "INSTANCE_READ_ONLY_SYNC_FOLLOWER: INSTANCE_READ_ONLY_SYNC_FOLLOWER")
+        << "read-only comes before an empty undo stack";
+    EXPECT_EQ (outcomeOf (client.send ("validate_json", { { "project", projectWith (0, "Am") } })), "ok");
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u);
+}
+
+TEST_F (McpClientOfProcessor, UndoRestoresTheContentAndKeepsTheUsersView)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    ASSERT_EQ (outcomeOf (setJson (projectWith (2, "Em C G D"), revision(), "c1")), "ok");
+
+    processor.selectSection (1);
+    const auto undone = undo (revision(), "c2");
+
+    ASSERT_EQ (outcomeOf (undone), "ok");
+    EXPECT_EQ (progressionOf (2), "C:1 G:3");
+    EXPECT_EQ ((int) undone["project"]["activeSectionIndex"], 1);
+    EXPECT_EQ (processor.copyPersistentState().selectedSectionViewIndex, 1);
+}
+
+TEST_F (McpClientOfProcessor, UndoKeepsTenStepsAndRefusesAfterAUserEdit)
+{
+    using McpBridgeTestSupport::outcomeOf;
+
+    // Each answer carries the revision and project the next request builds on.
+    auto last = client.send ("get_json");
+
+    for (int i = 1; i <= 11; ++i)
+    {
+        auto edited = last["project"].clone();
+        setProperty (sectionAt (edited, 0), "progression", "C:" + juce::String (i));
+        last = setJson (edited, (juce::int64) last["revision"], "set" + juce::String (i));
+        ASSERT_EQ (outcomeOf (last), "ok");
+    }
+
+    for (int i = 1; i <= 10; ++i)
+    {
+        last = undo ((juce::int64) last["revision"], "undo" + juce::String (i));
+        ASSERT_EQ (outcomeOf (last), "ok") << i;
+    }
+
+    EXPECT_EQ (progressionOf (0), "C:1") << "the eleventh set's step was the one dropped";
+    EXPECT_EQ (outcomeOf (undo (revision(), "undo11")), "NO_UNDO: No MCP change is available to undo");
+
+    ASSERT_EQ (outcomeOf (setJson (projectWith (0, "F:2"), revision(), "set12")), "ok");
+    auto chain = processor.getSectionChain();
+    chain[0].progression = "G:2";
+    processor.commitSectionChain (chain, 0, true);
+
+    EXPECT_EQ (outcomeOf (undo (revision(), "undo12")), "UNDO_CONFLICT: Project changed after the MCP update");
+    EXPECT_EQ (progressionOf (0), "G:2");
+}
