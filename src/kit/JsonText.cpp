@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 

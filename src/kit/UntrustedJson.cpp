@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
