@@ -13,6 +13,9 @@ namespace HarmonicMarkers
 
     /** Finds the first marker in precedence order that occurs in the text, removes every
         occurrence of that one marker and returns its tag; the other markers stay in the text.
+        Removing one occurrence can close up another ("{V/{V/V}V}"), so removal repeats until
+        none is left; otherwise the text written back would carry the marker twice and read
+        differently the next time.
     */
     inline int takeMarker (juce::String& text)
     {
@@ -20,12 +23,23 @@ namespace HarmonicMarkers
         {
             if (text.contains (markers[i]))
             {
-                text = text.replace (markers[i], {});
+                while (text.contains (markers[i]))
+                    text = text.replace (markers[i], {});
+
                 return (int) i + 1;
             }
         }
 
         return 0;
+    }
+
+    inline bool containsMarker (const juce::String& text)
+    {
+        for (const auto* marker : markers)
+            if (text.contains (marker))
+                return true;
+
+        return false;
     }
 
     inline juce::String markerForTag (int tag)

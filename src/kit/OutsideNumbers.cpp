@@ -1,5 +1,6 @@
 #include "OutsideNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -125,26 +126,32 @@ namespace varnik::outside
         return negative ? -value : value;
     }
 
+    juce::int64 toInt64 (double d) noexcept
+    {
+        if (std::isnan (d))
+            return 0;
+
+        // 2^63 is the first double beyond the range; every double below it converts exactly.
+        constexpr auto beyond = 9223372036854775808.0;
+
+        if (d >= beyond)
+            return std::numeric_limits<juce::int64>::max();
+
+        if (d < -beyond)
+            return std::numeric_limits<juce::int64>::min();
+
+        return static_cast<juce::int64> (d);
+    }
+
+    int toInt (double value, int lowest, int highest) noexcept
+    {
+        return static_cast<int> (juce::jlimit<juce::int64> (lowest, highest, toInt64 (value)));
+    }
+
     juce::int64 toInt64 (const juce::var& value) noexcept
     {
         if (value.isDouble())
-        {
-            const auto d = static_cast<double> (value);
-
-            if (std::isnan (d))
-                return 0;
-
-            // 2^63 is the first double beyond the range; every double below it converts exactly.
-            constexpr auto beyond = 9223372036854775808.0;
-
-            if (d >= beyond)
-                return std::numeric_limits<juce::int64>::max();
-
-            if (d < -beyond)
-                return std::numeric_limits<juce::int64>::min();
-
-            return static_cast<juce::int64> (d);
-        }
+            return toInt64 (static_cast<double> (value));
 
         if (value.isString())
             return leadingInteger (value.toString());

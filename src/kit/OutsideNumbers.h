@@ -26,6 +26,14 @@ namespace varnik
         */
         double leadingDecimal (const juce::String& text);
 
+        /** Cut toward zero and held within the 64-bit range; NaN gives 0. */
+        juce::int64 toInt64 (double value) noexcept;
+
+        /** toInt64, then held within lowest..highest. */
+        int toInt (double value,
+                   int lowest = std::numeric_limits<int>::min(),
+                   int highest = std::numeric_limits<int>::max()) noexcept;
+
         /** A double is cut toward zero (NaN gives 0), a text reads its leading integer, a
             switch gives 0 or 1; anything else 0.
         */

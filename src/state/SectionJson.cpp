@@ -71,9 +71,12 @@ namespace SectionMode
         }
 
         // A first word that is no note name belongs to the scale name ("Whole Tone"), so what
-        // the writer wrote without a root key reads back unchanged.
-        void readScale (const juce::String& text, SectionData& section)
+        // the writer wrote without a root key reads back unchanged. The text is trimmed first:
+        // " C Major" and "A " would otherwise read as a scale the writer writes in another form,
+        // and the section would change again on the next read.
+        void readScale (const juce::String& scaleText, SectionData& section)
         {
+            const auto text = scaleText.trim();
             const auto blank = text.indexOfChar (' ');
             const auto firstWord = text.substring (0, blank);
 

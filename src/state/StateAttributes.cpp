@@ -2,12 +2,15 @@
 
 #include "kit/OutsideNumbers.h"
 
+#include <limits>
 
 namespace CadrelleState
 {
     int leadingNumber (const juce::String& text) noexcept
     {
-        return varnik::outside::toInt (text);
+        return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max(),
+                                                            varnik::outside::leadingInteger (text)));
     }
 
     bool switchFromText (const juce::String& text)

@@ -107,6 +107,7 @@ TEST (ProgressionParser, MarkersSetTheFunctionTag)
         { "G7{CM}:2", "G7", 3, true },
         { "G7{TT}{CM}", "G7{CM}", 2, false },   // only the first marker found is removed
         { "G7{V/V}{V/V}", "G7", 1, true },      // every occurrence of that marker goes
+        { "G7{V/{V/V}V}", "G7", 1, true },      // also one that removing another closes up
         { "Xm{V/V}:2", "Xm", 1, false },
         { "{V/V}", "", 1, false },
         { "R{V/V}", "R", 0, false },            // a rest never carries a tag

@@ -73,15 +73,20 @@ TEST (JsonText, EveryScalarValueSurvivesAWriteAndARead)
         const auto text = allScalarValues (first, last);
 
         for (const auto layout : allLayouts)
-        {
-            auto* object = new juce::DynamicObject();
-            object->setProperty (text, text);
-            const auto written = varnik::json::write (juce::Array<juce::var> { text, juce::var (object) }, layout);
-            const auto read = varnik::parseUntrustedJson (written);
+            EXPECT_EQ (varnik::parseUntrustedJson (varnik::json::write (juce::Array<juce::var> { text }, layout))[0].toString(), text)
+                << std::hex << (int) first << " to " << (int) last;
+    }
 
-            EXPECT_EQ (read[0].toString(), text) << std::hex << (int) first << " to " << (int) last;
-            EXPECT_EQ (read[1].getProperty (text, {}).toString(), text) << std::hex << (int) first << " to " << (int) last;
-        }
+    // Keys are written and read by the same code as values; a few characters of each length show it.
+    const auto key = juce::String::fromUTF8 ("k \x7f \xc3\xa9 \xef\xbf\xbf \xf0\x9f\x8e\xb9 \xf4\x8f\xbf\xbf");
+
+    for (const auto layout : allLayouts)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty (key, 1);
+        const auto read = varnik::parseUntrustedJson (varnik::json::write (juce::var (object), layout));
+        ASSERT_TRUE (read.isObject());
+        EXPECT_EQ (read.getDynamicObject()->getProperties().getName (0).toString(), key);
     }
 
     EXPECT_EQ (varnik::json::write (juce::String::fromUTF8 ("Verse \xf0\x9f\x8e\xb9"), Layout::compact), R"("Verse \ud83c\udfb9")");
@@ -98,14 +103,15 @@ TEST (JsonText, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters)
         juce::String expected;
     } cases[] = {
         { "truncated sequence at the end", "ab\xe2\x82", "ab" + replacement + replacement },
-        { "stray continuation byte", "a\x80z", "a" + replacement + "z" },
+        { "stray continuation byte", "a\xbfz", "a" + replacement + "z" },
         { "encoded surrogate half", "\xed\xa0\x80!", replacement + replacement + replacement + "!" },
         { "overlong slash", "\xc0\xaf", replacement + replacement },
     };
 
     for (const auto& c : cases)
     {
-        // Built from raw bytes, as JUCE builds a string from whatever a file or host hands it.
+        // Built from raw bytes, as JUCE builds a string from whatever a file or host hands it
+        // (only bytes its constructor copies without reading past them).
         const auto text = juce::String (juce::CharPointer_UTF8 (c.bytes));
         const auto written = varnik::json::write (juce::Array<juce::var> { text }, Layout::compact);
         juce::var read;

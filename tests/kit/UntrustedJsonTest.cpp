@@ -6,6 +6,8 @@ namespace
 {
     using varnik::JsonRefusal;
 
+    // JUCE builds a string from any bytes; these tests use only bytes its constructor copies
+    // without reading past them.
     juce::String fromBytes (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
 }
 
@@ -34,6 +36,26 @@ TEST (UntrustedJson, RefusesNestingDeeperThanTheLimitWhereverTheParserWouldDesce
         EXPECT_EQ (! varnik::parseUntrustedJson (c.text).isVoid(), c.parsed) << c.name;
 }
 
+TEST (UntrustedJson, RefusesObjectsOfMoreMembersThanTheLimit)
+{
+    const auto object = [] (int members)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < members; ++i)
+            texts.add ("\"k" + juce::String (i) + "\": " + juce::String (i));
+
+        return "{" + texts.joinIntoString (", ") + "}";
+    };
+
+    EXPECT_EQ (varnik::parseUntrustedJson (object (varnik::maxUntrustedJsonMembers)).getDynamicObject()->getProperties().size(),
+               varnik::maxUntrustedJsonMembers);
+
+    juce::var result;
+    EXPECT_EQ (varnik::parseUntrustedJson ("[" + object (varnik::maxUntrustedJsonMembers + 1) + "]", result), JsonRefusal::tooManyMembers);
+    EXPECT_EQ (varnik::parseUntrustedJson (juce::String::repeatedString ("[", 10) + object (100000), result), JsonRefusal::tooManyMembers);
+}
+
 TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
 {
     const struct
@@ -44,7 +66,7 @@ TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
     } cases[] = {
         { "truncated sequence at the end", fromBytes ("[\"ab\xe2\x82"), JsonRefusal::invalidUtf8 },
         { "truncated sequence inside a string", fromBytes ("[\"\xe2\x82\"]"), JsonRefusal::invalidUtf8 },
-        { "stray continuation byte", fromBytes ("[\x80]"), JsonRefusal::invalidUtf8 },
+        { "stray continuation byte", fromBytes ("[\xbf]"), JsonRefusal::invalidUtf8 },
         { "overlong encoding", fromBytes ("[\"\xc1\xbf\"]"), JsonRefusal::invalidUtf8 },
         { "encoded surrogate", fromBytes ("[\"\xed\xa0\x80\"]"), JsonRefusal::invalidUtf8 },
         { "beyond U+10FFFF", fromBytes ("[\"\xf4\x90\x80\x80\"]"), JsonRefusal::invalidUtf8 },
