@@ -1,6 +1,8 @@
 #include "UntrustedXml.h"
 #include "XmlReferences.h"
 
+#include "kit/Utf8Text.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -410,7 +412,7 @@ namespace CadrelleState
         const auto length = zero != nullptr ? static_cast<std::size_t> (zero - utf8) : numBytes;
 
         if (length == 0 || length > static_cast<std::size_t> (std::numeric_limits<int>::max())
-            || ! juce::CharPointer_UTF8::isValidString (utf8, static_cast<int> (length)))
+            || ! varnik::utf8::isWellFormed (utf8, length))
             return nullptr;
 
         return Reader (utf8, utf8 + length).readDocument();
