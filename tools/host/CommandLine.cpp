@@ -18,6 +18,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
+                { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
 
             return specs;
@@ -117,13 +118,19 @@ namespace CadrelleHost
               << "                          (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
               << "                          [--sample-rate HZ] [--block SAMPLES]\n"
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
+              << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
+              << "                         [--seconds N] [--save-state FILE]\n"
               << "\n"
               << "  info                load the plug-in as a host does and print what the host sees\n"
               << "  play                restore a state, set parameters, run the transport and record\n"
               << "                      the MIDI the plug-in plays, then one block with the transport stopped\n"
+              << "  run                 restore a state, set parameters and keep the plug-in alive with a\n"
+              << "                      running message loop (timers, instance sync, MCP bridge) for\n"
+              << "                      --seconds or until SIGTERM; then save the state and close it\n"
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
-              << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play)\n"
+              << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play;\n"
+              << "                      when stopped, for run)\n"
               << "  --state FILE        an XML state document as the plug-in saves it (root CadrelleState),\n"
               << "                      handed to the plug-in the way a host restores a saved state\n"
               << "  --param NAME=VALUE  set a parameter to a normalised value 0..1 before playing, in the\n"
@@ -136,6 +143,7 @@ namespace CadrelleHost
               << "  --bpm BPM           tempo (default 120)\n"
               << "  --sample-rate HZ    sample rate (default 48000)\n"
               << "  --block SAMPLES     largest block the plug-in is given (default 512)\n"
+              << "  --seconds N         how long run keeps the plug-in alive (default: until SIGTERM)\n"
               << "  --midi FILE         write what the plug-in played as a Standard MIDI File\n"
               << "  --events FILE       write the notes as tab-separated lines: sample, beat, channel,\n"
               << "                      on or off, note, velocity (sample 0 is the first block's start)\n";

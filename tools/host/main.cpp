@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "InfoCommand.h"
 #include "PlayCommand.h"
+#include "RunCommand.h"
 
 #include <juce_events/juce_events.h>
 
@@ -52,6 +53,9 @@ int main (int argc, char* argv[])
 
     if (invocation.command == "play")
         return runPlayCommand (invocation, pluginBundle);
+
+    if (invocation.command == "run")
+        return runRunCommand (invocation, pluginBundle);
 
     return runInfoCommand (invocation, pluginBundle);
 }
