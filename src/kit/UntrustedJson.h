@@ -4,14 +4,31 @@
 
 namespace varnik
 {
-    /** Parses JSON text from outside the plug-in, such as a file another process wrote or a
-        saved host state. JUCE's parser recurses once per nesting level, so text of many
-        thousand opening brackets would overflow the stack; text nested deeper than maxUntrustedJsonDepth is refused before it
-        is parsed. Refused or unparsable text gives a void var.
-
-        Any thread.
-    */
-    juce::var parseUntrustedJson (const juce::String& text);
-
     inline constexpr int maxUntrustedJsonDepth = 64;
+
+    /** Why a text was refused. */
+    enum class JsonRefusal
+    {
+        none,
+        invalidUtf8,
+        nestedTooDeep,     // more than maxUntrustedJsonDepth levels of objects and arrays
+        loneSurrogate,     // a \u escape of one half of a surrogate pair without the other
+        integerOutOfRange, // an integer literal outside the 64-bit range
+        numberOutOfRange,  // an exponent of more than four digits, or a number no double holds
+        syntax
+    };
+
+    /** Parses JSON text from outside the plug-in: a file another process wrote, a saved host
+        state, pasted text. It reads what JUCE's JSON::parse reads (an object or an array at the
+        top level, anything after it ignored, empty text giving a void var, single-quoted strings
+        and trailing commas tolerated) and gives the same kinds of values, but never recurses
+        without limit, never reads past the text and never overflows a number; a \u escape pair
+        becomes the one character it encodes.
+
+        On a refusal `result` is left void. Any thread.
+    */
+    JsonRefusal parseUntrustedJson (const juce::String& text, juce::var& result);
+
+    /** As above; a refused or unparsable text gives a void var. Any thread. */
+    juce::var parseUntrustedJson (const juce::String& text);
 }

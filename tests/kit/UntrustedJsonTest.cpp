@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+    using varnik::JsonRefusal;
+
+    juce::String fromBytes (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
+}
+
 TEST (UntrustedJson, RefusesNestingDeeperThanTheLimitWhereverTheParserWouldDescend)
 {
     const auto nested = [] (int depth)
@@ -25,4 +32,86 @@ TEST (UntrustedJson, RefusesNestingDeeperThanTheLimitWhereverTheParserWouldDesce
 
     for (const auto& c : cases)
         EXPECT_EQ (! varnik::parseUntrustedJson (c.text).isVoid(), c.parsed) << c.name;
+}
+
+TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
+{
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        JsonRefusal refusal;
+    } cases[] = {
+        { "truncated sequence at the end", fromBytes ("[\"ab\xe2\x82"), JsonRefusal::invalidUtf8 },
+        { "truncated sequence inside a string", fromBytes ("[\"\xe2\x82\"]"), JsonRefusal::invalidUtf8 },
+        { "stray continuation byte", fromBytes ("[\x80]"), JsonRefusal::invalidUtf8 },
+        { "overlong encoding", fromBytes ("[\"\xc1\xbf\"]"), JsonRefusal::invalidUtf8 },
+        { "encoded surrogate", fromBytes ("[\"\xed\xa0\x80\"]"), JsonRefusal::invalidUtf8 },
+        { "beyond U+10FFFF", fromBytes ("[\"\xf4\x90\x80\x80\"]"), JsonRefusal::invalidUtf8 },
+        { "invalid bytes after the value", fromBytes ("[] \xff"), JsonRefusal::invalidUtf8 },
+        { "lone high surrogate", R"(["\ud83c"])", JsonRefusal::loneSurrogate },
+        { "high surrogate then a letter", R"(["\ud83cx"])", JsonRefusal::loneSurrogate },
+        { "two high surrogates", R"(["\ud83c\ud83c"])", JsonRefusal::loneSurrogate },
+        { "lone low surrogate", R"(["\udfb9"])", JsonRefusal::loneSurrogate },
+        { "twenty-digit integer", "[12345678901234567890]", JsonRefusal::integerOutOfRange },
+        { "one above the largest int64", "[9223372036854775808]", JsonRefusal::integerOutOfRange },
+        { "one below the smallest int64", "[-9223372036854775809]", JsonRefusal::integerOutOfRange },
+        { "ten-digit exponent", "[1e9999999999]", JsonRefusal::numberOutOfRange },
+        { "ten-digit exponent of zero", "[0e9999999999]", JsonRefusal::numberOutOfRange },
+        { "beyond the largest double", "[1e400]", JsonRefusal::numberOutOfRange },
+        { "exponent without digits", "[1e]", JsonRefusal::syntax },
+        { "zero escape", R"(["a\u0000b"])", JsonRefusal::syntax },
+        { "short unicode escape", R"(["\u12"])", JsonRefusal::syntax },
+        { "unterminated string", R"(["abc)", JsonRefusal::syntax },
+        { "unterminated array", "[1, 2", JsonRefusal::syntax },
+        { "empty property name", R"({"": 1})", JsonRefusal::syntax },
+        { "missing colon", R"({"a" 1})", JsonRefusal::syntax },
+        { "property name in single quotes", "{'a': 1}", JsonRefusal::syntax },
+        { "top-level number", "5", JsonRefusal::syntax },
+        { "bare word", "[nul]", JsonRefusal::syntax },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::var result = "untouched";
+        EXPECT_EQ (varnik::parseUntrustedJson (c.text, result), c.refusal) << c.name;
+        EXPECT_TRUE (result.isVoid()) << c.name;
+    }
+}
+
+TEST (UntrustedJson, ReadsWhatJucesParserReadsAsTheSameKindsOfValues)
+{
+    const auto parsed = varnik::parseUntrustedJson (
+        R"({"i": -2147483647, "edge": 2147483648, "min": -9223372036854775808, "max": 9223372036854775807,)"
+        R"( "d": -1.5e3, "frac": 0.25, "lead": 007, "t": true, "f": false, "n": null, "a": [1, 'single', ],)"
+        R"( "s": "\ud83c\udfb9 \u00e9 \/ \q \a", "dup": 1, "dup": 2,} trailing text is ignored)");
+
+    ASSERT_TRUE (parsed.isObject());
+    EXPECT_TRUE (parsed["i"].isInt());
+    EXPECT_EQ ((int) parsed["i"], -2147483647);
+    EXPECT_TRUE (parsed["edge"].isInt64());
+    EXPECT_EQ ((juce::int64) parsed["min"], std::numeric_limits<juce::int64>::min());
+    EXPECT_EQ ((juce::int64) parsed["max"], std::numeric_limits<juce::int64>::max());
+    EXPECT_TRUE (parsed["d"].isDouble());
+    EXPECT_EQ ((double) parsed["d"], -1500.0);
+    EXPECT_EQ ((double) parsed["frac"], 0.25);
+    EXPECT_EQ ((int) parsed["lead"], 7);
+    EXPECT_TRUE (parsed["t"].isBool() && (bool) parsed["t"]);
+    EXPECT_TRUE (parsed["f"].isBool() && ! (bool) parsed["f"]);
+    EXPECT_TRUE (parsed.getDynamicObject()->hasProperty ("n"));
+    EXPECT_TRUE (parsed["n"].isVoid());
+    EXPECT_EQ (parsed["a"].size(), 2);
+    EXPECT_EQ (parsed["a"][1].toString(), "single");
+    EXPECT_EQ (parsed["s"].toString(), juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 \xc3\xa9 / q \a"));
+    EXPECT_EQ ((int) parsed["dup"], 2);
+    EXPECT_EQ (parsed.getDynamicObject()->getProperties().size(), 13);
+
+    for (const auto* empty : { "", " \r\n\t" })
+    {
+        juce::var result;
+        EXPECT_EQ (varnik::parseUntrustedJson (empty, result), JsonRefusal::none);
+        EXPECT_TRUE (result.isVoid());
+    }
+
+    EXPECT_EQ (varnik::parseUntrustedJson (fromBytes ("\xef\xbb\xbf[1]")).size(), 0) << "a byte-order mark is not JSON";
 }

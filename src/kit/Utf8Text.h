@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace varnik::utf8
+{
+    /** Checks bytes as strict UTF-8: no stray or missing continuation bytes, no overlong forms,
+        no encoded surrogates and nothing beyond U+10FFFF. A zero byte counts as invalid, because
+        a juce::String would silently end there. Never reads past size.
+
+        Any thread.
+    */
+    bool isWellFormed (const void* data, std::size_t size);
+
+    /** Checks the bytes a juce::String holds. JUCE builds a string from whatever bytes it is
+        handed, and walking one that is not UTF-8 can step over its terminator, so text from
+        outside is checked here, byte by byte, before anything else reads it.
+    */
+    bool isWellFormed (const juce::String& text);
+
+    /** Text from bytes another program wrote: a leading UTF-8 byte-order mark is dropped; bytes
+        that are not UTF-8 give nothing. Any thread.
+    */
+    std::optional<juce::String> textFromBytes (const void* data, std::size_t size);
+
+    /** A whole file as text; nothing when it cannot be read or is not UTF-8. A missing or empty
+        file gives empty text. Any thread.
+    */
+    std::optional<juce::String> readFile (const juce::File& file);
+}
