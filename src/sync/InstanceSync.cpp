@@ -1,88 +1,21 @@
 #include "InstanceSync.h"
-#include "kit/UntrustedJson.h"
 #include "kit/AppDataFolder.h"
 #include "processor/CadrelleProcessor.h"
 
-namespace
-{
-    constexpr int leaderHeaderBytes = 4096;
-
-    juce::String readLeaderText (const juce::File& file, bool headerOnly)
-    {
-        juce::FileInputStream stream (file);
-
-        if (! stream.openedOk())
-            return {};
-
-        if (! headerOnly)
-            return stream.readEntireStreamAsString();
-
-        juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, leaderHeaderBytes);
-        return block.toString();
-    }
-
-    InstanceSync::LeaderFileHeader headerFromJson (const juce::var& json)
-    {
-        InstanceSync::LeaderFileHeader header;
-        const auto* object = json.getDynamicObject();
-
-        if (object == nullptr || ! object->hasProperty ("leaderId"))
-            return header;
-
-        header.valid = true;
-        header.leaderId = object->getProperty ("leaderId").toString();
-        header.updatedAtMs = (juce::int64) object->getProperty ("updatedAtMs");
-        header.leaseUntilMs = (juce::int64) object->getProperty ("leaseUntilMs");
-        header.activeSectionIndex = object->hasProperty ("activeSectionIndex") ? (int) object->getProperty ("activeSectionIndex") : -1;
-        return header;
-    }
-
-    juce::int64 nowMs()
-    {
-        return juce::Time::currentTimeMillis();
-    }
-}
-
 namespace InstanceSync
 {
-    InstanceSyncCoordinator::InstanceSyncCoordinator (juce::File folder, juce::String leaderId)
-        : sharedFolder (std::move (folder))
-        , ownLeaderId (std::move (leaderId))
-    {
-    }
-
-    LeaderFileHeader InstanceSyncCoordinator::readLeaderFileHeader() const
-    {
-        const auto file = sharedFolder.getChildFile ("leader-sync.json");
-
-        // A leader file larger than its header block only parses whole.
-        for (const auto headerOnly : { true, false })
-            if (const auto header = headerFromJson (varnik::parseUntrustedJson (readLeaderText (file, headerOnly))); header.valid)
-                return header;
-
-        return {};
-    }
-
-    bool InstanceSyncCoordinator::anotherInstanceLeads() const
-    {
-        const auto header = readLeaderFileHeader();
-        return header.valid && header.leaseUntilMs >= nowMs() && header.leaderId != ownLeaderId;
-    }
-
-    //==============================================================================
     CadrelleInstanceSync::CadrelleInstanceSync (CadrelleProcessor& processorToSync)
         : processor (processorToSync)
         , instanceId (ensureInstanceId())
-        , coordinator (defaultSharedFolder(), instanceId + ":" + juce::Uuid().toString())
+        , coordinator (defaultLeaderFile(), leaderLockName, {}, instanceId + ":" + juce::Uuid().toString())
     {
     }
 
     CadrelleInstanceSync::~CadrelleInstanceSync() = default;
 
-    juce::File CadrelleInstanceSync::defaultSharedFolder()
+    juce::File CadrelleInstanceSync::defaultLeaderFile()
     {
-        return varnik::getAppDataFolder ("VARNIK/Cadrelle/shared");
+        return varnik::getAppDataFolder ("VARNIK/Cadrelle").getChildFile ("leader-sync.json");
     }
 
     juce::String CadrelleInstanceSync::ensureInstanceId()
@@ -106,7 +39,7 @@ namespace InstanceSync
 
         if (wanted == Mode::leader || wanted == Mode::follower)
         {
-            const auto accepted = wanted == Mode::follower || ! coordinator.anotherInstanceLeads();
+            const auto accepted = wanted == Mode::follower || ! hasActiveExternalLeader();
             mode = accepted ? wanted : Mode::off;
             storeModeInState (mode);
             return;
@@ -119,7 +52,7 @@ namespace InstanceSync
     bool CadrelleInstanceSync::setMode (Mode requested)
     {
         const auto previous = mode.load();
-        const auto newMode = requested == Mode::leader && coordinator.anotherInstanceLeads() ? Mode::off : requested;
+        const auto newMode = requested == Mode::leader && hasActiveExternalLeader() ? Mode::off : requested;
 
         if (newMode == Mode::follower && previous != Mode::follower)
         {
@@ -170,11 +103,54 @@ namespace InstanceSync
 
     void CadrelleInstanceSync::noteHostStateRestored()
     {
-        lastHostRestoreMs = nowMs();
+        lastHostRestoreMs = juce::Time::currentTimeMillis();
     }
 
     bool CadrelleInstanceSync::hasActiveExternalLeader() const
     {
-        return coordinator.anotherInstanceLeads();
+        const auto header = coordinator.readLeaderFileHeader();
+        return header.valid && header.leaseUntilMs >= juce::Time::currentTimeMillis() && header.leaderId != coordinator.getOwnLeaderId();
+    }
+
+    //==============================================================================
+    bool CadrelleInstanceSync::isCompiledBankCurrent() const
+    {
+        const auto bank = processor.getActiveBank();
+
+        if (bank == nullptr || processor.isRecompilePending() || bank->compileRevision != processor.getRecompileRevision())
+            return false;
+
+        juce::uint64 stateRevision = 0;
+        const auto state = processor.copyPersistentState (stateRevision);
+
+        if (bank->stateRevision == stateRevision)
+            return true;
+
+        // The state changed since, perhaps only in what no compile reads.
+        if ((int) bank->sectionSnapshots.size() != state.sections.size())
+            return false;
+
+        const auto& defaultDuration = state.defaultDuration;
+
+        if (! SharedPayloadBuilder::compiledFrom (bank->fallbackSnapshot,
+                                                  CadrelleProcessor::makeSectionCompileKey (CadrelleProcessor::makeSectionDataFromState (state), defaultDuration)))
+            return false;
+
+        for (int i = 0; i < state.sections.size(); ++i)
+            if (! SharedPayloadBuilder::compiledFrom (bank->sectionSnapshots[(size_t) i],
+                                                      CadrelleProcessor::makeSectionCompileKey (state.sections[i], defaultDuration)))
+                return false;
+
+        return true;
+    }
+
+    SharedSnapshot CadrelleInstanceSync::buildSnapshot() const
+    {
+        const auto state = processor.copyPersistentState();
+        const auto bank = processor.getActiveBank();
+        auto payload = payloadBuilder.build (state, bank, isCompiledBankCurrent());
+
+        // The live selection, clamped at the last rebuild: it may have moved during the build.
+        return { processor.selectedSectionIndexCache.load(), std::move (payload), {} };
     }
 }

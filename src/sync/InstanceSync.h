@@ -1,6 +1,9 @@
 #pragma once
 
+#include "InstanceSyncCoordinator.h"
 #include "InstanceSyncMode.h"
+#include "SharedPayloadBuilder.h"
+#include "SharedSnapshot.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,45 +13,12 @@ class CadrelleProcessor;
 
 namespace InstanceSync
 {
-    /** What the leader file says about the current leader. */
-    struct LeaderFileHeader
-    {
-        bool valid = false;
-        juce::String leaderId;
-        juce::int64 updatedAtMs = 0;
-        juce::int64 leaseUntilMs = 0;
-        int activeSectionIndex = -1;
-    };
-
-    /** Decides which instance leads, through the shared "leader-sync.json".
-        Message thread.
-    */
-    class InstanceSyncCoordinator
-    {
-    public:
-        InstanceSyncCoordinator (juce::File sharedFolder, juce::String ownLeaderId);
-
-        /** Reads the first 4096 bytes of the leader file, falling back to the whole file. */
-        LeaderFileHeader readLeaderFileHeader() const;
-
-        /** True when another instance's lease is still running. */
-        bool anotherInstanceLeads() const;
-
-        /** The text this instance writes as "leaderId" when it leads. */
-        const juce::String& getOwnLeaderId() const noexcept { return ownLeaderId; }
-
-        const juce::File& getSharedFolder() const noexcept { return sharedFolder; }
-
-    private:
-        const juce::File sharedFolder;
-        const juce::String ownLeaderId;
-    };
-
     /** Shares one musical context between plug-in instances through files: one leader, any
         number of followers.
 
-        This form keeps the roles and the processor's state consistent; the leader heartbeat,
-        the follower poll and the shared-state files arrive with the sync subsystem.
+        This form keeps the roles and the processor's state consistent and builds the shared
+        snapshot; switching the coordinator's modes and the coalesced publishing arrive with the
+        adapter proper.
         Message thread, except noteHostStateRestored and publishSharedState (any thread).
     */
     class CadrelleInstanceSync
@@ -68,6 +38,8 @@ namespace InstanceSync
         void startSharedStatePublishing();
         void publishSharedState();
         void noteHostStateRestored();
+
+        /** True when the leader file names another instance whose lease still runs. */
         bool hasActiveExternalLeader() const;
 
         /** True while a shared-state change waits to be written. */
@@ -76,7 +48,24 @@ namespace InstanceSync
         /** Milliseconds since 1970 of the last host-state restore; 0 before any. */
         juce::int64 getLastHostRestoreMs() const noexcept { return lastHostRestoreMs.load(); }
 
-        static juce::File defaultSharedFolder();
+        /** The payload of the current state and compiled bank, with the active section clamped
+            to the section list; its JSON text stays empty.
+        */
+        SharedSnapshot buildSnapshot() const;
+
+        /** True only when the published bank was compiled from the current state: same revision,
+            or the same compile inputs for every section and the current fields.
+        */
+        bool isCompiledBankCurrent() const;
+
+        InstanceSyncCoordinator& getCoordinator() noexcept { return coordinator; }
+        const InstanceSyncCoordinator& getCoordinator() const noexcept { return coordinator; }
+
+        /** "leader-sync.json" in VARNIK/Cadrelle below the user's application-data folder. */
+        static juce::File defaultLeaderFile();
+
+        /** The name of the system-wide lock around every read-decide-write of the leader file. */
+        static constexpr const char* leaderLockName = "com.varnik.cadrelle.leader-sync";
 
     private:
         juce::String ensureInstanceId();
@@ -85,6 +74,7 @@ namespace InstanceSync
         CadrelleProcessor& processor;
         juce::String instanceId;
         InstanceSyncCoordinator coordinator;
+        mutable SharedPayloadBuilder payloadBuilder;
         std::atomic<Mode> mode { Mode::off };
         std::atomic<bool> sharedStatePending { false };
         std::atomic<juce::int64> lastHostRestoreMs { 0 };

@@ -684,8 +684,9 @@ TEST_F (StateOperations, ActiveExternalLeader)
         bool expected;
     } cases[] = {
         { "no leader file", {}, false },
-        { "another instance with a running lease", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + "}", true },
-        { "another instance whose lease ran out", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now - 60000) + "}", false },
+        { "another instance with a running lease", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + ",\"payload\":{}}", true },
+        { "another instance whose lease ran out", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now - 60000) + ",\"payload\":{}}", false },
+        { "a running lease in another schema", "{\"schemaVersion\":2,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + ",\"payload\":{}}", false },
         { "a file that is not JSON", "leader", false },
     };
 
@@ -696,7 +697,7 @@ TEST_F (StateOperations, ActiveExternalLeader)
 
         if (c.leaderFileText.isNotEmpty())
         {
-            const auto file = InstanceSync::CadrelleInstanceSync::defaultSharedFolder().getChildFile ("leader-sync.json");
+            const auto file = InstanceSync::CadrelleInstanceSync::defaultLeaderFile();
             ASSERT_TRUE (file.create());
             ASSERT_TRUE (file.replaceWithText (c.leaderFileText));
         }
