@@ -1,6 +1,6 @@
 #include "InstanceSyncCoordinator.h"
 
-#include "JsonNumbers.h"
+#include "JsonValues.h"
 #include "NamedWorkerThread.h"
 #include "kit/JsonText.h"
 #include "kit/UntrustedJson.h"
@@ -30,13 +30,13 @@ namespace InstanceSync
         {
             const auto* object = parsed.getDynamicObject();
 
-            if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || JsonNumbers::toInt64 (object->getProperty ("schemaVersion")) != 1)
+            if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || JsonValues::toInt64 (object->getProperty ("schemaVersion")) != 1)
                 return false;
 
             file.leaderId = holdsProperty (*object, "leaderId") ? object->getProperty ("leaderId").toString() : juce::String();
-            file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? JsonNumbers::toInt64 (object->getProperty ("updatedAtMs")) : 0;
-            file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? JsonNumbers::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
-            file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? JsonNumbers::toInt (object->getProperty ("activeSectionIndex")) : -1;
+            file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? JsonValues::toInt64 (object->getProperty ("updatedAtMs")) : 0;
+            file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? JsonValues::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
+            file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? JsonValues::toInt (object->getProperty ("activeSectionIndex")) : -1;
             return true;
         }
     }
@@ -113,9 +113,9 @@ namespace InstanceSync
         if (! force && isHeldByAnotherLiveLeader (current, now))
             return false;
 
-        if (snapshot != nullptr && snapshot->payload.isObject())
+        if (snapshot != nullptr && JsonValues::isObject (snapshot->payload))
             lastPublished = *snapshot;
-        else if (! (reuseLastPublished && lastPublished.payload.isObject()))
+        else if (! (reuseLastPublished && JsonValues::isObject (lastPublished.payload)))
             lastPublished = provideSnapshot();
 
         if (lastPublished.payloadJson.isEmpty())
@@ -145,7 +145,7 @@ namespace InstanceSync
         {
             fullCache.valid = true;
             fullCache.key = *key;
-            fullCache.file = { lastPublished.payload.isObject(), ownLeaderId, updatedAtMs, leaseUntilMs,
+            fullCache.file = { JsonValues::isObject (lastPublished.payload), ownLeaderId, updatedAtMs, leaseUntilMs,
                                lastPublished.activeSectionIndex, lastPublished.payload };
             fullCache.payloadJson = lastPublished.payloadJson;
         }
@@ -395,7 +395,7 @@ namespace InstanceSync
 
         juce::var parsed;
 
-        if (splits && previousPayload.isObject() && previousJson.isNotEmpty() && payloadText == previousJson)
+        if (splits && JsonValues::isObject (previousPayload) && previousJson.isNotEmpty() && payloadText == previousJson)
         {
             const auto header = varnik::parseUntrustedJson (text.substring (0, markerAt) + "}");
 
@@ -404,14 +404,14 @@ namespace InstanceSync
                 parsed = header;
         }
 
-        const auto reusesPayload = parsed.isObject();
+        const auto reusesPayload = JsonValues::isObject (parsed);
 
         if (! reusesPayload)
         {
             result.parsedWholeText = true;
             parsed = varnik::parseUntrustedJson (text);
 
-            if (! parsed.isObject())
+            if (! JsonValues::isObject (parsed))
                 return result;
         }
 
@@ -419,9 +419,9 @@ namespace InstanceSync
             return { LeaderFile(), {}, result.parsedWholeText };
 
         result.payload = reusesPayload ? previousPayload : parsed.getProperty ("payload", juce::var());
-        result.valid = result.leaderId.isNotEmpty() && result.payload.isObject();
+        result.valid = result.leaderId.isNotEmpty() && JsonValues::isObject (result.payload);
 
-        if (splits && result.payload.isObject())
+        if (splits && JsonValues::isObject (result.payload))
             result.payloadJson = payloadText;
 
         return result;

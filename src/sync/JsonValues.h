@@ -5,12 +5,18 @@
 #include <cmath>
 #include <limits>
 
-/** Whole numbers from JSON another process wrote. A double outside the target range would be
-    undefined to convert, so values saturate at the range's ends and NaN reads as 0.
-    Any thread.
-*/
-namespace JsonNumbers
+/** Reading values from JSON another process wrote. Any thread. */
+namespace JsonValues
 {
+    /** True for a JSON object only; juce::var::isObject() holds for arrays too. */
+    inline bool isObject (const juce::var& value)
+    {
+        return value.getDynamicObject() != nullptr;
+    }
+
+    /** A double outside the range would be undefined to convert, so values saturate at the
+        range's ends and NaN reads as 0.
+    */
     inline juce::int64 toInt64 (const juce::var& value)
     {
         if (! value.isDouble())
