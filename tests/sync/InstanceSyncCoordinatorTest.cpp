@@ -279,3 +279,31 @@ namespace
         EXPECT_TRUE (pumpUntil ([&] { return follower.applied.size() == 1; }));
     }
 }
+
+namespace
+{
+    TEST (LeaderFileAcrossProcesses, AnotherProcessLeadsThisOneFollowsAndThenTakesOver)
+    {
+        ScopedAppDataFolder appData;
+        const auto leaderFile = appData.getFolder().getChildFile ("VARNIK/Cadrelle/leader-sync.json");
+
+        juce::ChildProcess peer;
+        ASSERT_TRUE (peer.start (juce::StringArray { CADRELLE_LEADER_PEER, leaderFile.getFullPathName(), "peer:1", "Em C G D", "100", "20" }));
+
+        Peer follower (leaderFile, "test:2");
+        ASSERT_TRUE (pumpUntil ([&] { return follower.coordinator.readLeaderFileHeader().leaderId == "peer:1"; }, 10000));
+
+        // While the other process leads, an unforced claim is refused.
+        Peer claimer (leaderFile, "test:3");
+        EXPECT_FALSE (claimer.coordinator.setMode (Mode::leader));
+
+        follower.coordinator.setMode (Mode::follower);
+        ASSERT_TRUE (pumpUntil ([&] { return ! follower.applied.empty(); }));
+        EXPECT_EQ (follower.applied[0].payload["progression"].toString(), "Em C G D");
+
+        ASSERT_TRUE (follower.coordinator.takeOverLeadership());
+        EXPECT_TRUE (peer.waitForProcessToFinish (5000));
+        EXPECT_EQ (peer.getExitCode(), 3u) << "the peer saw the take-over at its next heartbeat";
+        EXPECT_EQ (follower.coordinator.readLeaderFile().leaderId, "test:2");
+    }
+}

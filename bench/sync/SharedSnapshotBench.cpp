@@ -1,0 +1,143 @@
+#include "kit/JsonText.h"
+#include "processor/CadrelleProcessor.h"
+#include "sync/InstanceSync.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    /** 32 sections of 64 chords each (sixteenths of a bar), every section different, with all
+        three layers sounding: the largest payload an instance shares in practice.
+    */
+    CadrelleProcessor::PersistentState longSong()
+    {
+        const char* chords[] = { "Cmaj7", "Am7", "Dm9", "G13", "Em7b5", "A7b9", "Fmaj9#11", "G7sus4" };
+        CadrelleProcessor::PersistentState state;
+        state.sections = {};
+
+        for (int s = 0; s < 32; ++s)
+        {
+            juce::StringArray tokens;
+
+            for (int i = 0; i < 64; ++i)
+                tokens.add (juce::String (chords[(i + s) % 8]) + ":0.0625");
+
+            SectionMode::SectionData section;
+            section.name = "Section " + juce::String (s + 1);
+            section.progression = tokens.joinIntoString (" ");
+            section.shimmerTopNote = true;
+            section.shimmerColorNotes = true;
+            section.bassOctave = s % 3 - 1;
+            state.sections.add (section);
+        }
+
+        state.selectedSectionViewIndex = 0;
+        return state;
+    }
+
+    bool waitForBank (const CadrelleProcessor& processor)
+    {
+        for (int attempt = 0; attempt < 3000 && processor.isRecompilePending(); ++attempt)
+            juce::Thread::sleep (10);
+
+        return ! processor.isRecompilePending();
+    }
+
+    // Message thread: the object tree of a publish, then its text on the snapshot thread. Cold
+    // renders every section's notes; warm finds all of them in the layer cache of the last build.
+    void buildAndWriteSnapshot (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        CadrelleProcessor processor;
+        processor.resetToPersistentState (longSong(), true);
+
+        if (! waitForBank (processor))
+            state.SkipWithError ("no compiled bank");
+
+        const auto cold = state.range (0) == 0;
+        const auto songState = processor.copyPersistentState();
+        const auto bank = processor.getActiveBank();
+        InstanceSync::SharedPayloadBuilder warmBuilder;
+        size_t bytes = 0;
+
+        for (auto _ : state)
+        {
+            InstanceSync::SharedPayloadBuilder coldBuilder;
+            auto& builder = cold ? coldBuilder : warmBuilder;
+            const auto payload = builder.build (songState, bank, true);
+            const auto text = varnik::json::write (payload, varnik::json::Layout::compact);
+            bytes = text.getNumBytesAsUTF8();
+            benchmark::DoNotOptimize (text.getCharPointer().getAddress());
+        }
+
+        state.SetLabel (cold ? "cold layer cache" : "warm layer cache");
+        state.counters["payloadBytes"] = (double) bytes;
+        state.counters["perSection"] = benchmark::Counter ((double) state.iterations() * 32, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    BENCHMARK (buildAndWriteSnapshot)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+    /** A leader file of the long song, as a leader writes it. */
+    juce::String longSongLeaderFileText()
+    {
+        CadrelleProcessor processor;
+        processor.resetToPersistentState (longSong(), true);
+        waitForBank (processor);
+        const auto snapshot = processor.getInstanceSync().buildSnapshot();
+
+        auto* header = new juce::DynamicObject();
+        const juce::var headerValue (header);
+        header->setProperty ("schemaVersion", 1);
+        header->setProperty ("leaderId", juce::Uuid().toString() + ":" + juce::Uuid().toString());
+        header->setProperty ("updatedAtMs", juce::Time::currentTimeMillis());
+        header->setProperty ("leaseUntilMs", juce::Time::currentTimeMillis() + 10000);
+        header->setProperty ("activeSectionIndex", 0);
+        return InstanceSync::makeEnvelopeJson (headerValue, varnik::json::write (snapshot.payload, varnik::json::Layout::compact));
+    }
+
+    // The follower's worker thread: a changed payload is parsed whole.
+    void followerParsesWholeFile (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const auto text = longSongLeaderFileText();
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (InstanceSync::InstanceSyncCoordinator::parseLeaderFileText (text, {}, {}).valid);
+
+        state.counters["fileBytes"] = (double) text.getNumBytesAsUTF8();
+    }
+
+    BENCHMARK (followerParsesWholeFile)->Unit (benchmark::kMillisecond);
+
+    // A heartbeat: only the header changed, so the payload object is reused.
+    void followerParsesHeartbeat (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const auto text = longSongLeaderFileText();
+        const auto first = InstanceSync::InstanceSyncCoordinator::parseLeaderFileText (text, {}, {});
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (InstanceSync::InstanceSyncCoordinator::parseLeaderFileText (text, first.payload, first.payloadJson).valid);
+    }
+
+    BENCHMARK (followerParsesHeartbeat)->Unit (benchmark::kMicrosecond);
+
+    // The editor's take-over check: the first 4096 bytes and the last byte of a changed file.
+    void headerOnlyReread (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const auto file = juce::File::createTempFile ("leader-sync.json");
+        file.replaceWithText (longSongLeaderFileText());
+
+        for (auto _ : state)
+        {
+            // A new reader has no cache, as after every change of the file.
+            const InstanceSync::InstanceSyncCoordinator reader (file, "com.varnik.bench.leader-sync", {}, "bench:1");
+            benchmark::DoNotOptimize (reader.readLeaderFileHeader().valid);
+        }
+
+        file.deleteFile();
+    }
+
+    BENCHMARK (headerOnlyReread)->Unit (benchmark::kMicrosecond);
+}
