@@ -30,10 +30,8 @@ namespace LeaderFileTestSupport
             coordinator.reportMode = [this] (Mode m) { reported.push_back (m); };
         }
 
-        void offer (const juce::String& payloadJson, int activeSectionIndex = 0)
-        {
-            offered = { activeSectionIndex, jsonOf (payloadJson), {} };
-        }
+        // The coordinator reports Off as it goes, after the records below it are gone.
+        ~Peer() { coordinator.reportMode = nullptr; }
 
         InstanceSyncCoordinator coordinator;
         SharedSnapshot offered { 0, jsonOf ("{\"progression\":\"C G\"}"), {} };
