@@ -1,4 +1,5 @@
 #include "CadrelleEditor.h"
+#include "sync/InstanceSync.h"
 #include "processor/CadrelleProcessor.h"
 
 namespace
@@ -18,6 +19,8 @@ CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
 CadrelleEditor::~CadrelleEditor()
 {
     cadrelleProcessor.onSharedSelectionApplied = nullptr;
+    // A change made just before the window closed is not left to the publish timer.
+    cadrelleProcessor.getInstanceSync().flushPendingPublish();
 }
 
 void CadrelleEditor::paint (juce::Graphics& g)

@@ -33,7 +33,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
         slot->store (-1);
 
     if (instanceSync != nullptr)
-        instanceSync->noteHostStateRestored();
+        instanceSync->beginHostStateLoad();
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
