@@ -84,6 +84,9 @@ namespace InstanceSync
         const InstanceSyncCoordinator& getCoordinator() const noexcept { return coordinator; }
         SharedStatePublisher& getPublisher() noexcept { return publisher; }
 
+        /** The publish timer's run; public so a caller can drive it without waiting. */
+        void timerCallback() override;
+
         /** True while a change waits to be published. */
         bool isPublishPending() const noexcept { return dirty.load(); }
 
@@ -119,7 +122,6 @@ namespace InstanceSync
             }
         };
 
-        void timerCallback() override;
         void handleAsyncUpdate() override;
 
         juce::String ensureProcessorInstanceId();

@@ -3,4 +3,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/McpPluginBridgeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemWideLockTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncCoordinatorTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshotTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncAdapterTest.cpp)
