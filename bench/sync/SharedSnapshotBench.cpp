@@ -43,9 +43,9 @@ namespace
         return ! processor.isRecompilePending();
     }
 
-    // Message thread: the object tree of a publish, then its text on the snapshot thread. Cold
-    // renders every section's notes; warm finds all of them in the layer cache of the last build.
-    void buildAndWriteSnapshot (benchmark::State& state)
+    // Message thread: the object tree of one publish. Cold renders every section's notes; warm
+    // finds all of them in the layer cache of the previous build.
+    void buildSnapshotOnMessageThread (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
@@ -58,24 +58,44 @@ namespace
         const auto songState = processor.copyPersistentState();
         const auto bank = processor.getActiveBank();
         InstanceSync::SharedPayloadBuilder warmBuilder;
-        size_t bytes = 0;
+        warmBuilder.build (songState, bank, true);
 
         for (auto _ : state)
         {
             InstanceSync::SharedPayloadBuilder coldBuilder;
             auto& builder = cold ? coldBuilder : warmBuilder;
-            const auto payload = builder.build (songState, bank, true);
-            const auto text = varnik::json::write (payload, varnik::json::Layout::compact);
-            bytes = text.getNumBytesAsUTF8();
-            benchmark::DoNotOptimize (text.getCharPointer().getAddress());
+            benchmark::DoNotOptimize (builder.build (songState, bank, true).getDynamicObject());
         }
 
         state.SetLabel (cold ? "cold layer cache" : "warm layer cache");
-        state.counters["payloadBytes"] = (double) bytes;
         state.counters["perSection"] = benchmark::Counter ((double) state.iterations() * 32, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
-    BENCHMARK (buildAndWriteSnapshot)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+    BENCHMARK (buildSnapshotOnMessageThread)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+    // The snapshot thread: the payload's compact text, which the message thread never waits for.
+    void serialiseSnapshotOnWorker (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        CadrelleProcessor processor;
+        processor.resetToPersistentState (longSong(), true);
+
+        if (! waitForBank (processor))
+            state.SkipWithError ("no compiled bank");
+
+        const auto payload = processor.getInstanceSync().buildSnapshot().payload;
+        size_t bytes = 0;
+
+        for (auto _ : state)
+        {
+            const auto text = varnik::json::write (payload, varnik::json::Layout::compact);
+            bytes = text.getNumBytesAsUTF8();
+        }
+
+        state.counters["payloadBytes"] = (double) bytes;
+    }
+
+    BENCHMARK (serialiseSnapshotOnWorker)->Unit (benchmark::kMillisecond);
 
     /** A leader file of the long song, as a leader writes it. */
     juce::String longSongLeaderFileText()
