@@ -3,6 +3,7 @@
 #include "HarmonicMarkers.h"
 #include "MusicTheory.h"
 #include "VoicingStyles.h"
+#include "kit/OutsideNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ namespace
             return Ticks::perBar;
 
         auto ticks = Ticks::perBar;
-        const auto bars = trimmed.getDoubleValue();
+        const auto bars = varnik::outside::leadingDecimal (trimmed);
 
         if (bars > 0.0)
         {
@@ -29,7 +30,7 @@ namespace
         {
             // A tick count is taken as written; a negative one would run later chords
             // backwards in time, so it counts as one bar like a bar count below zero.
-            const auto tickCount = trimmed.substring (1).getDoubleValue();
+            const auto tickCount = varnik::outside::leadingDecimal (trimmed.substring (1));
 
             if (tickCount >= 0.0)
                 ticks = tickCount;

@@ -13,6 +13,9 @@ namespace HarmonicMarkers
 
     /** Finds the first marker in precedence order that occurs in the text, removes every
         occurrence of that one marker and returns its tag; the other markers stay in the text.
+        Removing one occurrence can close up another ("{V/{V/V}V}"), so removal repeats until
+        none is left; otherwise the text written back would carry the marker twice and read
+        differently the next time.
     */
     inline int takeMarker (juce::String& text)
     {
@@ -20,7 +23,9 @@ namespace HarmonicMarkers
         {
             if (text.contains (markers[i]))
             {
-                text = text.replace (markers[i], {});
+                while (text.contains (markers[i]))
+                    text = text.replace (markers[i], {});
+
                 return (int) i + 1;
             }
         }

@@ -10,6 +10,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp)
 

@@ -1,5 +1,6 @@
 #include "CadrelleSectionParameter.h"
 #include "CadrelleProcessor.h"
+#include "kit/OutsideNumbers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,9 +39,9 @@ int CadrelleSectionParameter::stepForValue (float v, int steps) noexcept
     if (steps < 2)
         return 0;
 
-    // nearbyint rounds halves to the even neighbour in the default rounding mode.
-    const auto step = (int) std::nearbyint ((double) v * (double) (steps - 1));
-    return juce::jlimit (0, steps - 1, step);
+    // nearbyint rounds halves to the even neighbour in the default rounding mode; a value the
+    // host sends outside 0..1, or no number at all, is held to the steps.
+    return varnik::outside::toInt (std::nearbyint ((double) v * (double) (steps - 1)), 0, steps - 1);
 }
 
 float CadrelleSectionParameter::valueForStep (int step, int steps) noexcept

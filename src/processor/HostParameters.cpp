@@ -2,6 +2,7 @@
 #include "CadrelleSectionParameter.h"
 #include "HostParameterIds.h"
 #include "engine/MusicTheory.h"
+#include "kit/OutsideNumbers.h"
 #include "sync/InstanceSync.h"
 
 #include <cmath>
@@ -58,7 +59,9 @@ void CadrelleProcessor::parameterChanged (const juce::String& parameterID, float
     if (updatingHostParameters.load())
         return;
 
-    const auto value = (int) std::round (newValue);
+    // A host may hand over any float; one that is no number or far out of range must not
+    // become an undefined integer.
+    const auto value = varnik::outside::toInt (std::round ((double) newValue));
 
     std::atomic<int>* slot = nullptr;
 

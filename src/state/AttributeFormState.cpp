@@ -5,6 +5,7 @@
 #include "SectionNames.h"
 #include "SongScale.h"
 #include "StateAttributes.h"
+#include "StateRanges.h"
 #include "kit/UntrustedJson.h"
 
 #include <algorithm>
@@ -42,6 +43,12 @@ namespace CadrelleState
 
             void read (const char* key, bool& field) const { field = element.getBoolAttribute (key, field); }
 
+            void readLimited (const char* key, int& field, int lowest, int highest) const
+            {
+                read (key, field);
+                field = juce::jlimit (lowest, highest, field);
+            }
+
         private:
             const juce::XmlElement& element;
         };
@@ -62,7 +69,9 @@ namespace CadrelleState
                 if (const auto named = SectionMode::kBassMotionNames.indexOf (root.getStringAttribute ("bassMotion"), true); named >= 0)
                     state.bassMotion = named;
 
-            attributes.read ("baseOctave", state.baseOctave);
+            // Held to the ranges of the other readers, so the live state never carries a number
+            // the next save and load would change.
+            attributes.readLimited ("baseOctave", state.baseOctave, lowestBaseOctave, highestBaseOctave);
             attributes.read ("defaultDuration", state.defaultDuration);
             attributes.read ("locked", state.locked);
             attributes.read ("moodVisible", state.moodVisible);
@@ -72,9 +81,9 @@ namespace CadrelleState
             attributes.read ("subOctaveBass", state.arrangeBassAddOctave);
             readArrangementSwitches (attributes, state);
 
-            attributes.read ("bassOctave", state.bassOctave);
-            attributes.read ("bodyOctave", state.bodyOctave);
-            attributes.read ("shimmerOctave", state.shimmerOctave);
+            attributes.readLimited ("bassOctave", state.bassOctave, lowestOctaveOffset, highestOctaveOffset);
+            attributes.readLimited ("bodyOctave", state.bodyOctave, lowestOctaveOffset, highestOctaveOffset);
+            attributes.readLimited ("shimmerOctave", state.shimmerOctave, lowestOctaveOffset, highestOctaveOffset);
 
             attributes.read ("outputLayerMode", state.outputLayerMode);
 
@@ -144,6 +153,7 @@ namespace CadrelleState
         PersistentState state;
         readAttributes (root, state);
         state.sections = readSections (root);
+        state.selectedSectionViewIndex = juce::jlimit (-1, state.sections.size() - 1, state.selectedSectionViewIndex);
 
         // This form predates the song's own key and scale, so the sections decide them.
         state.songScaleName = state.currentScaleName;

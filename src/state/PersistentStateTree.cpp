@@ -4,12 +4,12 @@
 #include "ReaderOnlyArrangementKeys.h"
 #include "SongScale.h"
 #include "StateAttributes.h"
+#include "StateRanges.h"
 
 #include <algorithm>
 
 namespace CadrelleState
 {
-    static constexpr int lowestOctaveOffset = -5, highestOctaveOffset = 5;
     static constexpr int lastOutputLayerMode = 6, lastVoiceTab = 2, lastSyncMode = 2;
 
     static const juce::Identifier sectionsType ("Sections"), sectionChainType ("SectionChain"),

@@ -2,10 +2,9 @@
 
 #include "StateAttributes.h"
 #include "engine/MusicTheory.h"
+#include "kit/OutsideNumbers.h"
 
 #include <array>
-#include <cmath>
-#include <limits>
 
 namespace SectionMode
 {
@@ -62,27 +61,6 @@ namespace SectionMode
             return static_cast<int> (juce::jlimit<juce::int64> (lowestOctave, highestOctave, offset));
         }
 
-        // Outside numbers may lie far beyond int, and casting those would be undefined.
-        int integerOf (const juce::var& value)
-        {
-            constexpr auto lowest = std::numeric_limits<int>::min();
-            constexpr auto highest = std::numeric_limits<int>::max();
-
-            if (value.isDouble())
-            {
-                const auto number = static_cast<double> (value);
-                return std::isnan (number) ? 0 : static_cast<int> (juce::jlimit<double> (lowest, highest, number));
-            }
-
-            if (value.isInt64())
-                return static_cast<int> (juce::jlimit<juce::int64> (lowest, highest, static_cast<juce::int64> (value)));
-
-            if (value.isString())
-                return CadrelleState::leadingNumber (value.toString());
-
-            return static_cast<int> (value);
-        }
-
         juce::var suggestedBpmNumber (const juce::String& suggestedBpm)
         {
             if (suggestedBpm.isEmpty())
@@ -93,9 +71,12 @@ namespace SectionMode
         }
 
         // A first word that is no note name belongs to the scale name ("Whole Tone"), so what
-        // the writer wrote without a root key reads back unchanged.
-        void readScale (const juce::String& text, SectionData& section)
+        // the writer wrote without a root key reads back unchanged. The text is trimmed first:
+        // " C Major" and "A " would otherwise read as a scale the writer writes in another form,
+        // and the section would change again on the next read.
+        void readScale (const juce::String& scaleText, SectionData& section)
         {
+            const auto text = scaleText.trim();
             const auto blank = text.indexOfChar (' ');
             const auto firstWord = text.substring (0, blank);
 
@@ -147,7 +128,7 @@ namespace SectionMode
 
             for (const auto& [key, field] : octaveKeys)
                 if (arrangement.hasProperty (key))
-                    section.*field = juce::jlimit (lowestOctave, highestOctave, integerOf (arrangement.getProperty (key)));
+                    section.*field = juce::jlimit (lowestOctave, highestOctave, varnik::outside::toInt (arrangement.getProperty (key)));
 
             return true;
         }
@@ -223,7 +204,7 @@ namespace SectionMode
             readScale (object->getProperty ("scale").toString(), section);
 
         if (object->hasProperty ("bpm"))
-            if (const auto bpm = integerOf (object->getProperty ("bpm")); bpm > 0)
+            if (const auto bpm = varnik::outside::toInt (object->getProperty ("bpm")); bpm > 0)
                 section.suggestedBpm = juce::String (bpm) + " BPM";
 
         juce::String legacyVoicing;

@@ -2,11 +2,12 @@
 
 #include "ReaderOnlyArrangementKeys.h"
 #include "StateAttributes.h"
+#include "StateRanges.h"
 
 namespace SectionMode
 {
-    static constexpr int lowestBaseOctave = 0, highestBaseOctave = 8;
-    static constexpr int lowestOctaveOffset = -5, highestOctaveOffset = 5;
+    using CadrelleState::lowestBaseOctave, CadrelleState::highestBaseOctave;
+    using CadrelleState::lowestOctaveOffset, CadrelleState::highestOctaveOffset;
 
     juce::ValueTree SectionData::toValueTree() const
     {

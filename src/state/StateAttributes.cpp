@@ -1,30 +1,17 @@
 #include "StateAttributes.h"
 
-#include <algorithm>
+#include "kit/OutsideNumbers.h"
+
 #include <limits>
+
 
 namespace CadrelleState
 {
     int leadingNumber (const juce::String& text) noexcept
     {
-        auto character = text.getCharPointer().findEndOfWhitespace();
-        const bool negative = *character == '-';
-
-        if (negative || *character == '+')
-            ++character;
-
-        // Accumulated in 64 bits and stopped just past the 32-bit range, so long digit runs
-        // neither overflow nor wrap around.
-        constexpr juce::int64 beyondRange = static_cast<juce::int64> (std::numeric_limits<int>::max()) + 2;
-        juce::int64 magnitude = 0;
-
-        for (auto c = *character; c >= '0' && c <= '9'; c = *++character)
-            magnitude = std::min (magnitude * 10 + static_cast<juce::int64> (c - '0'), beyondRange);
-
-        const auto value = negative ? -magnitude : magnitude;
-        return static_cast<int> (juce::jlimit (static_cast<juce::int64> (std::numeric_limits<int>::min()),
-                                               static_cast<juce::int64> (std::numeric_limits<int>::max()),
-                                               value));
+        return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max(),
+                                                            varnik::outside::leadingInteger (text)));
     }
 
     bool switchFromText (const juce::String& text)

@@ -1,44 +1,11 @@
 #include "SharedAutoAdvance.h"
 
+#include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
-
-#include <cmath>
-#include <limits>
+#include "kit/Utf8Text.h"
 
 namespace varnik
 {
-    namespace
-    {
-        // Converting an out-of-range double to an integer is undefined, and the file may hold
-        // any number another process wrote.
-        juce::int64 readInt64 (const juce::var& value)
-        {
-            if (! value.isDouble())
-                return static_cast<juce::int64> (value);
-
-            const auto d = static_cast<double> (value);
-            constexpr auto limit = 9.2e18;
-
-            if (std::isnan (d))
-                return 0;
-
-            if (d >= limit)
-                return std::numeric_limits<juce::int64>::max();
-
-            if (d <= -limit)
-                return std::numeric_limits<juce::int64>::min();
-
-            return static_cast<juce::int64> (d);
-        }
-
-        int readInt (const juce::var& value)
-        {
-            return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max(),
-                                                                readInt64 (value)));
-        }
-    }
-
     SharedAutoAdvance::SharedAutoAdvance (juce::File sharedFile)
         : file (std::move (sharedFile))
         , sourceId (juce::Uuid().toString())
@@ -104,11 +71,11 @@ namespace varnik
 
         entry.valid = true;
         entry.autoAdvance = static_cast<bool> (object->getProperty ("autoAdvance"));
-        entry.changedAtMs = readInt64 (object->getProperty ("changedAtMs"));
+        entry.changedAtMs = outside::toInt64 (object->getProperty ("changedAtMs"));
         entry.source = object->getProperty ("source").toString();
 
         if (object->hasProperty ("section"))
-            entry.section = readInt (object->getProperty ("section"));
+            entry.section = outside::toInt (object->getProperty ("section"));
 
         if (const auto* names = object->getProperty ("sections").getArray())
         {
@@ -131,6 +98,7 @@ namespace varnik
 
     juce::String SharedAutoAdvance::readFileText() const
     {
-        return file.existsAsFile() ? file.loadFileAsString() : juce::String();
+        // A file that is not UTF-8 reads as no file.
+        return utf8::readFile (file).value_or (juce::String());
     }
 }

@@ -66,6 +66,10 @@ TEST (ProgressionParser, LengthsInBarsAndTicks)
         { "C:1:2", "1", 512 },       // parts after the second are ignored
         { "C:inf", "1", 512 },       // lengths that are not finite count as one bar
         { "C:1e400", "1", 512 },
+        { "C:1e9999999999", "1", 512 },
+        { "C:T1e9999999999", "1", 512 },
+        { "C:1e-9999999999", "1", 512 },
+        { "C:0.25e1", "1", 1280 },
         { "C:Tinf", "1", 512 },
         { "C:nan", "1", 512 },
         { "C:2\t", "1", 1024 },     // the length text is trimmed
@@ -103,6 +107,7 @@ TEST (ProgressionParser, MarkersSetTheFunctionTag)
         { "G7{CM}:2", "G7", 3, true },
         { "G7{TT}{CM}", "G7{CM}", 2, false },   // only the first marker found is removed
         { "G7{V/V}{V/V}", "G7", 1, true },      // every occurrence of that marker goes
+        { "G7{V/{V/V}V}", "G7", 1, true },      // also one that removing another closes up
         { "Xm{V/V}:2", "Xm", 1, false },
         { "{V/V}", "", 1, false },
         { "R{V/V}", "R", 0, false },            // a rest never carries a tag

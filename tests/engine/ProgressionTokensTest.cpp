@@ -76,6 +76,28 @@ TEST (ProgressionTokens, ListRoundTripInNormalForm)
     EXPECT_EQ (serializeProgressionTokens ({}), "");
 }
 
+TEST (ProgressionTokens, TheNormalFormIsReachedInOneStep)
+{
+    const auto normalForm = [] (const juce::String& text) { return serializeProgressionTokens (parseProgressionTokens (text)); };
+
+    const struct
+    {
+        const char* text;
+        const char* normal;
+    } cases[] = {
+        { "G7{V/{V/V}V}", "G7{V/V}" },
+        { "G7{V/{V/{V/V}V}V}:2", "G7{V/V}:2" },
+        { "C{TT}{V/{V/V}V}", "C{TT}{V/V}" },
+        { "Cm7/G{CM}:0.5 r:T96 H7/{V/V}", "Cm7/G{CM}:0.5 R:T96 H7/{V/V}" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (normalForm (c.text), c.normal) << c.text;
+        EXPECT_EQ (normalForm (normalForm (c.text)), normalForm (c.text)) << c.text;
+    }
+}
+
 TEST (ProgressionTokens, EditedFieldsAreWrittenInNormalForm)
 {
     auto token = parseProgressionToken ("C:2");

@@ -98,14 +98,15 @@ TEST (JsonText, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters)
         juce::String expected;
     } cases[] = {
         { "truncated sequence at the end", "ab\xe2\x82", "ab" + replacement + replacement },
-        { "stray continuation byte", "a\x80z", "a" + replacement + "z" },
+        { "stray continuation byte", "a\xbfz", "a" + replacement + "z" },
         { "encoded surrogate half", "\xed\xa0\x80!", replacement + replacement + replacement + "!" },
         { "overlong slash", "\xc0\xaf", replacement + replacement },
     };
 
     for (const auto& c : cases)
     {
-        // Built from raw bytes, as JUCE builds a string from whatever a file or host hands it.
+        // Built from raw bytes, as JUCE builds a string from whatever a file or host hands it
+        // (only bytes its constructor copies without reading past them).
         const auto text = juce::String (juce::CharPointer_UTF8 (c.bytes));
         const auto written = varnik::json::write (juce::Array<juce::var> { text }, Layout::compact);
         juce::var read;

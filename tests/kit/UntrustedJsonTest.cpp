@@ -6,6 +6,8 @@ namespace
 {
     using varnik::JsonRefusal;
 
+    // JUCE builds a string from any bytes; these tests use only bytes its constructor copies
+    // without reading past them.
     juce::String fromBytes (const char* bytes) { return juce::String (juce::CharPointer_UTF8 (bytes)); }
 }
 
@@ -44,7 +46,7 @@ TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
     } cases[] = {
         { "truncated sequence at the end", fromBytes ("[\"ab\xe2\x82"), JsonRefusal::invalidUtf8 },
         { "truncated sequence inside a string", fromBytes ("[\"\xe2\x82\"]"), JsonRefusal::invalidUtf8 },
-        { "stray continuation byte", fromBytes ("[\x80]"), JsonRefusal::invalidUtf8 },
+        { "stray continuation byte", fromBytes ("[\xbf]"), JsonRefusal::invalidUtf8 },
         { "overlong encoding", fromBytes ("[\"\xc1\xbf\"]"), JsonRefusal::invalidUtf8 },
         { "encoded surrogate", fromBytes ("[\"\xed\xa0\x80\"]"), JsonRefusal::invalidUtf8 },
         { "beyond U+10FFFF", fromBytes ("[\"\xf4\x90\x80\x80\"]"), JsonRefusal::invalidUtf8 },

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -114,7 +115,8 @@ TEST_F (HostParameters, SectionSelectorStepsAndTexts)
         { "five sections",
           sectionsNamed ({ "A", "B", "C", "D", "E" }),
           { "A", "B", "C", "D", "E", "Auto-Advance" },
-          { { 0.5f, "C", 2 }, { 0.25f, "B", 1 }, { 0.9f, "E", 4 }, { 1.0f, "Auto-Advance", 5 } },
+          { { 0.5f, "C", 2 }, { 0.25f, "B", 1 }, { 0.9f, "E", 4 }, { 1.0f, "Auto-Advance", 5 },
+            { 3.0e9f, "Auto-Advance", 5 }, { -3.0e9f, "A", 0 } }, // a host may send values out of range
           { { "e", 0.8f }, { "Auto-Advance", 1.0f } } },
         { "a name that looks like another section's fallback",
           sectionsNamed ({ "Section 3", "Verse", "" }),
@@ -300,6 +302,8 @@ TEST_F (HostParameters, OutOfRangeHostValuesAreReplaced)
         { "shimmerVoicing", 0.0f, 12.0f, 2 }, // Smooth
         { "bodyLegato", 1.0f, 0.4f, 0 }, // the nearer end
         { "bassLegato", 0.0f, 0.5f, 1 }, // halves away from zero
+        { "outputLayerMode", 1.0f, std::numeric_limits<float>::quiet_NaN(), 0 },
+        { "syncMode", 1.0f, 1.0e30f, 0 },
     };
 
     for (const auto& c : cases)

@@ -1,5 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "TestSeed.h"
+#include "kit/JsonText.h"
+#include "kit/UntrustedJson.h"
 #include "state/PortableProjectFixtures.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +267,22 @@ TEST_F (PortableProject, StatesTheEditorBuildsSurviveExportAndReapply)
 
         EXPECT_EQ (savedFormOf (processor), before);
         EXPECT_EQ (oneLine (processor.exportPortableProject()), oneLine (exported));
+    }
+}
+
+TEST_F (PortableProject, NamesBeyondTheBasicPlaneSurviveTheTextOfAProject)
+{
+    auto verse = sectionWithScale ("Verse", "A", "Minor", false);
+    verse.name = juce::String::fromUTF8 ("Verse \xf0\x9f\x8e\xb9");
+    processor.resetToPersistentState (stateWith ({ verse }, 0), true);
+
+    for (const auto layout : { varnik::json::Layout::multiLine, varnik::json::Layout::oneLine, varnik::json::Layout::compact })
+    {
+        const auto text = varnik::json::write (processor.exportPortableProject(), layout);
+        ASSERT_EQ (processor.applyPortableProject (varnik::parseUntrustedJson (text)), "") << text;
+
+        EXPECT_EQ (processor.copyPersistentState().sections[0].name, verse.name) << text;
+        EXPECT_EQ (varnik::json::write (processor.exportPortableProject(), layout), text);
     }
 }
 

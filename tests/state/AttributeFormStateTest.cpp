@@ -154,10 +154,13 @@ TEST (AttributeFormState, ReadingRules)
         { R"(<Cadrelle outputLayerMode="9"/>)", { { "outputLayerMode", "0" } } },
         { R"(<Cadrelle outputLayerMode="-1"/>)", { { "outputLayerMode", "0" } } },
         { R"(<Cadrelle outputLayerMode="6"/>)", { { "outputLayerMode", "6" } } },
-        { R"(<Cadrelle bassOctave="9" bodyOctave="-9" shimmerOctave="3" baseOctave="12"/>)", // stored as read
-          { { "bassOctave", "9" }, { "bodyOctave", "-9" }, { "shimmerOctave", "3" }, { "baseOctave", "12" } } },
+        // Octaves and the selection are held to the ranges the state document's reader keeps.
+        { R"(<Cadrelle bassOctave="9" bodyOctave="-9" shimmerOctave="3" baseOctave="12"/>)",
+          { { "bassOctave", "5" }, { "bodyOctave", "-5" }, { "shimmerOctave", "3" }, { "baseOctave", "8" } } },
+        { R"(<Cadrelle bassOctave="-2147483648" bodyOctave="99999999999" baseOctave="-1"/>)",
+          { { "bassOctave", "-5" }, { "bodyOctave", "5" }, { "baseOctave", "0" } } },
         { R"(<Cadrelle moodId=" -3x" moodKeyId="abc" selectedSectionViewIndex="12" baseOctave="99999999999"/>)",
-          { { "moodId", "-3" }, { "moodKeyId", "0" }, { "selectedSectionViewIndex", "12" }, { "baseOctave", "2147483647" } } },
+          { { "moodId", "-3" }, { "moodKeyId", "0" }, { "selectedSectionViewIndex", "-1" }, { "baseOctave", "8" } } },
         { R"(<Cadrelle locked="t" moodVisible="Y" moodFifthOfFifth=" 1" moodTritone="2" moodChromaticMediant="on" moodSlashChords="no"/>)",
           { { "locked", "1" }, { "moodVisible", "1" }, { "moodFifthOfFifth", "1" }, { "moodTritone", "0" }, { "moodChromaticMediant", "0" }, { "moodSlashChords", "0" } } },
         { R"(<Cadrelle progression=" Am  F " defaultDuration="" currentScaleName="Dorian" currentRootKey="D" currentSuggestedBpm="90-110 BPM"/>)",
@@ -273,7 +276,8 @@ TEST (AttributeFormState, TheSectionsDecideTheSongScale)
         { R"(currentRootKey="C" currentScaleName="Major")", true, "C", "Major", false },
         { R"(currentRootKey="C" currentScaleName="Major" selectedSectionViewIndex="1")", true, "C", "Major", true },
         { R"(currentRootKey="D" currentScaleName="Dorian" selectedSectionViewIndex="0")", true, "C", "Major", false },
-        { R"(currentRootKey="D" currentScaleName="Dorian" selectedSectionViewIndex="3")", true, "C", "Major", true },
+        // An index past the sections is held to the last one first, as the state document's reader does.
+        { R"(currentRootKey="D" currentScaleName="Dorian" selectedSectionViewIndex="3")", true, "C", "Major", false },
         { R"(currentRootKey="C" currentScaleName="Major" selectedSectionViewIndex="-4")", true, "C", "Major", false },
     };
 

@@ -1,6 +1,9 @@
 #include "state/SectionJson.h"
 #include "state/PortableArrangement.h"
 
+#include "kit/JsonText.h"
+#include "kit/UntrustedJson.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,7 +161,8 @@ TEST (SectionJson, ReaderTakesWhatItFindsAndKeepsTheRest)
         { R"({"name": 12})", "name='12'" },
         { R"({"scale": "F# Harm. Minor"})", "rootKey='F#' scale='Harm. Minor'" },
         { R"({"scale": "Lydian"})", "scale='Lydian'" },
-        { R"({"scale": " C Major"})", "scale='C Major'" },
+        { R"({"scale": " C Major"})", "rootKey='C' scale='Major'" }, // trimmed first, so it reads as it will be written
+        { R"({"scale": "A "})", "scale='A'" },
         { R"({"scale": "Whole Tone"})", "scale='Whole Tone'" },
         { R"({"bpm": 70})", "suggestedBpm='70 BPM'" },
         { R"({"bpm": 0})", "" },
@@ -182,6 +186,32 @@ TEST (SectionJson, ReaderTakesWhatItFindsAndKeepsTheRest)
 
         EXPECT_TRUE (SectionData::fromJson (parsed (c.json), read, error)) << c.json << ": " << error;
         EXPECT_EQ (fieldsOf (read), fieldsOf (expected)) << c.json;
+    }
+}
+
+TEST (SectionJson, ASecondWriteAndReadChangesNothing)
+{
+    const char* objects[] = {
+        R"({"scale": " C Major"})",
+        R"({"scale": "A "})",
+        R"({"scale": "C  Major", "bpm": "90 fast"})",
+        R"({"scale": "\tD Dorian\n", "progression": " G7{V/{V/V}V} "})",
+        R"({"scale": "Whole Tone", "arrangement": {"shimmer_mode": "Off", "bass_octave": -9}})",
+        R"({"name": " Verse \ud83c\udfb9 ", "voicing": "jazz", "arrangement": {"shimmer_mode": "halo"}})",
+    };
+
+    for (const auto* object : objects)
+    {
+        SectionData first;
+        SectionData second;
+        juce::String error;
+
+        ASSERT_TRUE (SectionData::fromJson (varnik::parseUntrustedJson (object), first, error)) << object;
+        const auto written = varnik::json::write (first.toJson(), varnik::json::Layout::compact);
+        ASSERT_TRUE (SectionData::fromJson (varnik::parseUntrustedJson (written), second, error)) << written;
+
+        EXPECT_EQ (fieldsOf (second), fieldsOf (first)) << object;
+        EXPECT_EQ (varnik::json::write (second.toJson(), varnik::json::Layout::compact), written) << object;
     }
 }
 

@@ -122,6 +122,7 @@ TEST_F (SharedAutoAdvanceTest, IgnoresEntriesThatAreNotNewsFromAnotherInstance)
         { "no autoAdvance", "{\"changedAtMs\": 2000, \"source\": \"x\"}" },
         { "changedAtMs not a number", "{\"autoAdvance\": true, \"changedAtMs\": \"soon\"}" },
         { "nested far too deep", deeplyNested },
+        { "a later entry with bytes that are not UTF-8", juce::String (juce::CharPointer_UTF8 ("{\"autoAdvance\": true, \"changedAtMs\": 2000, \"source\": \"x\xc3\"}")) },
     };
 
     for (const auto& c : cases)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "processor/CadrelleProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace FuzzSupport
+{
+    /** One processor for the whole run, made on first use on the fuzzing thread, which thereby
+        becomes its message thread. The kit's files go to a folder of their own. Neither JUCE nor
+        the processor is ever shut down: static destructors at exit run in an order JUCE's own
+        shutdown cannot follow.
+    */
+    inline CadrelleProcessor& processor()
+    {
+        static const auto appData = []
+        {
+            auto folder = juce::File::createTempFile ("cadrelle-fuzz");
+            folder.createDirectory();
+            ::setenv ("VARNIK_APP_DATA_DIR", folder.getFullPathName().toRawUTF8(), 1);
+            return folder;
+        }();
+        static const auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+        static auto* instance = new CadrelleProcessor();
+        juce::ignoreUnused (appData, initialiser);
+        return *instance;
+    }
+}
