@@ -226,10 +226,6 @@ namespace InstanceSync
         return header.valid && header.leaseUntilMs >= juce::Time::currentTimeMillis() && header.leaderId != runId;
     }
 
-    void CadrelleInstanceSync::applyFollowerSnapshot (const SharedSnapshot&)
-    {
-    }
-
     //==============================================================================
     void CadrelleInstanceSync::publishSharedState()
     {

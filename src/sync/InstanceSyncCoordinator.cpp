@@ -3,6 +3,7 @@
 #include "JsonValues.h"
 #include "NamedWorkerThread.h"
 #include "kit/JsonText.h"
+#include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
 #include "kit/Utf8Text.h"
 
@@ -30,13 +31,13 @@ namespace InstanceSync
         {
             const auto* object = parsed.getDynamicObject();
 
-            if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || JsonValues::toInt64 (object->getProperty ("schemaVersion")) != 1)
+            if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || varnik::outside::toInt64 (object->getProperty ("schemaVersion")) != 1)
                 return false;
 
             file.leaderId = holdsProperty (*object, "leaderId") ? object->getProperty ("leaderId").toString() : juce::String();
-            file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? JsonValues::toInt64 (object->getProperty ("updatedAtMs")) : 0;
-            file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? JsonValues::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
-            file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? JsonValues::toInt (object->getProperty ("activeSectionIndex")) : -1;
+            file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? varnik::outside::toInt64 (object->getProperty ("updatedAtMs")) : 0;
+            file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? varnik::outside::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
+            file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? varnik::outside::toInt (object->getProperty ("activeSectionIndex")) : -1;
             return true;
         }
     }

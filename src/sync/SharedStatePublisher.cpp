@@ -4,6 +4,7 @@
 #include "JsonValues.h"
 #include "SharedFiles.h"
 #include "kit/JsonText.h"
+#include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
 
 namespace InstanceSync
@@ -94,7 +95,7 @@ namespace InstanceSync
             if (! JsonValues::isObject (parsed))
                 continue;
 
-            const auto leaseUntilMs = JsonValues::toInt64 (parsed.getProperty ("leaseUntilMs", 0));
+            const auto leaseUntilMs = varnik::outside::toInt64 (parsed.getProperty ("leaseUntilMs", 0));
 
             if (leaseUntilMs > 0 && now - leaseUntilMs > staleAfterMs)
                 candidate.deleteFile();

@@ -8,4 +8,5 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedPayloadBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncCoordinator.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SharedStatePublisher.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SharedStatePublisher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FollowerSnapshot.cpp)

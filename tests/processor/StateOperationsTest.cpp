@@ -688,11 +688,11 @@ TEST_F (StateOperations, ActiveExternalLeader)
         { "another instance whose lease ran out", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now - 60000) + ",\"payload\":{}}", false },
         { "a running lease in another schema", "{\"schemaVersion\":2,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + ",\"payload\":{}}", false },
         { "a file that is not JSON", "leader", false },
-        { "a lease far beyond any time", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300}", true },
-        { "a file that is not UTF-8", juce::String (juce::CharPointer_UTF8 ("{\"leaderId\":\"other:1\xe2\",\"leaseUntilMs\":1e300}")), false },
+        { "a lease far beyond any time", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"payload\":{}}", true },
+        { "a file that is not UTF-8", juce::String (juce::CharPointer_UTF8 ("{\"schemaVersion\":1,\"leaderId\":\"other:1\xe2\",\"leaseUntilMs\":1e300,\"payload\":{}}")), false },
         { "a header block that cuts a character in two",
-          "{\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"pad\":\"" + juce::String::repeatedString ("x", 4044)
-              + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9") + "\"}", true },
+          "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"pad\":\"" + juce::String::repeatedString ("x", 4044)
+              + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9") + "\",\"payload\":{}}", true },
     };
 
     for (const auto& c : cases)
