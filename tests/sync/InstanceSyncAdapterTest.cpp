@@ -201,3 +201,35 @@ namespace
         EXPECT_FALSE (syncOf (processor).isPublishPending());
     }
 }
+
+namespace
+{
+    TEST_F (InstanceSyncAdapter, AFollowerPlaysTheLeadersSongAndGetsItsOwnBackOnLeaving)
+    {
+        CadrelleProcessor leader, follower;
+        giveSong (leader, { "Intro", "Verse", "Chorus" }, 1);
+        giveSong (follower, { "Mine" }, 0);
+        const auto own = follower.copyPersistentState();
+
+        ASSERT_TRUE (leader.setSyncMode (Mode::leader));
+        ASSERT_TRUE (follower.setSyncMode (Mode::follower));
+
+        ASSERT_TRUE (pumpUntil ([&] { return sectionNamesOf (follower.copyPersistentState()) == juce::StringArray ({ "Intro", "Verse", "Chorus" }); }));
+        EXPECT_EQ (follower.copyPersistentState().selectedSectionViewIndex, 1);
+
+        leader.setProgression ("Gm7 C7");
+        auto chain = leader.getSectionChain();
+        chain[2].progression = "F:2 Bb:2";
+        leader.setSectionChain (chain);
+        ASSERT_TRUE (pumpUntil ([&] { return follower.copyPersistentState().sections[2].progression == "F:2 Bb:2"; }));
+
+        leader.selectSection (2);
+        ASSERT_TRUE (pumpUntil ([&] { return follower.copyPersistentState().selectedSectionViewIndex == 2; }));
+        EXPECT_EQ (follower.copyPersistentState().progression, "F:2 Bb:2");
+
+        ASSERT_TRUE (follower.setSyncMode (Mode::off));
+        const auto back = follower.copyPersistentState();
+        EXPECT_EQ (sectionNamesOf (back), sectionNamesOf (own));
+        EXPECT_EQ (back.progression, own.progression);
+    }
+}
