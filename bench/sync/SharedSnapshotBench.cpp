@@ -1,3 +1,5 @@
+#include "SyncBenchSupport.h"
+
 #include "kit/JsonText.h"
 #include "processor/CadrelleProcessor.h"
 #include "sync/InstanceSync.h"
@@ -6,52 +8,15 @@
 
 namespace
 {
-    /** 32 sections of 64 chords each (sixteenths of a bar), every section different, with all
-        three layers sounding: the largest payload an instance shares in practice.
-    */
-    CadrelleProcessor::PersistentState longSong()
-    {
-        const char* chords[] = { "Cmaj7", "Am7", "Dm9", "G13", "Em7b5", "A7b9", "Fmaj9#11", "G7sus4" };
-        CadrelleProcessor::PersistentState state;
-        state.sections = {};
-
-        for (int s = 0; s < 32; ++s)
-        {
-            juce::StringArray tokens;
-
-            for (int i = 0; i < 64; ++i)
-                tokens.add (juce::String (chords[(i + s) % 8]) + ":0.0625");
-
-            SectionMode::SectionData section;
-            section.name = "Section " + juce::String (s + 1);
-            section.progression = tokens.joinIntoString (" ");
-            section.shimmerTopNote = true;
-            section.shimmerColorNotes = true;
-            section.bassOctave = s % 3 - 1;
-            state.sections.add (section);
-        }
-
-        state.selectedSectionViewIndex = 0;
-        return state;
-    }
-
-    bool waitForBank (const CadrelleProcessor& processor)
-    {
-        for (int attempt = 0; attempt < 3000 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (10);
-
-        return ! processor.isRecompilePending();
-    }
-
     // Message thread: the object tree of one publish. Cold renders every section's notes; warm
     // finds all of them in the layer cache of the previous build.
     void buildSnapshotOnMessageThread (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
-        processor.resetToPersistentState (longSong(), true);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
 
-        if (! waitForBank (processor))
+        if (! SyncBenchSupport::waitForBank (processor))
             state.SkipWithError ("no compiled bank");
 
         const auto cold = state.range (0) == 0;
@@ -78,9 +43,9 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
-        processor.resetToPersistentState (longSong(), true);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
 
-        if (! waitForBank (processor))
+        if (! SyncBenchSupport::waitForBank (processor))
             state.SkipWithError ("no compiled bank");
 
         const auto payload = processor.getInstanceSync().buildSnapshot().payload;
@@ -101,8 +66,8 @@ namespace
     juce::String longSongLeaderFileText()
     {
         CadrelleProcessor processor;
-        processor.resetToPersistentState (longSong(), true);
-        waitForBank (processor);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
+        SyncBenchSupport::waitForBank (processor);
         const auto snapshot = processor.getInstanceSync().buildSnapshot();
 
         auto* header = new juce::DynamicObject();
