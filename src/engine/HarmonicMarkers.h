@@ -33,6 +33,15 @@ namespace HarmonicMarkers
         return 0;
     }
 
+    inline bool containsMarker (const juce::String& text)
+    {
+        for (const auto* marker : markers)
+            if (text.contains (marker))
+                return true;
+
+        return false;
+    }
+
     inline juce::String markerForTag (int tag)
     {
         return tag >= 1 && tag <= (int) markers.size() ? juce::String (markers[(size_t) tag - 1]) : juce::String();

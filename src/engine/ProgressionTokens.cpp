@@ -73,6 +73,14 @@ EditableProgressionToken parseProgressionToken (const juce::String& tokenText)
 
     token.marker = HarmonicMarkers::markerForTag (HarmonicMarkers::takeMarker (working));
 
+    // A second marker left in the chord text cannot be taken apart: written back after the
+    // quality, it would be the one found first on the next read and the token would change again.
+    if (HarmonicMarkers::containsMarker (working))
+    {
+        token.structured = false;
+        return token;
+    }
+
     if (working.equalsIgnoreCase ("R"))
     {
         token.isRest = true;

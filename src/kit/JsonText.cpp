@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -101,9 +102,12 @@ namespace varnik::json
                 }
             }
 
+            // Four lower-case hex digits, as JUCE writes them.
             void writeEscapedUnit (juce::juce_wchar unit)
             {
-                out << "\\u" << juce::String::toHexString ((int) unit).paddedLeft ('0', 4);
+                static constexpr char digits[] = "0123456789abcdef";
+                const char escape[] = { '\\', 'u', digits[(unit >> 12) & 15], digits[(unit >> 8) & 15], digits[(unit >> 4) & 15], digits[unit & 15] };
+                out.write (escape, sizeof (escape));
             }
 
             void writeString (const juce::String& text)

@@ -1,5 +1,6 @@
 #include "OutsideNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -127,12 +128,15 @@ namespace varnik
                 auto* object = new juce::DynamicObject();
                 out = juce::var (object);
 
-                for (;;)
+                for (int members = 0;; ++members)
                 {
                     skipWhitespace();
 
                     if (matchIf ('}'))
                         return true;
+
+                    if (members == maxUntrustedJsonMembers)
+                        return refuse (JsonRefusal::tooManyMembers);
 
                     if (! matchIf ('"'))
                         return refuse (JsonRefusal::syntax);

@@ -6,12 +6,19 @@ namespace varnik
 {
     inline constexpr int maxUntrustedJsonDepth = 64;
 
+    /** Each member set on an object searches the members before it, so an object of a hundred
+        thousand members takes seconds and a few megabytes of them minutes. No object this
+        plug-in reads has more than a few dozen.
+    */
+    inline constexpr int maxUntrustedJsonMembers = 1024;
+
     /** Why a text was refused. */
     enum class JsonRefusal
     {
         none,
         invalidUtf8,
         nestedTooDeep,     // more than maxUntrustedJsonDepth levels of objects and arrays
+        tooManyMembers,    // an object of more than maxUntrustedJsonMembers members
         loneSurrogate,     // a \u escape of one half of a surrogate pair without the other
         integerOutOfRange, // an integer literal outside the 64-bit range
         numberOutOfRange,  // an exponent of more than four digits, or a number no double holds

@@ -4,7 +4,6 @@
 
 #include <limits>
 
-
 namespace CadrelleState
 {
     int leadingNumber (const juce::String& text) noexcept

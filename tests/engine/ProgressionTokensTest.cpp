@@ -87,7 +87,8 @@ TEST (ProgressionTokens, TheNormalFormIsReachedInOneStep)
     } cases[] = {
         { "G7{V/{V/V}V}", "G7{V/V}" },
         { "G7{V/{V/{V/V}V}V}:2", "G7{V/V}:2" },
-        { "C{TT}{V/{V/V}V}", "C{TT}{V/V}" },
+        { "C{TT}{V/{V/V}V}", "C{TT}{V/{V/V}V}" }, // a second marker keeps the token as written
+        { "G9{V/{TT}V}:0", "G9{V/{TT}V}:0" },
         { "Cm7/G{CM}:0.5 r:T96 H7/{V/V}", "Cm7/G{CM}:0.5 R:T96 H7/{V/V}" },
     };
 

@@ -10,19 +10,26 @@
 namespace FuzzSupport
 {
     /** One processor for the whole run, made on first use on the fuzzing thread, which thereby
-        becomes its message thread. The kit's files go to a folder of their own. Neither JUCE nor
-        the processor is ever shut down: static destructors at exit run in an order JUCE's own
-        shutdown cannot follow.
+        becomes its message thread. The kit's files go to a folder of their own, removed at exit.
+        Neither JUCE nor the processor is ever shut down: static destructors at exit run in an
+        order JUCE's own shutdown cannot follow.
     */
     inline CadrelleProcessor& processor()
     {
-        static const auto appData = []
+        struct AppDataFolder
         {
-            auto folder = juce::File::createTempFile ("cadrelle-fuzz");
-            folder.createDirectory();
-            ::setenv ("VARNIK_APP_DATA_DIR", folder.getFullPathName().toRawUTF8(), 1);
-            return folder;
-        }();
+            AppDataFolder()
+            {
+                folder.createDirectory();
+                ::setenv ("VARNIK_APP_DATA_DIR", folder.getFullPathName().toRawUTF8(), 1);
+            }
+
+            ~AppDataFolder() { folder.deleteRecursively(); }
+
+            const juce::File folder = juce::File::createTempFile ("cadrelle-fuzz");
+        };
+
+        static const AppDataFolder appData;
         static const auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
         static auto* instance = new CadrelleProcessor();
         juce::ignoreUnused (appData, initialiser);

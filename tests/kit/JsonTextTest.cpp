@@ -73,15 +73,20 @@ TEST (JsonText, EveryScalarValueSurvivesAWriteAndARead)
         const auto text = allScalarValues (first, last);
 
         for (const auto layout : allLayouts)
-        {
-            auto* object = new juce::DynamicObject();
-            object->setProperty (text, text);
-            const auto written = varnik::json::write (juce::Array<juce::var> { text, juce::var (object) }, layout);
-            const auto read = varnik::parseUntrustedJson (written);
+            EXPECT_EQ (varnik::parseUntrustedJson (varnik::json::write (juce::Array<juce::var> { text }, layout))[0].toString(), text)
+                << std::hex << (int) first << " to " << (int) last;
+    }
 
-            EXPECT_EQ (read[0].toString(), text) << std::hex << (int) first << " to " << (int) last;
-            EXPECT_EQ (read[1].getProperty (text, {}).toString(), text) << std::hex << (int) first << " to " << (int) last;
-        }
+    // Keys are written and read by the same code as values; a few characters of each length show it.
+    const auto key = juce::String::fromUTF8 ("k \x7f \xc3\xa9 \xef\xbf\xbf \xf0\x9f\x8e\xb9 \xf4\x8f\xbf\xbf");
+
+    for (const auto layout : allLayouts)
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty (key, 1);
+        const auto read = varnik::parseUntrustedJson (varnik::json::write (juce::var (object), layout));
+        ASSERT_TRUE (read.isObject());
+        EXPECT_EQ (read.getDynamicObject()->getProperties().getName (0).toString(), key);
     }
 
     EXPECT_EQ (varnik::json::write (juce::String::fromUTF8 ("Verse \xf0\x9f\x8e\xb9"), Layout::compact), R"("Verse \ud83c\udfb9")");

@@ -36,6 +36,26 @@ TEST (UntrustedJson, RefusesNestingDeeperThanTheLimitWhereverTheParserWouldDesce
         EXPECT_EQ (! varnik::parseUntrustedJson (c.text).isVoid(), c.parsed) << c.name;
 }
 
+TEST (UntrustedJson, RefusesObjectsOfMoreMembersThanTheLimit)
+{
+    const auto object = [] (int members)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < members; ++i)
+            texts.add ("\"k" + juce::String (i) + "\": " + juce::String (i));
+
+        return "{" + texts.joinIntoString (", ") + "}";
+    };
+
+    EXPECT_EQ (varnik::parseUntrustedJson (object (varnik::maxUntrustedJsonMembers)).getDynamicObject()->getProperties().size(),
+               varnik::maxUntrustedJsonMembers);
+
+    juce::var result;
+    EXPECT_EQ (varnik::parseUntrustedJson ("[" + object (varnik::maxUntrustedJsonMembers + 1) + "]", result), JsonRefusal::tooManyMembers);
+    EXPECT_EQ (varnik::parseUntrustedJson (juce::String::repeatedString ("[", 10) + object (100000), result), JsonRefusal::tooManyMembers);
+}
+
 TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
 {
     const struct
