@@ -1,4 +1,5 @@
 #include "CadrelleEditor.h"
+#include "sync/InstanceSync.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/ProductInfo.h"
 
@@ -58,6 +59,8 @@ CadrelleEditor::~CadrelleEditor()
     removeMouseListener (keyboardFocusMouseListener.get());
     cadrelleProcessor.onSharedSelectionApplied = nullptr;
     themeAttachment.onThemeChanged = nullptr;
+    // A change made just before the window closed is not left to the publish timer.
+    cadrelleProcessor.getInstanceSync().flushPendingPublish();
 }
 
 void CadrelleEditor::paint (juce::Graphics& g)

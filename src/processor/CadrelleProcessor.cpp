@@ -114,7 +114,7 @@ CadrelleProcessor::CadrelleProcessor()
 
     instanceSync = std::make_unique<InstanceSync::CadrelleInstanceSync> (*this);
     instanceSync->synchroniseModeFromProcessorState();
-    instanceSync->startSharedStatePublishing();
+    instanceSync->startPublishing();
 
     syncHostParametersFromProcessorState (HostParameterSync::discrete);
 

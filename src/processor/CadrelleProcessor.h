@@ -194,6 +194,9 @@ public:
     */
     std::function<void()> onSharedSelectionApplied;
 
+    /** The instance sync adapter, for the editor's sync controls; message thread. */
+    InstanceSync::CadrelleInstanceSync& getInstanceSync() noexcept { return *instanceSync; }
+
     /** Slots through which the message thread asks the audio thread for a section change;
         -1 when empty, taken by the audio thread with an exchange.
     */

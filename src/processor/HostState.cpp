@@ -34,7 +34,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
         slot->store (-1);
 
     if (instanceSync != nullptr)
-        instanceSync->noteHostStateRestored();
+        instanceSync->beginHostStateLoad();
 
     // The block comes from a project file: JUCE's own reader could hang, overflow the stack or
     // misread the length on what a file holds.

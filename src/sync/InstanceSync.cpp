@@ -1,92 +1,74 @@
 #include "InstanceSync.h"
-#include "kit/OutsideNumbers.h"
-#include "kit/UntrustedJson.h"
-#include "kit/Utf8Text.h"
+
+#include "JsonValues.h"
+#include "NamedWorkerThread.h"
 #include "kit/AppDataFolder.h"
+#include "kit/JsonText.h"
 #include "processor/CadrelleProcessor.h"
-
-namespace
-{
-    constexpr int leaderHeaderBytes = 4096;
-
-    // Text that is not UTF-8 reads as no text; a header block that cuts a character in two is
-    // therefore refused too, and the whole file is read instead.
-    juce::String readLeaderText (const juce::File& file, bool headerOnly)
-    {
-        juce::FileInputStream stream (file);
-
-        if (! stream.openedOk())
-            return {};
-
-        juce::MemoryBlock block;
-        stream.readIntoMemoryBlock (block, headerOnly ? leaderHeaderBytes : -1);
-        return varnik::utf8::textFromBytes (block.getData(), block.getSize()).value_or (juce::String());
-    }
-
-    InstanceSync::LeaderFileHeader headerFromJson (const juce::var& json)
-    {
-        InstanceSync::LeaderFileHeader header;
-        const auto* object = json.getDynamicObject();
-
-        if (object == nullptr || ! object->hasProperty ("leaderId"))
-            return header;
-
-        header.valid = true;
-        header.leaderId = object->getProperty ("leaderId").toString();
-        header.updatedAtMs = varnik::outside::toInt64 (object->getProperty ("updatedAtMs"));
-        header.leaseUntilMs = varnik::outside::toInt64 (object->getProperty ("leaseUntilMs"));
-        header.activeSectionIndex = object->hasProperty ("activeSectionIndex") ? varnik::outside::toInt (object->getProperty ("activeSectionIndex")) : -1;
-        return header;
-    }
-
-    juce::int64 nowMs()
-    {
-        return juce::Time::currentTimeMillis();
-    }
-}
 
 namespace InstanceSync
 {
-    InstanceSyncCoordinator::InstanceSyncCoordinator (juce::File folder, juce::String leaderId)
-        : sharedFolder (std::move (folder))
-        , ownLeaderId (std::move (leaderId))
+    namespace
     {
+        juce::String compactJson (const juce::var& payload)
+        {
+            return varnik::json::write (payload, varnik::json::Layout::compact);
+        }
     }
 
-    LeaderFileHeader InstanceSyncCoordinator::readLeaderFileHeader() const
-    {
-        const auto file = sharedFolder.getChildFile ("leader-sync.json");
-
-        // A leader file larger than its header block only parses whole.
-        for (const auto headerOnly : { true, false })
-            if (const auto header = headerFromJson (varnik::parseUntrustedJson (readLeaderText (file, headerOnly))); header.valid)
-                return header;
-
-        return {};
-    }
-
-    bool InstanceSyncCoordinator::anotherInstanceLeads() const
-    {
-        const auto header = readLeaderFileHeader();
-        return header.valid && header.leaseUntilMs >= nowMs() && header.leaderId != ownLeaderId;
-    }
-
-    //==============================================================================
     CadrelleInstanceSync::CadrelleInstanceSync (CadrelleProcessor& processorToSync)
         : processor (processorToSync)
-        , instanceId (ensureInstanceId())
-        , coordinator (defaultSharedFolder(), instanceId + ":" + juce::Uuid().toString())
+        , persistentInstanceId (ensureProcessorInstanceId())
+        , runId (persistentInstanceId + ":" + juce::Uuid().toString())
+        , coordinator (defaultLeaderFile(), leaderLockName, {}, runId)
+        , publisher (defaultSharedFolder(), runId)
     {
+        coordinator.provideSnapshot = [this]
+        {
+            raiseWrittenRevision (nextSequence());
+            return currentSnapshot();
+        };
+        coordinator.applyLeaderSnapshot = [this] (const SharedSnapshot& snapshot) { applyFollowerSnapshot (snapshot); };
+        coordinator.reportMode = [this] (Mode mode) { demoteLostLeader (mode); };
+
+        publisher.provideSnapshot = coordinator.provideSnapshot;
+        publisher.provideMode = [this] { return coordinator.getMode(); };
+        publisher.requestPublish = [this] { requestPublishIfStale(); };
     }
 
-    CadrelleInstanceSync::~CadrelleInstanceSync() = default;
+    CadrelleInstanceSync::~CadrelleInstanceSync()
+    {
+        coordinator.reportMode = nullptr;
+        stopTimer();
+        cancelPendingUpdate();
+        dirty = false;
+
+        if (snapshotWorker != nullptr)
+            snapshotWorker->removeAllJobs();
+
+        publisher.stop();
+        coordinator.dropToOff();
+        masterReference.clear();
+        snapshotWorker.reset();
+    }
+
+    juce::File CadrelleInstanceSync::defaultLeaderFile()
+    {
+        return varnik::getAppDataFolder ("VARNIK/Cadrelle").getChildFile ("leader-sync.json");
+    }
 
     juce::File CadrelleInstanceSync::defaultSharedFolder()
     {
         return varnik::getAppDataFolder ("VARNIK/Cadrelle/shared");
     }
 
-    juce::String CadrelleInstanceSync::ensureInstanceId()
+    void CadrelleInstanceSync::startPublishing()
+    {
+        publisher.start();
+    }
+
+    //==============================================================================
+    juce::String CadrelleInstanceSync::ensureProcessorInstanceId()
     {
         const juce::ScopedLock lock (processor.stateLock);
 
@@ -99,83 +81,406 @@ namespace InstanceSync
         return processor.persistentState.syncInstanceId;
     }
 
-    void CadrelleInstanceSync::synchroniseModeFromProcessorState()
-    {
-        // A restored state brings its own instance id, which this instance now answers to.
-        instanceId = ensureInstanceId();
-        const auto wanted = static_cast<Mode> (processor.copyPersistentState().syncMode);
-
-        if (wanted == Mode::leader || wanted == Mode::follower)
-        {
-            const auto accepted = wanted == Mode::follower || ! coordinator.anotherInstanceLeads();
-            mode = accepted ? wanted : Mode::off;
-            storeModeInState (mode);
-            return;
-        }
-
-        mode = Mode::off;
-        storeModeInState (Mode::off);
-    }
-
-    bool CadrelleInstanceSync::setMode (Mode requested)
-    {
-        const auto previous = mode.load();
-        const auto newMode = requested == Mode::leader && coordinator.anotherInstanceLeads() ? Mode::off : requested;
-
-        if (newMode == Mode::follower && previous != Mode::follower)
-        {
-            const juce::ScopedLock lock (processor.stateLock);
-            processor.persistentState.preFollowerState = CadrelleProcessor::makePersistentValueTree (processor.persistentState);
-        }
-
-        if (previous == Mode::follower && newMode != Mode::follower)
-        {
-            const auto saved = processor.copyPersistentState().preFollowerState;
-
-            if (saved.isValid())
-            {
-                auto restored = CadrelleProcessor::persistentStateFromValueTree (saved);
-                restored.syncMode = (int) newMode;
-                restored.preFollowerState = {};
-                mode = newMode;
-                processor.resetToPersistentState (restored, false);
-            }
-        }
-
-        mode = newMode;
-        storeModeInState (newMode);
-        return newMode == requested;
-    }
-
-    void CadrelleInstanceSync::storeModeInState (Mode newMode)
+    void CadrelleInstanceSync::updateProcessorSyncFields (Mode mode, bool clearPreFollowerState)
     {
         const juce::ScopedLock lock (processor.stateLock);
-        processor.persistentState.syncMode = (int) newMode;
-        processor.persistentState.syncInstanceId = instanceId;
+        processor.persistentState.syncMode = (int) mode;
+        processor.persistentState.syncInstanceId = persistentInstanceId;
 
-        if (newMode != Mode::follower)
+        if (clearPreFollowerState)
             processor.persistentState.preFollowerState = {};
 
         processor.rebuildStateTreeLocked();
     }
 
-    void CadrelleInstanceSync::startSharedStatePublishing()
+    bool CadrelleInstanceSync::setMode (Mode requested)
     {
-        publishSharedState();
+        const auto current = coordinator.getMode();
+
+        if (requested == current)
+            return true;
+
+        if (current == Mode::follower)
+        {
+            coordinator.dropToOff();
+            restorePreFollowerState();
+        }
+        else if (current == Mode::leader)
+        {
+            coordinator.dropToOff();
+            updateProcessorSyncFields (Mode::off, true);
+        }
+
+        if (requested == Mode::off)
+        {
+            updateProcessorSyncFields (Mode::off, true);
+            return true;
+        }
+
+        if (requested == Mode::leader)
+        {
+            const auto ok = coordinator.setMode (Mode::leader);
+            updateProcessorSyncFields (ok ? Mode::leader : Mode::off, true);
+            return ok;
+        }
+
+        auto saved = processor.copyPersistentState();
+        saved.syncMode = (int) Mode::off;
+        saved.syncInstanceId = persistentInstanceId;
+        saved.preFollowerState = {};
+        const auto savedTree = CadrelleProcessor::makePersistentValueTree (saved);
+
+        {
+            const juce::ScopedLock lock (processor.stateLock);
+            processor.persistentState.preFollowerState = savedTree;
+            processor.persistentState.syncInstanceId = persistentInstanceId;
+            processor.rebuildStateTreeLocked();
+        }
+
+        coordinator.setMode (Mode::follower);
+        updateProcessorSyncFields (Mode::follower, false);
+        return true;
     }
 
-    void CadrelleInstanceSync::publishSharedState()
+    void CadrelleInstanceSync::restorePreFollowerState()
     {
-        sharedStatePending = true;
+        juce::ValueTree saved;
+
+        {
+            const juce::ScopedLock lock (processor.stateLock);
+
+            if (processor.persistentState.preFollowerState.isValid())
+                saved = processor.persistentState.preFollowerState.createCopy();
+        }
+
+        if (! saved.isValid())
+        {
+            updateProcessorSyncFields (Mode::off, true);
+            return;
+        }
+
+        auto restored = CadrelleProcessor::persistentStateFromValueTree (saved);
+        restored.syncMode = (int) Mode::off;
+        restored.syncInstanceId = persistentInstanceId;
+        restored.preFollowerState = {};
+        processor.resetToPersistentState (restored, false);
     }
 
-    void CadrelleInstanceSync::noteHostStateRestored()
+    void CadrelleInstanceSync::synchroniseModeFromProcessorState()
     {
-        lastHostRestoreMs = nowMs();
+        persistentInstanceId = ensureProcessorInstanceId();
+        const auto wanted = processor.copyPersistentState().syncMode;
+        const auto mode = wanted == (int) Mode::leader ? Mode::leader : wanted == (int) Mode::off ? Mode::off : Mode::follower;
+
+        if (mode == Mode::off)
+        {
+            coordinator.dropToOff();
+            bool holdsPreFollowerState;
+
+            {
+                const juce::ScopedLock lock (processor.stateLock);
+                holdsPreFollowerState = processor.persistentState.preFollowerState.isValid();
+            }
+
+            updateProcessorSyncFields (Mode::off, holdsPreFollowerState);
+            return;
+        }
+
+        if (coordinator.setMode (mode))
+            updateProcessorSyncFields (mode, false);
+        else
+            updateProcessorSyncFields (Mode::off, true);
+    }
+
+    bool CadrelleInstanceSync::takeOverLeadership()
+    {
+        processor.syncModeSetAtRuntime = true;
+
+        if (coordinator.getMode() == Mode::follower)
+        {
+            coordinator.dropToOff();
+            restorePreFollowerState();
+        }
+
+        const auto result = (coordinator.getMode() == Mode::leader && ! hasActiveExternalLeader())
+                         || coordinator.takeOverLeadership();
+
+        updateProcessorSyncFields (result ? Mode::leader : Mode::off, true);
+        processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+        return result;
+    }
+
+    void CadrelleInstanceSync::demoteLostLeader (Mode mode)
+    {
+        if (mode != Mode::off || processor.copyPersistentState().syncMode != (int) Mode::leader)
+            return;
+
+        processor.syncModeSetAtRuntime = true;
+        updateProcessorSyncFields (Mode::off, true);
+        processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
     }
 
     bool CadrelleInstanceSync::hasActiveExternalLeader() const
     {
-        return coordinator.anotherInstanceLeads();
+        const auto header = coordinator.readLeaderFileHeader();
+        return header.valid && header.leaseUntilMs >= juce::Time::currentTimeMillis() && header.leaderId != runId;
+    }
+
+    //==============================================================================
+    void CadrelleInstanceSync::publishSharedState()
+    {
+        dirty = true;
+        schedulePublish();
+    }
+
+    void CadrelleInstanceSync::schedulePublish()
+    {
+        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+        if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+        {
+            triggerAsyncUpdate();
+            return;
+        }
+
+        // A running timer keeps its deadline: the first change of a burst sets it.
+        if (! isTimerRunning())
+            startTimer (publishDelayMs);
+    }
+
+    void CadrelleInstanceSync::handleAsyncUpdate()
+    {
+        if (dirty.load())
+            schedulePublish();
+    }
+
+    void CadrelleInstanceSync::beginHostStateLoad()
+    {
+        contentStampPending = true;
+        publisher.setContentStamp (juce::Time::currentTimeMillis());
+    }
+
+    CadrelleInstanceSync::SnapshotKey CadrelleInstanceSync::readSnapshotKey() const
+    {
+        auto bank = processor.getActiveBank();
+        const auto sourceRevision = bank != nullptr ? bank->compileRevision : 0;
+        return { processor.stateRevision.load(), std::move (bank), sourceRevision };
+    }
+
+    void CadrelleInstanceSync::timerCallback()
+    {
+        stopTimer();
+
+        if (! dirty.load())
+            return;
+
+        if (buildInFlight)
+        {
+            if (juce::Time::getMillisecondCounter() - buildStartMs <= buildGiveUpMs)
+            {
+                startTimer (bankRetryMs);
+                return;
+            }
+
+            buildInFlight = false;
+        }
+
+        if (! waitForCompiledBank())
+        {
+            startTimer (bankRetryMs);
+            return;
+        }
+
+        dirty = false;
+        const auto key = readSnapshotKey();
+
+        {
+            const juce::ScopedLock lock (snapshotCacheLock);
+
+            if (cacheValid && cachedKey == key)
+            {
+                const auto cached = cachedSnapshot;
+                const juce::ScopedUnlock unlock (snapshotCacheLock);
+                writeSnapshot (cached, nextSequence());
+                return;
+            }
+        }
+
+        const auto sequence = nextSequence();
+        auto snapshot = buildSnapshot();
+        ++buildCount;
+        buildInFlight = true;
+        inFlightSequence = sequence;
+        buildStartMs = juce::Time::getMillisecondCounter();
+
+        if (snapshotWorker == nullptr)
+            snapshotWorker = std::make_unique<NamedWorkerThread> ("Cadrelle shared state");
+
+        snapshotWorker->addJob ([key, snapshot = std::move (snapshot), sequence, adapter = juce::WeakReference<CadrelleInstanceSync> (this)]() mutable
+        {
+            snapshot.payloadJson = compactJson (snapshot.payload);
+
+            juce::MessageManager::callAsync ([key, snapshot = std::move (snapshot), sequence, adapter]() mutable
+            {
+                if (auto* target = adapter.get())
+                    target->handleBuildResult (key, std::move (snapshot), sequence);
+            });
+        });
+    }
+
+    void CadrelleInstanceSync::handleBuildResult (const SnapshotKey& key, SharedSnapshot snapshot, juce::uint64 sequence)
+    {
+        if (buildInFlight && inFlightSequence == sequence)
+            buildInFlight = false;
+
+        if (snapshot.payloadJson.isEmpty())
+        {
+            dirty = true;
+            schedulePublish();
+            return;
+        }
+
+        {
+            const juce::ScopedLock lock (snapshotCacheLock);
+
+            if (readSnapshotKey() == key)
+            {
+                cacheValid = true;
+                cachedKey = key;
+                cachedSnapshot = snapshot;
+            }
+        }
+
+        if (sequence > writtenRevision.load())
+        {
+            writeSnapshot (snapshot, sequence);
+            return;
+        }
+
+        // A newer snapshot was written or promised while this one was on its way.
+        dirty = true;
+        schedulePublish();
+    }
+
+    void CadrelleInstanceSync::raiseWrittenRevision (juce::uint64 sequence)
+    {
+        auto current = writtenRevision.load();
+
+        while (current < sequence && ! writtenRevision.compare_exchange_weak (current, sequence))
+        {
+        }
+    }
+
+    void CadrelleInstanceSync::writeSnapshot (const SharedSnapshot& snapshot, juce::uint64 sequence)
+    {
+        raiseWrittenRevision (sequence);
+        coordinator.publishLeaderSnapshotLocked (false, &snapshot);
+
+        if (contentStampPending.exchange (false))
+            publisher.setContentStamp (juce::Time::currentTimeMillis());
+
+        publisher.publish (snapshot);
+
+        if (writtenRevision.load() > sequence)
+        {
+            dirty = true;
+            schedulePublish();
+        }
+    }
+
+    SharedSnapshot CadrelleInstanceSync::currentSnapshot()
+    {
+        const auto key = readSnapshotKey();
+        const juce::ScopedLock lock (snapshotCacheLock);
+
+        if (cacheValid && cachedKey == key)
+            return cachedSnapshot;
+
+        auto snapshot = buildSnapshot();
+        snapshot.payloadJson = compactJson (snapshot.payload);
+        cacheValid = true;
+        cachedKey = key;
+        cachedSnapshot = snapshot;
+        return snapshot;
+    }
+
+    void CadrelleInstanceSync::requestPublishIfStale()
+    {
+        {
+            const juce::ScopedLock lock (snapshotCacheLock);
+
+            if (cacheValid && cachedKey == readSnapshotKey())
+                return;
+        }
+
+        dirty = true;
+        schedulePublish();
+    }
+
+    void CadrelleInstanceSync::flushPendingPublish()
+    {
+        if (! dirty.load() || ! waitForCompiledBank())
+            return;
+
+        dirty = false;
+        stopTimer();
+        const auto snapshot = currentSnapshot();
+        writeSnapshot (snapshot, nextSequence());
+    }
+
+    //==============================================================================
+    bool CadrelleInstanceSync::waitForCompiledBank()
+    {
+        if (isCompiledBankCurrent())
+            return true;
+
+        const auto bank = processor.getActiveBank();
+
+        // Ask only when no compile on its way could catch up.
+        if (! processor.isRecompilePending() && (bank == nullptr || bank->compileRevision == processor.getRecompileRevision()))
+            processor.requestRecompile();
+
+        return false;
+    }
+
+    bool CadrelleInstanceSync::isCompiledBankCurrent() const
+    {
+        const auto bank = processor.getActiveBank();
+
+        if (bank == nullptr || processor.isRecompilePending() || bank->compileRevision != processor.getRecompileRevision())
+            return false;
+
+        juce::uint64 stateChangeCounter = 0;
+        const auto state = processor.copyPersistentState (stateChangeCounter);
+
+        if (bank->stateRevision == stateChangeCounter)
+            return true;
+
+        // The state changed since, perhaps only in what no compile reads.
+        if ((int) bank->sectionSnapshots.size() != state.sections.size())
+            return false;
+
+        const auto& defaultDuration = state.defaultDuration;
+
+        if (! SharedPayloadBuilder::compiledFrom (bank->fallbackSnapshot,
+                                                  CadrelleProcessor::makeSectionCompileKey (CadrelleProcessor::makeSectionDataFromState (state), defaultDuration)))
+            return false;
+
+        for (int i = 0; i < state.sections.size(); ++i)
+            if (! SharedPayloadBuilder::compiledFrom (bank->sectionSnapshots[(size_t) i],
+                                                      CadrelleProcessor::makeSectionCompileKey (state.sections[i], defaultDuration)))
+                return false;
+
+        return true;
+    }
+
+    SharedSnapshot CadrelleInstanceSync::buildSnapshot() const
+    {
+        const auto state = processor.copyPersistentState();
+        const auto bank = processor.getActiveBank();
+        auto payload = payloadBuilder.build (state, bank, isCompiledBankCurrent());
+
+        // The live selection, clamped at the last rebuild: it may have moved during the build.
+        return { processor.selectedSectionIndexCache.load(), std::move (payload), {} };
     }
 }

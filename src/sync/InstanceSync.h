@@ -1,94 +1,163 @@
 #pragma once
 
+#include "InstanceSyncCoordinator.h"
 #include "InstanceSyncMode.h"
+#include "SharedPayloadBuilder.h"
+#include "SharedSnapshot.h"
+#include "SharedStatePublisher.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <memory>
 
 class CadrelleProcessor;
+class NamedWorkerThread;
 
 namespace InstanceSync
 {
-    /** What the leader file says about the current leader. */
-    struct LeaderFileHeader
-    {
-        bool valid = false;
-        juce::String leaderId;
-        juce::int64 updatedAtMs = 0;
-        juce::int64 leaseUntilMs = 0;
-        int activeSectionIndex = -1;
-    };
+    /** The processor's side of instance sync: one per processor, owned by it.
 
-    /** Decides which instance leads, through the shared "leader-sync.json".
-        Message thread.
+        It owns the leader-file coordinator (which holds the mode) and the presence-file
+        publisher, keeps the state's sync fields in step with the mode, saves the song on
+        entering Follower and restores it on leaving, and publishes every change of shared
+        content, coalesced and only from a compiled bank that matches the state.
+
+        Message thread, except publishSharedState and beginHostStateLoad (any thread). Locks,
+        in the order they nest: the coordinator's, the snapshot-cache lock, the payload
+        builder's layer-cache lock, the processor's state lock.
     */
-    class InstanceSyncCoordinator
+    class CadrelleInstanceSync : private juce::Timer
+                               , private juce::AsyncUpdater
     {
     public:
-        InstanceSyncCoordinator (juce::File sharedFolder, juce::String ownLeaderId);
-
-        /** Reads the first 4096 bytes of the leader file, falling back to the whole file. */
-        LeaderFileHeader readLeaderFileHeader() const;
-
-        /** True when another instance's lease is still running. */
-        bool anotherInstanceLeads() const;
-
-        /** The text this instance writes as "leaderId" when it leads. */
-        const juce::String& getOwnLeaderId() const noexcept { return ownLeaderId; }
-
-        const juce::File& getSharedFolder() const noexcept { return sharedFolder; }
-
-    private:
-        const juce::File sharedFolder;
-        const juce::String ownLeaderId;
-    };
-
-    /** Shares one musical context between plug-in instances through files: one leader, any
-        number of followers.
-
-        This form keeps the roles and the processor's state consistent; the leader heartbeat,
-        the follower poll and the shared-state files arrive with the sync subsystem.
-        Message thread, except noteHostStateRestored and publishSharedState (any thread).
-    */
-    class CadrelleInstanceSync
-    {
-    public:
+        /** Builds the coordinator and publisher and takes up the state's sync mode; the
+            processor starts publishing with startPublishing once it owns the adapter.
+        */
         explicit CadrelleInstanceSync (CadrelleProcessor& processor);
-        ~CadrelleInstanceSync();
+        ~CadrelleInstanceSync() override;
 
-        /** Applies the state's sync mode after the state was replaced whole. */
-        void synchroniseModeFromProcessorState();
+        void startPublishing();
 
-        /** Returns whether the mode was taken; a refused mode leaves the instance Off. */
+        Mode getMode() const noexcept { return coordinator.getMode(); }
+
+        /** False only when Leader was asked for and refused; the instance is then Off. */
         bool setMode (Mode requested);
 
-        Mode getMode() const noexcept { return mode.load(); }
+        /** Brings back the whole state saved on entering Follower, or only records Off. */
+        void restorePreFollowerState();
 
-        void startSharedStatePublishing();
+        void updateProcessorSyncFields (Mode mode, bool clearPreFollowerState);
+
+        /** Takes up the mode of a state that replaced the live one from outside. */
+        void synchroniseModeFromProcessorState();
+
+        /** The editor's "Take Over Leader": leads even over another live leader. */
+        bool takeOverLeadership();
+
+        /** The editor's last word: writes a change still waiting for the publish timer. */
+        void flushPendingPublish();
+
+        /** Any thread: the shared content changed. */
         void publishSharedState();
-        void noteHostStateRestored();
+
+        /** Any thread: a host state is being loaded now, so the content change it brings does
+            not count as the user's.
+        */
+        void beginHostStateLoad();
+
+        /** True when the leader file names another instance whose lease still runs. */
         bool hasActiveExternalLeader() const;
 
-        /** True while a shared-state change waits to be written. */
-        bool isSharedStatePending() const noexcept { return sharedStatePending.load(); }
+        SharedSnapshot currentSnapshot();
+        SharedSnapshot buildSnapshot() const;
+        void writeSnapshot (const SharedSnapshot& snapshot, juce::uint64 sequence);
+        bool waitForCompiledBank();
+        bool isCompiledBankCurrent() const;
 
-        /** Milliseconds since 1970 of the last host-state restore; 0 before any. */
-        juce::int64 getLastHostRestoreMs() const noexcept { return lastHostRestoreMs.load(); }
+        /** Takes a leader's snapshot as this follower's song. */
+        void applyFollowerSnapshot (const SharedSnapshot& snapshot);
 
+        const juce::String& getPersistentInstanceId() const noexcept { return persistentInstanceId; }
+        const juce::String& getRunId() const noexcept { return runId; }
+        InstanceSyncCoordinator& getCoordinator() noexcept { return coordinator; }
+        const InstanceSyncCoordinator& getCoordinator() const noexcept { return coordinator; }
+        SharedStatePublisher& getPublisher() noexcept { return publisher; }
+
+        /** The publish timer's run; public so a caller can drive it without waiting. */
+        void timerCallback() override;
+
+        /** True while a change waits to be published. */
+        bool isPublishPending() const noexcept { return dirty.load(); }
+
+        /** How many snapshot builds were started on the message thread. */
+        int getBuildCount() const noexcept { return buildCount; }
+
+        /** "leader-sync.json" in VARNIK/Cadrelle below the user's application-data folder. */
+        static juce::File defaultLeaderFile();
+
+        /** VARNIK/Cadrelle/shared, the folder of the presence files. */
         static juce::File defaultSharedFolder();
 
+        /** The name of the system-wide lock around every read-decide-write of the leader file. */
+        static constexpr const char* leaderLockName = "com.varnik.cadrelle.leader-sync";
+
+        static constexpr int publishDelayMs = 300;
+        static constexpr int bankRetryMs = 50;
+        static constexpr juce::uint32 buildGiveUpMs = 5000;
+
     private:
-        juce::String ensureInstanceId();
-        void storeModeInState (Mode newMode);
+        /** What a cached snapshot was built from. The bank is held, not just its address, so a
+            freed bank's reused address never passes for it.
+        */
+        struct SnapshotKey
+        {
+            juce::uint64 stateChangeCounter = 0;
+            std::shared_ptr<const Compiled::CompiledSectionBank> bank;
+            juce::uint64 sourceRevision = 0;
+
+            bool operator== (const SnapshotKey& other) const
+            {
+                return stateChangeCounter == other.stateChangeCounter && bank == other.bank && sourceRevision == other.sourceRevision;
+            }
+        };
+
+        void handleAsyncUpdate() override;
+
+        juce::String ensureProcessorInstanceId();
+        SnapshotKey readSnapshotKey() const;
+        void schedulePublish();
+        void raiseWrittenRevision (juce::uint64 sequence);
+        juce::uint64 nextSequence() { return ++snapshotSequence; }
+        void handleBuildResult (const SnapshotKey& key, SharedSnapshot snapshot, juce::uint64 sequence);
+        void requestPublishIfStale();
+        void demoteLostLeader (Mode mode);
 
         CadrelleProcessor& processor;
-        juce::String instanceId;
+        juce::String persistentInstanceId;
+        const juce::String runId;
         InstanceSyncCoordinator coordinator;
-        std::atomic<Mode> mode { Mode::off };
-        std::atomic<bool> sharedStatePending { false };
-        std::atomic<juce::int64> lastHostRestoreMs { 0 };
+        SharedStatePublisher publisher;
 
+        std::atomic<bool> dirty { false };
+        std::atomic<bool> contentStampPending { false };
+
+        juce::CriticalSection snapshotCacheLock;
+        bool cacheValid = false;
+        SnapshotKey cachedKey;
+        SharedSnapshot cachedSnapshot;
+
+        std::atomic<juce::uint64> snapshotSequence { 0 };
+        std::atomic<juce::uint64> writtenRevision { 0 };
+        bool buildInFlight = false;
+        juce::uint64 inFlightSequence = 0;
+        juce::uint32 buildStartMs = 0;
+        int buildCount = 0;
+
+        mutable SharedPayloadBuilder payloadBuilder;
+        std::unique_ptr<NamedWorkerThread> snapshotWorker;
+
+        JUCE_DECLARE_WEAK_REFERENCEABLE (CadrelleInstanceSync)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CadrelleInstanceSync)
     };
 }

@@ -1,8 +1,11 @@
 #include "SharedAutoAdvance.h"
 
+#include "SharedFiles.h"
+#include "kit/JsonText.h"
 #include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
-#include "kit/Utf8Text.h"
+
+#include <limits>
 
 namespace varnik
 {
@@ -98,7 +101,58 @@ namespace varnik
 
     juce::String SharedAutoAdvance::readFileText() const
     {
-        // A file that is not UTF-8 reads as no file.
-        return utf8::readFile (file).value_or (juce::String());
+        // Only a regular file of modest size; a FIFO would block, and anything else, or text
+        // that is not UTF-8, is no entry.
+        return SharedFiles::readRegularTextFile (file, maxFileBytes).value_or (juce::String());
+    }
+
+    void SharedAutoAdvance::write (bool autoAdvance, int section)
+    {
+        if (file == juce::File() || ! SharedFiles::createOwnerOnlyFolder (file.getParentDirectory()))
+            return;
+
+        juce::StringArray names;
+
+        if (provideSectionNames)
+        {
+            names = provideSectionNames();
+
+            if (names.isEmpty())
+                return;
+        }
+
+        // Without the lock the write still goes ahead; the later replacement then wins.
+        const SystemWideLock::ScopedEnter locked (writeLock, 80);
+
+        const auto base = juce::jmax (lastChangedAtMs, parse (readFileText()).changedAtMs);
+        const auto next = base < std::numeric_limits<juce::int64>::max() ? base + 1 : base;
+        const auto changedAtMs = juce::jmax (juce::Time::currentTimeMillis(), next);
+
+        auto* object = new juce::DynamicObject();
+        const juce::var entry (object);
+        object->setProperty ("autoAdvance", autoAdvance);
+        object->setProperty ("changedAtMs", changedAtMs);
+        object->setProperty ("source", sourceId);
+
+        if (provideSectionNames)
+        {
+            juce::Array<juce::var> written;
+
+            for (const auto& name : names)
+                written.add (name);
+
+            object->setProperty ("sections", written);
+        }
+
+        if (section >= 0)
+            object->setProperty ("section", section);
+
+        const auto text = json::write (entry, json::Layout::oneLine);
+
+        if (! SharedFiles::replaceWithText (file, text))
+            return;
+
+        lastText = text;
+        lastChangedAtMs = changedAtMs;
     }
 }

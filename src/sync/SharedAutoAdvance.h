@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "SystemWideLock.h"
+
 #include <functional>
 
 namespace varnik
@@ -11,7 +13,9 @@ namespace varnik
 
         Each instance polls the file every 250 ms and applies an entry that another instance
         wrote after this one started, provided both instances hold the same section names.
-        Message thread only: construction, the poll, the callbacks and destruction.
+        Writes hold a system-wide lock around their read, stamp and replace, so two instances
+        writing at once converge on the later writer's setting.
+        Message thread only: construction, the poll, write, the callbacks and destruction.
     */
     class SharedAutoAdvance : public juce::Timer
     {
@@ -49,6 +53,18 @@ namespace varnik
         /** Another instance picked a section, and set auto-advance with it. */
         std::function<void (int section, bool autoAdvance)> applySection;
 
+        /** Publishes a change made in this instance: the switch and, when at least 0, the picked
+            section. Nothing is written for an instance without sections (when a names callback
+            is set). The stamp is later than any this instance saw or finds in the file.
+        */
+        void write (bool autoAdvance, int section);
+
+        /** The name of the system-wide lock around each write's read, stamp and replace. */
+        static constexpr const char* writeLockName = "com.varnik.shared.auto-advance";
+
+        /** Files larger than this are not read. */
+        static constexpr juce::int64 maxFileBytes = 1024 * 1024;
+
         /** The 250 ms poll. Public so that a caller without a running message loop can drive it. */
         void timerCallback() override;
 
@@ -68,6 +84,7 @@ namespace varnik
 
         const juce::File file;
         const juce::String sourceId;
+        SystemWideLock writeLock { writeLockName };
         juce::String lastText;
         juce::int64 lastChangedAtMs = 0;
 

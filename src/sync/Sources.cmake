@@ -8,4 +8,12 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/McpRequests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpDirectEdits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpTransactions.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpTransactionLifecycle.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/McpTransactionLifecycle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemWideLock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NamedWorkerThread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshot.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedPayloadBuilder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncCoordinator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedStatePublisher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FollowerSnapshot.cpp)

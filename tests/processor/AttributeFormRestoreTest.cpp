@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace ProcessorTestSupport;
 using PersistentState = CadrelleProcessor::PersistentState;
 
@@ -107,13 +109,21 @@ TEST_F (AttributeFormRestore, RestoresTheSongAndSavesItAsTheNormalDocument)
         EXPECT_EQ (xml->getTagName(), "CadrelleState");
         EXPECT_NE (xml->getChildByName ("PersistentState"), nullptr);
 
+        std::vector<float> parameterValues;
+
+        for (const auto* parameter : processor.getParameters())
+            parameterValues.push_back (parameter->getValue());
+
+        // One leader at a time: the saved song's instance steps down so the reloaded one may lead.
+        processor.setSyncMode (InstanceSync::Mode::off);
+
         CadrelleProcessor reloaded;
         restore (reloaded, saved);
         EXPECT_TRUE (CadrelleProcessor::makePersistentValueTree (reloaded.copyPersistentState())
                          .isEquivalentTo (CadrelleProcessor::makePersistentValueTree (state)));
 
-        for (int i = 0; i < processor.getParameters().size(); ++i)
-            EXPECT_EQ (reloaded.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue()) << "parameter " << i;
+        for (int i = 0; i < (int) parameterValues.size(); ++i)
+            EXPECT_EQ (reloaded.getParameters()[i]->getValue(), parameterValues[(size_t) i]) << "parameter " << i;
     }
 }
 

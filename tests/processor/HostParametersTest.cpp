@@ -335,10 +335,10 @@ TEST_F (HostParameters, IgnoresChangesItDoesNotListenFor)
 TEST_F (HostParameters, ASyncModeTheInstanceSyncRefusesSnapsBackToOff)
 {
     const ScopedAppDataFolder appData;
-    const auto leaderFile = InstanceSync::CadrelleInstanceSync::defaultSharedFolder().getChildFile ("leader-sync.json");
+    const auto leaderFile = InstanceSync::CadrelleInstanceSync::defaultLeaderFile();
     ASSERT_TRUE (leaderFile.create());
-    ASSERT_TRUE (leaderFile.replaceWithText ("{\"leaderId\":\"other:instance\",\"leaseUntilMs\":"
-                                             + juce::String (juce::Time::currentTimeMillis() + 60000) + "}"));
+    ASSERT_TRUE (leaderFile.replaceWithText ("{\"schemaVersion\":1,\"leaderId\":\"other:instance\",\"leaseUntilMs\":"
+                                             + juce::String (juce::Time::currentTimeMillis() + 60000) + ",\"payload\":{}}"));
 
     CadrelleProcessor processor;
 

@@ -669,14 +669,15 @@ TEST_F (StateOperations, ActiveExternalLeader)
         bool expected;
     } cases[] = {
         { "no leader file", {}, false },
-        { "another instance with a running lease", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + "}", true },
-        { "another instance whose lease ran out", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now - 60000) + "}", false },
+        { "another instance with a running lease", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + ",\"payload\":{}}", true },
+        { "another instance whose lease ran out", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now - 60000) + ",\"payload\":{}}", false },
+        { "a running lease in another schema", "{\"schemaVersion\":2,\"leaderId\":\"other:1\",\"leaseUntilMs\":" + juce::String (now + 60000) + ",\"payload\":{}}", false },
         { "a file that is not JSON", "leader", false },
-        { "a lease far beyond any time", "{\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300}", true },
-        { "a file that is not UTF-8", juce::String (juce::CharPointer_UTF8 ("{\"leaderId\":\"other:1\xe2\",\"leaseUntilMs\":1e300}")), false },
+        { "a lease far beyond any time", "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"payload\":{}}", true },
+        { "a file that is not UTF-8", juce::String (juce::CharPointer_UTF8 ("{\"schemaVersion\":1,\"leaderId\":\"other:1\xe2\",\"leaseUntilMs\":1e300,\"payload\":{}}")), false },
         { "a header block that cuts a character in two",
-          "{\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"pad\":\"" + juce::String::repeatedString ("x", 4044)
-              + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9") + "\"}", true },
+          "{\"schemaVersion\":1,\"leaderId\":\"other:1\",\"leaseUntilMs\":1e300,\"pad\":\"" + juce::String::repeatedString ("x", 4044)
+              + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9") + "\",\"payload\":{}}", true },
     };
 
     for (const auto& c : cases)
@@ -686,7 +687,7 @@ TEST_F (StateOperations, ActiveExternalLeader)
 
         if (c.leaderFileText.isNotEmpty())
         {
-            const auto file = InstanceSync::CadrelleInstanceSync::defaultSharedFolder().getChildFile ("leader-sync.json");
+            const auto file = InstanceSync::CadrelleInstanceSync::defaultLeaderFile();
             ASSERT_TRUE (file.create());
             ASSERT_TRUE (file.replaceWithText (c.leaderFileText));
         }

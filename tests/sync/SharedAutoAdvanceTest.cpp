@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <limits>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -227,4 +229,94 @@ TEST (SharedAutoAdvanceParse, ReadsEveryFieldWithoutOverflow)
     EXPECT_EQ (sparse.section, -1);
     EXPECT_FALSE (sparse.hasSections) << "only an array counts as a section list";
     EXPECT_TRUE (sparse.source.isEmpty());
+}
+
+TEST_F (SharedAutoAdvanceTest, WritesOneSpacedLineWithTheKeysInOrder)
+{
+    auto instance = makeInstance();
+    instance->provideSectionNames = [] { return juce::StringArray { "Intro", "Verse, Part: 2" }; };
+
+    const auto before = juce::Time::currentTimeMillis();
+    instance->write (true, 1);
+    const auto entry = varnik::SharedAutoAdvance::parse (sharedFile.loadFileAsString());
+    EXPECT_GE (entry.changedAtMs, before);
+    EXPECT_EQ (sharedFile.loadFileAsString(),
+               "{\"autoAdvance\": true, \"changedAtMs\": " + juce::String (entry.changedAtMs) + ", \"source\": \"" + instance->getSourceId()
+                   + "\", \"sections\": [\"Intro\", \"Verse, Part: 2\"], \"section\": 1}");
+
+    // Without a section there is no "section"; without a names callback no "sections".
+    auto plain = makeInstance();
+    plain->write (false, -1);
+    EXPECT_EQ (sharedFile.loadFileAsString(),
+               "{\"autoAdvance\": false, \"changedAtMs\": " + juce::String (entry.changedAtMs + 1) + ", \"source\": \"" + plain->getSourceId() + "\"}");
+
+    // A writer without sections writes nothing.
+    auto empty = makeInstance();
+    empty->provideSectionNames = [] { return juce::StringArray(); };
+    empty->write (true, 0);
+    EXPECT_FALSE (varnik::SharedAutoAdvance::parse (sharedFile.loadFileAsString()).autoAdvance);
+}
+
+TEST_F (SharedAutoAdvanceTest, StampsFollowTheLargestSeenWithoutOverflow)
+{
+    const struct
+    {
+        juce::int64 inFile;
+        juce::int64 expected;
+    } cases[] = {
+        { juce::Time::currentTimeMillis() + 1000000000, juce::Time::currentTimeMillis() + 1000000001 },
+        { std::numeric_limits<juce::int64>::max(), std::numeric_limits<juce::int64>::max() },
+    };
+
+    for (const auto& c : cases)
+    {
+        writeFile (entryText ({ true, c.inFile }));
+        auto instance = makeInstance();
+        instance->write (false, -1);
+        EXPECT_EQ (varnik::SharedAutoAdvance::parse (sharedFile.loadFileAsString()).changedAtMs, c.expected);
+    }
+}
+
+TEST_F (SharedAutoAdvanceTest, ASwitchAndAPickReachTheOtherInstanceWithTheSameSections)
+{
+    const juce::StringArray names { "Intro", "Verse", "Chorus" };
+    auto writer = makeInstance();
+    writer->provideSectionNames = [names] { return names; };
+    auto reader = makeInstance();
+    reader->provideSectionNames = [] { return juce::StringArray { " intro", "VERSE", "Chorus " }; };
+
+    writer->write (true, -1);
+    reader->timerCallback();
+    writer->write (false, 2);
+    reader->timerCallback();
+    writer->write (true, 5);
+    reader->timerCallback();
+    writer->timerCallback();
+
+    // A section the reader lacks reaches applySection, which ignores it there.
+    EXPECT_EQ (calls, juce::StringArray ({ "autoAdvance on", "section 2 off", "section 5 on" }));
+}
+
+TEST_F (SharedAutoAdvanceTest, WritersAtTheSameMomentConvergeOnTheLaterOne)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        auto first = std::make_unique<varnik::SharedAutoAdvance> (sharedFile);
+        auto second = std::make_unique<varnik::SharedAutoAdvance> (sharedFile);
+        bool firstSetting = true, secondSetting = false;
+        first->applyAutoAdvance = [&] (bool on) { firstSetting = on; };
+        second->applyAutoAdvance = [&] (bool on) { secondSetting = on; };
+
+        std::thread a ([&] { first->write (true, -1); });
+        std::thread b ([&] { second->write (false, -1); });
+        a.join();
+        b.join();
+
+        first->timerCallback();
+        second->timerCallback();
+
+        const auto fileSetting = varnik::SharedAutoAdvance::parse (sharedFile.loadFileAsString()).autoAdvance;
+        EXPECT_EQ (firstSetting, fileSetting) << "round " << round;
+        EXPECT_EQ (secondSetting, fileSetting) << "round " << round;
+    }
 }

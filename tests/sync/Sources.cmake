@@ -4,4 +4,10 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/McpProjectSnapshotsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpRequestsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpTransactionsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpDirectEditsTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/McpDirectEditsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemWideLockTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncCoordinatorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncAdapterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharedStatePublisherTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FollowerSnapshotTest.cpp)

@@ -19,6 +19,7 @@ namespace CadrelleHost
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
                 { "shot", { "plugin", "state", "theme", "out" } },
+                { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
 
             return specs;
@@ -120,15 +121,21 @@ namespace CadrelleHost
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--theme FAMILY[:dark|light]]\n"
               << "                          --out FILE.png\n"
+              << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
+              << "                         [--seconds N] [--save-state FILE]\n"
               << "\n"
               << "  info                load the plug-in as a host does and print what the host sees\n"
               << "  play                restore a state, set parameters, run the transport and record\n"
               << "                      the MIDI the plug-in plays, then one block with the transport stopped\n"
               << "  shot                open the plug-in's window as a host does and write it as a PNG\n"
               << "                      (needs an X display: xvfb-run -s \"-screen 0 1280x1024x24\")\n"
+              << "  run                 restore a state, set parameters and keep the plug-in alive with a\n"
+              << "                      running message loop (timers, instance sync, MCP bridge) for\n"
+              << "                      --seconds or until SIGTERM; then save the state and close it\n"
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
-              << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play)\n"
+              << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play;\n"
+              << "                      when stopped, for run)\n"
               << "  --state FILE        a state handed to the plug-in, unparsed, the way a host restores a\n"
               << "                      project: an XML document as --save-state writes it (root\n"
               << "                      CadrelleState), or any other file as the plug-in's raw state block\n"
@@ -144,6 +151,7 @@ namespace CadrelleHost
               << "  --bpm BPM           tempo (default 120)\n"
               << "  --sample-rate HZ    sample rate (default 48000)\n"
               << "  --block SAMPLES     largest block the plug-in is given (default 512)\n"
+              << "  --seconds N         how long run keeps the plug-in alive (default: until SIGTERM)\n"
               << "  --midi FILE         write what the plug-in played as a Standard MIDI File\n"
               << "  --events FILE       write the notes as tab-separated lines: sample, beat, channel,\n"
               << "                      on or off, note, velocity (sample 0 is the first block's start)\n"

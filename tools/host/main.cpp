@@ -3,6 +3,7 @@
 #include "PlayCommand.h"
 #include "ShotCommand.h"
 #include "XWindowCapture.h"
+#include "RunCommand.h"
 
 #include <juce_events/juce_events.h>
 
@@ -67,6 +68,9 @@ int main (int argc, char* argv[])
 
     if (invocation.command == "shot")
         return runShotCommand (invocation, pluginBundle);
+
+    if (invocation.command == "run")
+        return runRunCommand (invocation, pluginBundle);
 
     return runInfoCommand (invocation, pluginBundle);
 }

@@ -1,0 +1,14 @@
+#include "SharedSnapshot.h"
+
+namespace InstanceSync
+{
+    juce::String stringProperty (const juce::var& object, const juce::Identifier& key, const juce::String& fallback)
+    {
+        const auto* dynamicObject = object.getDynamicObject();
+
+        if (dynamicObject == nullptr || ! dynamicObject->hasProperty (key))
+            return fallback;
+
+        return dynamicObject->getProperty (key).toString();
+    }
+}

@@ -1,0 +1,235 @@
+#include "SyncTestSupport.h"
+
+#include "kit/JsonText.h"
+#include "kit/ScopedAppDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+    using namespace SyncTestSupport;
+    using InstanceSync::Mode;
+    using ProcessorTestSupport::waitForPublishedBank;
+
+    class InstanceSyncAdapter : public ProcessorTestSupport::MessageThreadTest
+    {
+    protected:
+        ScopedAppDataFolder appData;
+    };
+
+    TEST_F (InstanceSyncAdapter, FollowingSavesTheSongAndLeavingBringsItBackWhole)
+    {
+        CadrelleProcessor processor;
+        giveSong (processor, { "Intro", "Verse", "Chorus" }, 1);
+        processor.setProgression ("Dm7 G7");
+        const auto own = processor.copyPersistentState();
+
+        ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+        auto following = processor.copyPersistentState();
+        EXPECT_EQ (following.syncMode, 2);
+        ASSERT_TRUE (following.preFollowerState.isValid());
+
+        // What a leader's song would do to this instance.
+        giveSong (processor, { "Other" }, 0);
+
+        ASSERT_TRUE (processor.setSyncMode (Mode::off));
+        const auto back = processor.copyPersistentState();
+        EXPECT_EQ (sectionNamesOf (back), sectionNamesOf (own));
+        EXPECT_EQ (back.progression, own.progression);
+        EXPECT_EQ (back.selectedSectionViewIndex, 1);
+        EXPECT_EQ (back.syncMode, 0);
+        EXPECT_EQ (back.syncInstanceId, own.syncInstanceId);
+        EXPECT_FALSE (back.preFollowerState.isValid());
+
+        // The same mode again changes nothing.
+        const auto revision = ProcessorTestSupport::stateRevisionOf (processor);
+        EXPECT_TRUE (processor.setSyncMode (Mode::off));
+        EXPECT_EQ (ProcessorTestSupport::stateRevisionOf (processor), revision);
+    }
+
+    TEST_F (InstanceSyncAdapter, LeaderAndFollowerSwitchesPublishTheRightSongAndTidyTheLeaderFile)
+    {
+        CadrelleProcessor processor;
+        giveSong (processor, { "Intro", "Verse" }, 0);
+
+        ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+        giveSong (processor, { "Followed" }, 0);
+
+        // Follower to Leader: the restored song is what gets published.
+        ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+        const auto led = leaderFileOf (processor);
+        ASSERT_TRUE (led.valid);
+        EXPECT_EQ (led.leaderId, syncOf (processor).getRunId());
+        EXPECT_EQ (sectionNamesOf (led.payload), juce::StringArray ({ "Intro", "Verse" }));
+
+        // Leader to Follower: the file goes and the leader's own song is saved.
+        ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+        EXPECT_FALSE (InstanceSync::CadrelleInstanceSync::defaultLeaderFile().exists());
+        const auto saved = CadrelleProcessor::persistentStateFromValueTree (processor.copyPersistentState().preFollowerState);
+        EXPECT_EQ (sectionNamesOf (saved), juce::StringArray ({ "Intro", "Verse" }));
+        EXPECT_EQ (saved.syncMode, 0);
+    }
+
+    TEST_F (InstanceSyncAdapter, OnlyOneLeaderAndALostLeaderRecordsOff)
+    {
+        CadrelleProcessor first, second;
+        ASSERT_TRUE (first.setSyncMode (Mode::leader));
+
+        EXPECT_FALSE (second.setSyncMode (Mode::leader));
+        EXPECT_EQ (second.getSyncMode(), Mode::off);
+        EXPECT_EQ (second.copyPersistentState().syncMode, 0);
+        EXPECT_EQ (ProcessorTestSupport::plainValueOf (second, "syncMode"), 0);
+        EXPECT_TRUE (second.hasActiveExternalLeader());
+        EXPECT_FALSE (first.hasActiveExternalLeader());
+
+        ASSERT_TRUE (syncOf (second).takeOverLeadership());
+        EXPECT_EQ (second.copyPersistentState().syncMode, 1);
+
+        syncOf (first).getCoordinator().timerCallback();
+        EXPECT_EQ (first.getSyncMode(), Mode::off);
+        EXPECT_EQ (first.copyPersistentState().syncMode, 0);
+        EXPECT_EQ (ProcessorTestSupport::plainValueOf (first, "syncMode"), 0);
+    }
+
+    TEST_F (InstanceSyncAdapter, HostStatesBringTheirModeBackUntilTheModeIsChangedAtRunTime)
+    {
+        juce::MemoryBlock savedAsFollower;
+        juce::String persistentId;
+
+        {
+            CadrelleProcessor processor;
+            giveSong (processor, { "Mine" }, 0);
+            ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+            processor.getStateInformation (savedAsFollower);
+            persistentId = processor.copyPersistentState().syncInstanceId;
+        }
+
+        CadrelleProcessor loaded, twin;
+        loaded.setStateInformation (savedAsFollower.getData(), (int) savedAsFollower.getSize());
+        twin.setStateInformation (savedAsFollower.getData(), (int) savedAsFollower.getSize());
+
+        EXPECT_EQ (loaded.getSyncMode(), Mode::follower);
+        EXPECT_TRUE (loaded.copyPersistentState().preFollowerState.isValid());
+        EXPECT_EQ (loaded.copyPersistentState().syncInstanceId, persistentId);
+        EXPECT_EQ (syncOf (twin).getPersistentInstanceId(), syncOf (loaded).getPersistentInstanceId());
+        EXPECT_NE (syncOf (twin).getRunId(), syncOf (loaded).getRunId());
+
+        // Leaving Follower restores the song saved with the state.
+        ASSERT_TRUE (loaded.setSyncMode (Mode::off));
+        EXPECT_EQ (sectionNamesOf (loaded.copyPersistentState()), juce::StringArray ({ "Mine" }));
+
+        // From now on a host load keeps the running mode and id.
+        const auto runningId = loaded.copyPersistentState().syncInstanceId;
+        loaded.setStateInformation (savedAsFollower.getData(), (int) savedAsFollower.getSize());
+        EXPECT_EQ (loaded.getSyncMode(), Mode::off);
+        EXPECT_EQ (loaded.copyPersistentState().syncInstanceId, runningId);
+    }
+
+    TEST_F (InstanceSyncAdapter, ABurstOfChangesFromAHostThreadGivesOneBuild)
+    {
+        CadrelleProcessor processor;
+        ASSERT_TRUE (waitForPublishedBank (processor));
+        pumpUntil ([&] { return ! syncOf (processor).isPublishPending(); });
+        const auto builds = syncOf (processor).getBuildCount();
+
+        processor.setMoodGeneratorVisible (true); // stales the cached snapshot
+        std::thread host ([&]
+        {
+            for (int i = 0; i < 10; ++i)
+            {
+                syncOf (processor).publishSharedState();
+                juce::Thread::sleep (5);
+            }
+        });
+        host.join();
+
+        ASSERT_TRUE (pumpUntil ([&] { return ! syncOf (processor).isPublishPending(); }));
+        pumpFor (400);
+        EXPECT_EQ (syncOf (processor).getBuildCount(), builds + 1);
+    }
+
+    TEST_F (InstanceSyncAdapter, TheLeaderFileWaitsForTheBankOfTheNewSong)
+    {
+        CadrelleProcessor processor;
+        ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+
+        processor.setProgression ("Cmaj7 Am7 Dm7 G7 Em7 A7 Dm7 G7");
+        ASSERT_TRUE (pumpUntil ([&] { return leaderFileOf (processor).payload["progression"] == "Cmaj7 Am7 Dm7 G7 Em7 A7 Dm7 G7"; }));
+
+        const auto bank = processor.getActiveBank();
+        ASSERT_NE (bank, nullptr);
+        EXPECT_EQ (bank->fallbackSnapshot->section.progression, "Cmaj7 Am7 Dm7 G7 Em7 A7 Dm7 G7");
+        EXPECT_EQ (varnik::json::write (leaderFileOf (processor).payload["layers"], varnik::json::Layout::compact),
+                   varnik::json::write (InstanceSync::SharedPayloadBuilder::layersOf (*bank->fallbackSnapshot), varnik::json::Layout::compact));
+    }
+
+    TEST_F (InstanceSyncAdapter, ABuildOvertakenByASynchronousSnapshotDoesNotWrite)
+    {
+        CadrelleProcessor processor;
+        auto& sync = syncOf (processor);
+        ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+        ASSERT_TRUE (waitForPublishedBank (processor));
+        pumpUntil ([&] { return ! sync.isPublishPending(); });
+
+        processor.setMoodGeneratorVisible (true);
+        sync.publishSharedState();
+        sync.timerCallback(); // builds and hands the text to the worker
+        ASSERT_FALSE (sync.isPublishPending());
+
+        const auto writes = sync.getPublisher().getWriteCount();
+        sync.getCoordinator().provideSnapshot(); // as a leader write needing a snapshot now
+
+        ASSERT_TRUE (pumpUntil ([&] { return sync.isPublishPending(); }));
+        EXPECT_EQ (sync.getPublisher().getWriteCount(), writes) << "the overtaken build wrote nothing";
+
+        ASSERT_TRUE (pumpUntil ([&] { return sync.getPublisher().getWriteCount() > writes; }));
+    }
+
+    TEST_F (InstanceSyncAdapter, ClosingTheEditorWritesTheLastChange)
+    {
+        CadrelleProcessor processor;
+        ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+        processor.setProgression ("Bbmaj7 Gm7");
+        ASSERT_TRUE (waitForPublishedBank (processor)); // without running the publish timer
+        editor.reset();
+
+        EXPECT_EQ (leaderFileOf (processor).payload["progression"].toString(), "Bbmaj7 Gm7");
+        EXPECT_FALSE (syncOf (processor).isPublishPending());
+    }
+}
+
+namespace
+{
+    TEST_F (InstanceSyncAdapter, AFollowerPlaysTheLeadersSongAndGetsItsOwnBackOnLeaving)
+    {
+        CadrelleProcessor leader, follower;
+        giveSong (leader, { "Intro", "Verse", "Chorus" }, 1);
+        giveSong (follower, { "Mine" }, 0);
+        const auto own = follower.copyPersistentState();
+
+        ASSERT_TRUE (leader.setSyncMode (Mode::leader));
+        ASSERT_TRUE (follower.setSyncMode (Mode::follower));
+
+        ASSERT_TRUE (pumpUntil ([&] { return sectionNamesOf (follower.copyPersistentState()) == juce::StringArray ({ "Intro", "Verse", "Chorus" }); }));
+        EXPECT_EQ (follower.copyPersistentState().selectedSectionViewIndex, 1);
+
+        leader.setProgression ("Gm7 C7");
+        auto chain = leader.getSectionChain();
+        chain[2].progression = "F:2 Bb:2";
+        leader.setSectionChain (chain);
+        ASSERT_TRUE (pumpUntil ([&] { return follower.copyPersistentState().sections[2].progression == "F:2 Bb:2"; }));
+
+        leader.selectSection (2);
+        ASSERT_TRUE (pumpUntil ([&] { return follower.copyPersistentState().selectedSectionViewIndex == 2; }));
+        EXPECT_EQ (follower.copyPersistentState().progression, "F:2 Bb:2");
+
+        ASSERT_TRUE (follower.setSyncMode (Mode::off));
+        const auto back = follower.copyPersistentState();
+        EXPECT_EQ (sectionNamesOf (back), sectionNamesOf (own));
+        EXPECT_EQ (back.progression, own.progression);
+    }
+}
