@@ -9,7 +9,9 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -3,7 +3,8 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp APPEND PROPERTY INCLUDE_DIRECTORIES
