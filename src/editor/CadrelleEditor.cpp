@@ -1,5 +1,6 @@
 #include "CadrelleEditor.h"
 #include "processor/CadrelleProcessor.h"
+#include "processor/ProductInfo.h"
 
 namespace
 {
@@ -9,6 +10,7 @@ namespace
 
 CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
+    , themeAttachment (*this, ProductInfo::settingsFolder)
     , cadrelleProcessor (processorToEdit)
 {
     cadrelleProcessor.onSharedSelectionApplied = [this] { refreshFromProcessor(); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ThemeAttachment.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class CadrelleProcessor;
@@ -23,6 +25,8 @@ public:
     int getRefreshCount() const noexcept { return refreshCount; }
 
 private:
+    // First, so the stored theme is current before any child exists, and last to go.
+    varnik::ThemeAttachment themeAttachment;
     CadrelleProcessor& cadrelleProcessor;
     int refreshCount = 0;
 

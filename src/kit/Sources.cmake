@@ -20,6 +20,14 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeCatalogue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeAppearances.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeContrast.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StandardColours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemePickersOpen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayAreas.cpp

@@ -1,3 +1,4 @@
 list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopDarkMode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultBrowser.cpp)

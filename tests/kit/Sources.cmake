@@ -4,6 +4,11 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeContrastTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StandardColoursTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachmentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.

@@ -1,0 +1,219 @@
+#include "SettingsStore.h"
+
+#include "AppDataFolder.h"
+#include "UntrustedJson.h"
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <sys/stat.h>
+#endif
+
+namespace varnik
+{
+    namespace
+    {
+        // Orders the stores and threads of this process; the interprocess lock does not, since
+        // a second lock of the same name inside one process is granted at once.
+        juce::CriticalSection settingsAccessLock;
+
+        const juce::Identifier schemaKey { "schema" };
+
+        const char* const legacyFileNames[] { "telemetry.json", "update-check.json", "ui_scale.json" };
+
+        // Settings hold consent and product choices; other accounts have no business reading them.
+        bool restrictToOwner (const juce::File& file)
+        {
+           #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+            return ::chmod (file.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) == 0;
+           #else
+            juce::ignoreUnused (file);
+            return true;
+           #endif
+        }
+
+        juce::var sectionOf (const juce::var& settings, const juce::Identifier& section)
+        {
+            const auto value = settings.getProperty (section, {});
+            return value.getDynamicObject() != nullptr ? value : juce::var();
+        }
+
+        juce::var newObject() { return juce::var (new juce::DynamicObject()); }
+    }
+
+    SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse)
+        : SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), true)
+    {
+    }
+
+    SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse, bool removesLegacy)
+        : folder (std::move (folderToUse))
+        , baseFolder (std::move (baseFolderToUse))
+        , removesLegacyFiles (removesLegacy)
+    {
+    }
+
+    SettingsStore SettingsStore::ofOtherProduct (juce::String folderToUse, juce::File baseFolderToUse)
+    {
+        return SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), false);
+    }
+
+    juce::File SettingsStore::getSettingsFile() const
+    {
+        const auto productFolder = baseFolder == juce::File() ? getAppDataFolder (folder)
+                                                              : baseFolder.getChildFile (folder);
+        return productFolder.getChildFile ("settings.json");
+    }
+
+    juce::String SettingsStore::getLockName() const
+    {
+        return "varnik-settings-" + juce::String::toHexString (getSettingsFile().getFullPathName().hashCode64());
+    }
+
+    juce::var SettingsStore::loadSettings() const
+    {
+        const auto file = getSettingsFile();
+
+        if (! file.existsAsFile())
+            return newObject();
+
+        const auto parsed = parseUntrustedJson (file.loadFileAsString());
+        return parsed.getDynamicObject() != nullptr ? parsed : newObject();
+    }
+
+    juce::var SettingsStore::loadForChange() const
+    {
+        const auto file = getSettingsFile();
+
+        if (! file.existsAsFile())
+            return newObject();
+
+        const auto text = file.loadFileAsString();
+        const auto parsed = parseUntrustedJson (text);
+
+        if (parsed.getDynamicObject() != nullptr)
+            return parsed;
+
+        // A write starts over from an empty object; what could not be read is kept beside it
+        // first, so a damaged or hand-edited file can still be recovered. Without that copy the
+        // write does not happen.
+        if (text.trim().isNotEmpty()
+            && ! file.copyFileTo (file.getSiblingFile (file.getFileName() + ".unreadable")))
+            return {};
+
+        return newObject();
+    }
+
+    bool SettingsStore::saveSettings (juce::var settings) const
+    {
+        auto* object = settings.getDynamicObject();
+
+        if (object == nullptr)
+            return false;
+
+        const auto file = getSettingsFile();
+
+        if (! file.getParentDirectory().createDirectory().wasOk())
+            return false;
+
+        object->setProperty (schemaKey, 1);
+
+        const juce::TemporaryFile temporary (file);
+        const auto text = juce::JSON::toString (settings, true, 15);
+
+        if (! temporary.getFile().replaceWithText (text, false, false, "\r\n")
+            || ! restrictToOwner (temporary.getFile())
+            || ! temporary.overwriteTargetFileWithTemporary())
+            return false;
+
+        if (removesLegacyFiles)
+            removeLegacyFiles();
+
+        return true;
+    }
+
+    void SettingsStore::removeLegacyFiles() const
+    {
+        const auto productFolder = getSettingsFile().getParentDirectory();
+
+        for (const auto* name : legacyFileNames)
+            productFolder.getChildFile (name).deleteFile();
+    }
+
+    template <typename Result, typename Operation>
+    Result SettingsStore::withLocks (Result emptyResult, Operation&& operation) const
+    {
+        if (folder.isEmpty())
+            return emptyResult;
+
+        const juce::ScopedLock inProcess (settingsAccessLock);
+        juce::InterProcessLock acrossProcesses (getLockName());
+
+        if (! acrossProcesses.enter (interprocessLockWaitMs))
+            return emptyResult;
+
+        // Leaving scope exits the interprocess lock before the critical section.
+        return operation();
+    }
+
+    juce::var SettingsStore::getSection (const juce::Identifier& section) const
+    {
+        return withLocks (juce::var(), [&] { return sectionOf (loadSettings(), section); });
+    }
+
+    juce::var SettingsStore::getProperty (const juce::Identifier& section, const juce::Identifier& key) const
+    {
+        return getSection (section).getProperty (key, {});
+    }
+
+    double SettingsStore::getDoubleProperty (const juce::Identifier& section, const juce::Identifier& key, double defaultValue) const
+    {
+        const auto value = getProperty (section, key);
+        return value.isDouble() || value.isInt() || value.isInt64() ? static_cast<double> (value) : defaultValue;
+    }
+
+    bool SettingsStore::setSection (const juce::Identifier& section, const juce::var& value) const
+    {
+        if (value.getDynamicObject() == nullptr)
+            return false;
+
+        return withLocks (false, [&]
+        {
+            auto settings = loadForChange();
+            auto* object = settings.getDynamicObject();
+
+            if (object == nullptr)
+                return false;
+
+            object->setProperty (section, value);
+            return saveSettings (settings);
+        });
+    }
+
+    bool SettingsStore::setProperty (const juce::Identifier& section, const juce::Identifier& key, const juce::var& value) const
+    {
+        return updateSection (section, [&] (juce::DynamicObject& object) { object.setProperty (key, value); });
+    }
+
+    bool SettingsStore::updateSection (const juce::Identifier& section, const std::function<void (juce::DynamicObject&)>& update) const
+    {
+        if (! update)
+            return false;
+
+        return withLocks (false, [&]
+        {
+            auto settings = loadForChange();
+            auto* object = settings.getDynamicObject();
+
+            if (object == nullptr)
+                return false;
+
+            auto sectionValue = sectionOf (settings, section);
+
+            if (sectionValue.isVoid())
+                sectionValue = newObject();
+
+            update (*sectionValue.getDynamicObject());
+            object->setProperty (section, sectionValue);
+            return saveSettings (settings);
+        });
+    }
+}
