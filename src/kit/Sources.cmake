@@ -33,7 +33,10 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DisplayAreas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpIcons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorScaling.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRendering.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRendering.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogContent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -11,7 +11,8 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachmentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorScalingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRenderingTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRenderingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp APPEND PROPERTY INCLUDE_DIRECTORIES
