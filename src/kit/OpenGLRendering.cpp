@@ -1,4 +1,5 @@
 #include "OpenGLRendering.h"
+#include "platform/OpenGLAvailability.h"
 
 #include <cstdio>
 
@@ -61,6 +62,13 @@ namespace varnik
 
     void OpenGLRendering::setOpenGLEnabled (bool on, bool remember)
     {
+        const bool wanted = on;
+
+        // Without GL support the window keeps drawing in software, as after a failed start; a
+        // click still remembers what the user asked for.
+        if (on && context == nullptr && ! platform::isOpenGLAvailable())
+            on = false;
+
         if (on)
         {
             if (context == nullptr)
@@ -85,7 +93,7 @@ namespace varnik
         showState();
         setTooltip (normalTooltip);
 
-        if (remember && ! settings.setProperty (uiSection, openGLKey, on))
+        if (remember && ! settings.setProperty (uiSection, openGLKey, wanted))
             setTooltip (unsavedTooltip);
 
         editor.repaint();

@@ -8,7 +8,7 @@ TEST (OpenGLRenderingStartup, AStoredBooleanWinsAndOnlyAnExactZeroSwitchesOff)
     struct Case
     {
         juce::var stored;
-        const char* environment; // nullptr: unset
+        juce::String environment; // an unset variable reads as empty
         bool expectedOn;
     };
 
@@ -17,37 +17,36 @@ TEST (OpenGLRenderingStartup, AStoredBooleanWinsAndOnlyAnExactZeroSwitchesOff)
         { true, "0", true },
         { {}, " 0 ", false },
         { {}, "0", false },
-        { {}, nullptr, true },
         { {}, "", true },
         { {}, "1", true },
         { {}, "00", true },
         { {}, "false", true },
-        { 0, nullptr, true },        // a number is not a boolean: the variable decides
+        { 0, "", true },        // a number is not a boolean: the variable decides
         { 0, "0", false },
-        { "false", nullptr, true },  // nor is a text
+        { "false", "", true },  // nor is a text
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::JSON::toString (c.stored) + " / " + (c.environment != nullptr ? c.environment : "unset"));
-        ScopedAppDataFolder appData;
-        const varnik::SettingsStore store ("VARNIK/Cadrelle");
-        if (! c.stored.isVoid())
-            ASSERT_TRUE (store.setProperty ("ui", "openGL", c.stored));
-        const auto before = store.getSettingsFile().loadFileAsString();
-
-        const ScopedEnvironmentVariable environment ("VARNIK_OPENGL", c.environment);
-        juce::Component editor;
-        varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
-        EXPECT_EQ (rendering.getButtonText(), "OpenGL Off") << "until the start-up choice is applied";
-
-        rendering.applyStartupChoice();
-
-        EXPECT_EQ (rendering.isOpenGLEnabled(), c.expectedOn);
-        EXPECT_EQ (rendering.hasContext(), c.expectedOn);
-        EXPECT_EQ (rendering.getButtonText(), c.expectedOn ? "OpenGL On" : "OpenGL Off");
-        EXPECT_EQ (store.getSettingsFile().loadFileAsString(), before) << "the start-up choice is never stored";
+        SCOPED_TRACE (juce::JSON::toString (c.stored) + " / \"" + c.environment + "\"");
+        EXPECT_EQ (varnik::OpenGLRendering::chooseAtStartup (c.stored, c.environment), c.expectedOn);
     }
+}
+
+TEST (OpenGLRenderingStartup, WithoutADisplayTheWindowDrawsInSoftwareAndNothingIsStored)
+{
+    ScopedAppDataFolder appData;
+    const varnik::SettingsStore store ("VARNIK/Cadrelle");
+    const ScopedEnvironmentVariable environment ("VARNIK_OPENGL", nullptr);
+    juce::Component editor;
+    varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
+    EXPECT_EQ (rendering.getButtonText(), "OpenGL Off") << "until the start-up choice is applied";
+
+    rendering.applyStartupChoice();
+
+    EXPECT_FALSE (rendering.isOpenGLEnabled());
+    EXPECT_FALSE (rendering.hasContext());
+    EXPECT_FALSE (store.getSettingsFile().exists()) << "the start-up choice is never stored";
 }
 
 TEST (OpenGLRenderingSwitch, AClickStoresTheChoiceAndAFailedSaveOnlyChangesTheTooltip)
@@ -59,6 +58,8 @@ TEST (OpenGLRenderingSwitch, AClickStoresTheChoiceAndAFailedSaveOnlyChangesTheTo
     varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
     rendering.applyStartupChoice();
 
+    rendering.setOpenGLEnabled (true, true);
+    EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (true)) << "the user's choice, even where GL is missing";
     rendering.setOpenGLEnabled (false, true);
     EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (false));
     EXPECT_TRUE (rendering.getTooltip().startsWith ("Use GPU rendering."));
