@@ -1,4 +1,6 @@
 #include "kit/HelpDialog.h"
+#include "kit/ThemeContrast.h"
+#include "kit/ThemeState.h"
 #include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,28 @@ TEST (HelpDialogContent, EmptyPartsOfTheConfigurationHideTheirBlocks)
     EXPECT_FALSE (withoutMcp.content.mcpLink.isVisible());
     EXPECT_LT (withoutMcp.content.usageToggle.getY(), full.content.usageToggle.getY()) << "the privacy block moves up";
     EXPECT_FALSE (withoutMcp.content.extraLink.isVisible());
+}
+
+TEST (HelpDialogContent, AThemeChangeRewrapsTheTextsInTheNewColours)
+{
+    varnik::theme::apply ({ 0, 0 }, false);
+    varnik::HelpDialog dialog (sampleConfig());
+    dialog.setBounds (0, 0, 600, 860);
+    const auto headingColour = [&dialog]
+    {
+        const auto* heading = blockAt (dialog.content, 20.0f, 20.0f);
+        return heading != nullptr ? heading->textLayout->getLine (0).runs.getFirst()->colour : juce::Colour();
+    };
+    const auto darkHeading = headingColour();
+
+    varnik::theme::apply ({ 0, 1 }, false);
+    dialog.sendLookAndFeelChange();
+    const auto lightHeading = headingColour();
+    const auto readableLightAccent = varnik::theme::ink (varnik::theme::detail::state().accent);
+    varnik::theme::apply ({ 0, 0 }, false);
+
+    EXPECT_NE (lightHeading, darkHeading);
+    EXPECT_EQ (lightHeading, readableLightAccent);
 }
 
 TEST (HelpDialogBehaviour, EscapeClosesButShiftEscapeGoesToTheViewport)
