@@ -117,7 +117,7 @@ namespace varnik
     {
         const auto link = secureDownloadLink (downloadUrl);
         content.updateVersion = link.isNotEmpty() ? version : juce::String();
-        content.updateLink.setURL (juce::URL (link));
+        content.updateLink.setAddress (link);
         resized();
     }
 

@@ -35,13 +35,13 @@ namespace varnik
 
         updateLink.setButtonText ("Download update");
         mcpLink.setButtonText ("Set up Varnik MCP");
-        mcpLink.setURL (juce::URL (pages.mcpSetup));
+        mcpLink.setAddress (pages.mcpSetup);
         termsLink.setButtonText ("Terms & Privacy");
-        termsLink.setURL (juce::URL (pages.terms));
+        termsLink.setAddress (pages.terms);
         noticesLink.setButtonText ("Third-party notices");
-        noticesLink.setURL (juce::URL (pages.notices));
+        noticesLink.setAddress (pages.notices);
         extraLink.setButtonText (config.extraLinkText);
-        extraLink.setURL (juce::URL (config.extraLinkUrl));
+        extraLink.setAddress (config.extraLinkUrl);
 
         usageToggle.setButtonText ("Help improve " + config.productName);
         usageToggle.setTooltip (disclosureText());

@@ -23,8 +23,14 @@ namespace varnik::platform
         installedBackend = backend;
     }
 
+    BrowserLinkButton::BrowserLinkButton (const juce::String& caption, const juce::String& address)
+        : target (address)
+    {
+        setButtonText (caption);
+    }
+
     void BrowserLinkButton::clicked()
     {
-        openInBrowser (getURL());
+        openInBrowser (juce::URL (target));
     }
 }

@@ -23,15 +23,24 @@ namespace varnik::platform
     void setBrowserBackend (BrowserBackend* backend);
 
     /** A hyperlink button whose click opens its address through openInBrowser rather than
-        straight in the desktop's browser, so every link of the kit takes one road.
+        straight in the desktop's browser, so every link of the kit takes one road. It keeps the
+        address as text: JUCE 7.0.5's URL assignment (HyperlinkButton::setURL) copies an empty
+        memory block through memcpy with a null pointer, which the sanitizers reject.
         Message thread.
     */
     class BrowserLinkButton : public juce::HyperlinkButton
     {
     public:
-        using juce::HyperlinkButton::HyperlinkButton;
+        BrowserLinkButton() = default;
+        BrowserLinkButton (const juce::String& caption, const juce::String& address);
+
+        void setAddress (const juce::String& address) { target = address; }
+        const juce::String& getAddress() const noexcept { return target; }
 
     protected:
         void clicked() override;
+
+    private:
+        juce::String target;
     };
 }

@@ -7,9 +7,9 @@ TEST (PlatformLayers, LinksAndCopiesReachTheInstalledRecordersAndEmptyAddressesO
     RecordingBrowser browser;
     RecordingClipboard clipboard;
 
-    varnik::platform::BrowserLinkButton link ("Terms", juce::URL ("https://example.com/terms"));
+    varnik::platform::BrowserLinkButton link ("Terms", "https://example.com/terms");
     link.triggerClick();
-    varnik::platform::BrowserLinkButton emptyLink ("Nowhere", juce::URL());
+    varnik::platform::BrowserLinkButton emptyLink ("Nowhere", {});
     emptyLink.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
