@@ -36,7 +36,18 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OpenGLRendering.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogContent.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RoundedShapes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeDots.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeSharing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemePicker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

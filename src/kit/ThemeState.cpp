@@ -58,6 +58,26 @@ namespace varnik::theme
         return selection;
     }
 
+    int appearanceIndexFor (Selection selection, bool desktopDark)
+    {
+        const auto dark = selection.mode == Selection::system ? desktopDark : selection.mode == Selection::dark;
+        return clampFamily (selection.family) * 2 + (dark ? 0 : 1);
+    }
+
+    void writeSelection (juce::DynamicObject& ui, Selection selection)
+    {
+        ui.setProperty (themeKey, families[(size_t) clampFamily (selection.family)].id);
+        ui.setProperty (themeModeKey, modeText (selection.mode));
+    }
+
+    bool holdsSelection (const juce::DynamicObject& ui, Selection selection)
+    {
+        const auto theme = ui.getProperty (themeKey);
+        const auto mode = ui.getProperty (themeModeKey);
+        return theme.isString() && theme.toString() == families[(size_t) clampFamily (selection.family)].id
+            && mode.isString() && mode.toString() == modeText (selection.mode);
+    }
+
     Selection loadSelection (const SettingsStore& store)
     {
         const auto theme = store.getProperty (uiSection, themeKey);
@@ -67,21 +87,15 @@ namespace varnik::theme
 
     bool saveSelection (const SettingsStore& store, Selection selection)
     {
-        return store.updateSection (uiSection, [selection] (juce::DynamicObject& ui)
-        {
-            ui.setProperty (themeKey, families[(size_t) clampFamily (selection.family)].id);
-            ui.setProperty (themeModeKey, modeText (selection.mode));
-        });
+        return store.updateSection (uiSection, [selection] (juce::DynamicObject& ui) { writeSelection (ui, selection); });
     }
 
     void apply (Selection selection, bool desktopDark)
     {
         auto& state = detail::state();
-        const auto family = clampFamily (selection.family);
-        const auto dark = selection.mode == Selection::system ? desktopDark : selection.mode == Selection::dark;
-        const auto index = family * 2 + (dark ? 0 : 1);
+        const auto index = appearanceIndexFor (selection, desktopDark);
 
-        state.selection = { family, selection.mode };
+        state.selection = { clampFamily (selection.family), selection.mode };
 
         if (index == state.appearanceIndex)
             return;

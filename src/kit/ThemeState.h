@@ -56,6 +56,17 @@ namespace varnik::theme
         Selection fromSettings (const juce::var& theme, const juce::var& mode);
     }
 
+    /** The appearance a selection resolves to: family clamped to the catalogue, dark in mode 0,
+        light in mode 1, the desktop's choice in mode 2. Any thread.
+    */
+    int appearanceIndexFor (Selection selection, bool desktopDark);
+
+    /** Sets "theme" and "themeMode" of a "ui" section as they are stored. Any thread. */
+    void writeSelection (juce::DynamicObject& ui, Selection selection);
+
+    /** Whether a "ui" section holds exactly the texts writeSelection writes for selection. */
+    bool holdsSelection (const juce::DynamicObject& ui, Selection selection);
+
     /** The selection stored in the store's "ui" section. Any thread. */
     Selection loadSelection (const SettingsStore& store);
 

@@ -1,4 +1,5 @@
 #include "kit/ScopedAppDataFolder.h"
+#include "kit/ScratchFolder.h"
 #include "kit/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,11 @@ namespace
     constexpr const char* folder = "VARNIK/Cadrelle";
 
     /** A scratch base folder, so each test starts with no settings file. */
-    struct ScratchFolder
+    struct ScratchStore : ScratchFolder
     {
-        ScratchFolder() { base.createDirectory(); }
-        ~ScratchFolder() { base.deleteRecursively(); }
-
         SettingsStore store() const { return SettingsStore (folder, base); }
         juce::File settingsFile() const { return store().getSettingsFile(); }
-
-        void write (const juce::String& text) const
-        {
-            settingsFile().getParentDirectory().createDirectory();
-            settingsFile().replaceWithText (text);
-        }
-
-        const juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getChildFile ("cadrelle-settings-" + juce::Uuid().toString());
+        void write (const juce::String& text) const { writeSettings (folder, text); }
     };
 
     /** The lock-name hash as the maker's other products compute it: ×101 plus each code point. */
@@ -175,7 +165,7 @@ TEST (SettingsStore, FileCasesReadAndWriteTheExactForm)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const ScratchFolder scratch;
+        const ScratchStore scratch;
 
         if (c.initial)
             scratch.write (*c.initial);
@@ -207,7 +197,7 @@ TEST (SettingsStore, FileCasesReadAndWriteTheExactForm)
 
 TEST (SettingsStore, EmptyFolderTouchesNothing)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     const SettingsStore store ({}, scratch.base);
 
     EXPECT_EQ (store.getSettingsFile(), scratch.base.getChildFile ("settings.json"));
@@ -248,7 +238,7 @@ TEST (SettingsStore, LockNameHashesTheFullPathAsOtherProductsDo)
 
 TEST (SettingsStore, LegacyFilesGoOnlyAfterOwnSuccessfulWrites)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     const auto productFolder = scratch.settingsFile().getParentDirectory();
     createLegacyFiles (productFolder);
 
@@ -269,7 +259,7 @@ TEST (SettingsStore, LegacyFilesGoOnlyAfterOwnSuccessfulWrites)
 
 TEST (SettingsStore, WriteFailsWhereThePathIsAFile)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     scratch.base.getChildFile ("VARNIK").replaceWithText ("not a folder");
 
     EXPECT_FALSE (scratch.store().setProperty ("ui", "scale", 1.5));
@@ -279,7 +269,7 @@ TEST (SettingsStore, WriteFailsWhereThePathIsAFile)
 
 TEST (SettingsStore, UnreadableFileGivesDefaultsAndIsKeptBesideTheNewOne)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     const auto unreadable = scratch.settingsFile().getSiblingFile ("settings.json.unreadable");
 
     scratch.write (R"({"ui": {"theme": "dracula", )");
@@ -301,7 +291,7 @@ TEST (SettingsStore, UnreadableFileGivesDefaultsAndIsKeptBesideTheNewOne)
 
 TEST (SettingsStore, ConcurrentThreadsLoseNoKey)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     constexpr int writers = 4;
     std::vector<std::thread> threads;
 
@@ -324,7 +314,7 @@ TEST (SettingsStore, ConcurrentThreadsLoseNoKey)
 
 TEST (SettingsStore, TwoProcessesWritingAtOnceLoseNoKey)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     ChildProcessRun child ("write", scratch.base);
     ASSERT_TRUE (child.started);
 
@@ -344,7 +334,7 @@ TEST (SettingsStore, TwoProcessesWritingAtOnceLoseNoKey)
 
 TEST (SettingsStore, LockHeldByAnotherProcessFailsTheWriteWithinTheBound)
 {
-    const ScratchFolder scratch;
+    const ScratchStore scratch;
     scratch.write (R"({"ui": {"scale": 1.5}})");
 
     ChildProcessRun child ("hold", scratch.base);

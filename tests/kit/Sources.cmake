@@ -12,7 +12,12 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorScalingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OpenGLRenderingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacementTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemePickerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeButtonTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp APPEND PROPERTY INCLUDE_DIRECTORIES

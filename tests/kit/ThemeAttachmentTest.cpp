@@ -1,3 +1,4 @@
+#include "kit/ScratchFolder.h"
 #include "kit/SettingsStore.h"
 #include "kit/ThemeAttachment.h"
 #include "kit/ThemePickersOpen.h"
@@ -12,28 +13,19 @@ namespace
     /** A window-less owner with an attachment on a scratch settings folder. */
     struct AttachmentFixture : ::testing::Test
     {
-        AttachmentFixture() { base.createDirectory(); }
-        ~AttachmentFixture() override { base.deleteRecursively(); }
-
-        SettingsStore store() const { return SettingsStore ("VARNIK/Cadrelle", base); }
-
-        void writeFile (const juce::String& text) const
-        {
-            store().getSettingsFile().getParentDirectory().createDirectory();
-            store().getSettingsFile().replaceWithText (text);
-        }
+        SettingsStore store() const { return SettingsStore ("VARNIK/Cadrelle", scratch.base); }
+        void writeFile (const juce::String& text) const { scratch.writeSettings ("VARNIK/Cadrelle", text); }
 
         std::unique_ptr<ThemeAttachment> attach()
         {
-            auto attachment = std::make_unique<ThemeAttachment> (owner, "VARNIK/Cadrelle", base);
+            auto attachment = std::make_unique<ThemeAttachment> (owner, "VARNIK/Cadrelle", scratch.base);
             attachment->onThemeChanged = [this] { ++recolours; };
             return attachment;
         }
 
         const char* appearanceId() const { return theme::currentAppearance().id; }
 
-        const juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getChildFile ("cadrelle-attachment-" + juce::Uuid().toString());
+        const ScratchFolder scratch;
         const ScopedTheme restore;
         juce::Component owner;
         int recolours = 0;

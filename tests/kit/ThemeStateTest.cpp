@@ -1,3 +1,4 @@
+#include "kit/ScratchFolder.h"
 #include "kit/SettingsStore.h"
 #include "kit/ThemeContrast.h"
 #include "kit/ThemeTestSupport.h"
@@ -94,8 +95,8 @@ TEST (ThemeSelection, FromSettingsReadsOnlyExactTexts)
 
 TEST (ThemeSelection, SavedSelectionRoundTripsAndKeepsOtherKeys)
 {
-    const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-theme-" + juce::Uuid().toString());
-    const varnik::SettingsStore store ("VARNIK/Cadrelle", base);
+    const ScratchFolder scratch;
+    const varnik::SettingsStore store ("VARNIK/Cadrelle", scratch.base);
 
     EXPECT_EQ (loadSelection (store), Selection {}) << "no file: first family, dark";
     ASSERT_TRUE (store.setProperty ("ui", "scale", 1.5));
@@ -110,8 +111,6 @@ TEST (ThemeSelection, SavedSelectionRoundTripsAndKeepsOtherKeys)
     EXPECT_EQ (loadSelection (store), (Selection { 9, 1 })) << "the family is clamped as apply clamps it";
     EXPECT_TRUE (saveSelection (store, { -2, 0 }));
     EXPECT_EQ (store.getProperty ("ui", "theme"), juce::var ("catppuccin"));
-
-    base.deleteRecursively();
 }
 
 TEST (ThemeState, ApplyResolvesClampsAndNotifiesOnlyOnChange)

@@ -28,8 +28,9 @@ namespace CadrelleGallery
         }
     }
 
-    juce::Image renderHelpDialog (const juce::String& updateVersion)
+    juce::Image renderHelpDialog (varnik::theme::Selection theme, const juce::String& updateVersion)
     {
+        varnik::theme::apply (theme, false);
         varnik::HelpDialog dialog (sampleConfig());
         dialog.content.instanceId = "cadrelle-7f3a2c91";
         dialog.content.instanceIdLabel.setText (dialog.content.instanceId, juce::dontSendNotification);

@@ -1,12 +1,11 @@
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
+#include "ThemePickerPicture.h"
 
 #include "kit/ThemeCatalogue.h"
-#include "kit/ThemeState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -14,31 +13,30 @@ namespace
 {
     const char* const usage =
         "usage: cadrelle-gallery palettes --out FILE.png\n"
+        "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
-        "  palettes     every theme appearance: its id and its 26 colours\n"
-        "  help-dialog  the help dialog at 600 x 860 with a sample configuration\n";
+        "\n"
+        "  palettes      every theme appearance: its id and its 26 colours\n"
+        "  theme-picker  the editor's canvas with the theme picker open\n"
+        "  help-dialog   the help dialog at 600 x 860 with a sample configuration, with an update\n"
+        "                notice for VERSION when --update is given\n"
+        "  --theme       a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
+        "                solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
-    /** FAMILY or FAMILY:dark or FAMILY:light, as the settings file names them. */
+    /** "FAMILY", "FAMILY:dark" or "FAMILY:light" with a family of the catalogue. */
     std::optional<varnik::theme::Selection> parseTheme (const juce::String& text)
     {
         const auto family = text.upToFirstOccurrenceOf (":", false, false);
-        const auto mode = text.containsChar (':') ? text.fromFirstOccurrenceOf (":", false, false) : juce::String ("dark");
-        const auto known = std::any_of (varnik::theme::families.begin(), varnik::theme::families.end(),
-                                        [&family] (const auto& info) { return family == info.id; });
-        if (! known || (mode != "dark" && mode != "light"))
-            return std::nullopt;
-        return varnik::theme::policy::fromSettings (family, mode);
-    }
+        const auto mode = text.contains (":") ? text.fromFirstOccurrenceOf (":", false, false) : juce::String ("dark");
 
-    /** The value after option, "" when the option is absent, nullopt when it lacks a value. */
-    std::optional<juce::String> optionValue (const juce::StringArray& arguments, const char* option)
-    {
-        const auto index = arguments.indexOf (option);
-        if (index < 0)
-            return juce::String();
-        if (index + 1 >= arguments.size() || arguments[index + 1].startsWith ("--"))
+        if (mode != "dark" && mode != "light")
             return std::nullopt;
-        return arguments[index + 1];
+
+        for (int index = 0; index < varnik::theme::numFamilies; ++index)
+            if (family == varnik::theme::families[(size_t) index].id)
+                return varnik::theme::Selection { index, mode == "light" ? varnik::theme::Selection::light : varnik::theme::Selection::dark };
+
+        return std::nullopt;
     }
 
     bool writePng (const juce::Image& image, const juce::File& file)
@@ -48,41 +46,60 @@ namespace
         juce::FileOutputStream stream (file);
         return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
     }
+
+    int fail (const juce::String& message)
+    {
+        std::cerr << "cadrelle-gallery: " << message << "\n\n" << usage;
+        return 2;
+    }
 }
 
 int main (int argc, char* argv[])
 {
     const juce::StringArray arguments (argv + 1, argc - 1);
     const auto command = arguments[0];
-    const auto outPath = optionValue (arguments, "--out");
-    const auto themeText = optionValue (arguments, "--theme");
-    const auto updateVersion = optionValue (arguments, "--update");
-    const auto optionCount = (outPath.value_or ("").isNotEmpty() ? 2 : 0) + (themeText.value_or ("").isNotEmpty() ? 2 : 0)
-                             + (updateVersion.value_or ("").isNotEmpty() ? 2 : 0);
-    const auto theme = themeText.value_or ("").isNotEmpty() ? parseTheme (*themeText) : std::optional<varnik::theme::Selection> (varnik::theme::Selection {});
+    juce::String out;
+    juce::String theme = "catppuccin";
+    juce::String updateVersion;
 
-    const bool valid = outPath.has_value() && outPath->isNotEmpty() && themeText.has_value() && updateVersion.has_value()
-                       && theme.has_value() && arguments.size() == 1 + optionCount
-                       && (command == "help-dialog" || (command == "palettes" && optionCount == 2));
-
-    if (! valid)
+    for (int i = 1; i < arguments.size(); i += 2)
     {
-        std::cerr << usage;
-        return 2;
+        if (i + 1 >= arguments.size())
+            return fail ("option '" + arguments[i] + "' needs a value");
+
+        if (arguments[i] == "--out")
+            out = arguments[i + 1];
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog"))
+            theme = arguments[i + 1];
+        else if (arguments[i] == "--update" && command == "help-dialog")
+            updateVersion = arguments[i + 1];
+        else
+            return fail ("unknown option '" + arguments[i] + "'");
     }
 
+    if (command != "palettes" && command != "theme-picker" && command != "help-dialog")
+        return fail ("unknown command '" + command + "'");
+
+    if (out.isEmpty())
+        return fail ("--out FILE.png is required");
+
+    const auto selection = parseTheme (theme);
+
+    if (! selection)
+        return fail ("unknown theme '" + theme + "'");
+
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (*outPath);
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
+    const auto image = command == "palettes"       ? CadrelleGallery::renderPalettes()
+                       : command == "theme-picker" ? CadrelleGallery::renderThemePicker (*selection)
+                                                   : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
-    varnik::theme::apply (*theme, false);
-    const auto picture = command == "palettes" ? CadrelleGallery::renderPalettes() : CadrelleGallery::renderHelpDialog (*updateVersion);
-
-    if (! writePng (picture, out))
+    if (! writePng (image, file))
     {
-        std::cerr << "cadrelle-gallery: cannot write " << out.getFullPathName() << "\n";
+        std::cerr << "cadrelle-gallery: cannot write " << file.getFullPathName() << "\n";
         return 1;
     }
 
-    std::cout << out.getFullPathName() << "\n";
+    std::cout << file.getFullPathName() << "\n";
     return 0;
 }

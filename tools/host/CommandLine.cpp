@@ -18,6 +18,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
+                { "shot", { "plugin", "state", "theme", "out" } },
             };
 
             return specs;
@@ -117,10 +118,14 @@ namespace CadrelleHost
               << "                          (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
               << "                          [--sample-rate HZ] [--block SAMPLES]\n"
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
+              << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--theme FAMILY[:dark|light]]\n"
+              << "                          --out FILE.png\n"
               << "\n"
               << "  info                load the plug-in as a host does and print what the host sees\n"
               << "  play                restore a state, set parameters, run the transport and record\n"
               << "                      the MIDI the plug-in plays, then one block with the transport stopped\n"
+              << "  shot                open the plug-in's window as a host does and write it as a PNG\n"
+              << "                      (needs an X display: xvfb-run -s \"-screen 0 1280x1024x24\")\n"
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
               << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play)\n"
@@ -138,7 +143,11 @@ namespace CadrelleHost
               << "  --block SAMPLES     largest block the plug-in is given (default 512)\n"
               << "  --midi FILE         write what the plug-in played as a Standard MIDI File\n"
               << "  --events FILE       write the notes as tab-separated lines: sample, beat, channel,\n"
-              << "                      on or off, note, velocity (sample 0 is the first block's start)\n";
+              << "                      on or off, note, velocity (sample 0 is the first block's start)\n"
+              << "  --theme FAMILY      the theme the window opens in: a family id (catppuccin, dracula,\n"
+              << "                      everforest, gruvbox, retro, rose-pine, solarized, tokyo-night,\n"
+              << "                      cupertino, redmond), dark unless :light follows\n"
+              << "  --out FILE.png      where shot writes the picture\n";
         return usage;
     }
 }

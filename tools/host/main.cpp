@@ -1,10 +1,13 @@
 #include "CommandLine.h"
 #include "InfoCommand.h"
 #include "PlayCommand.h"
+#include "ShotCommand.h"
+#include "XWindowCapture.h"
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -47,11 +50,23 @@ int main (int argc, char* argv[])
                                   ? juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("plugin"))
                                   : juce::File (defaultPluginPath);
 
+    // JUCE looks the window-manager atoms up once, as its message loop starts.
+    std::optional<WindowManagerAtoms> atoms;
+
+    if (invocation.command == "shot" && ! atoms.emplace().isReady())
+    {
+        std::cerr << "cadrelle-host: no X display to open a window on; run it under xvfb-run\n";
+        return ExitCode::failure;
+    }
+
     // Hosting runs on the message thread, which this makes of the main thread.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     if (invocation.command == "play")
         return runPlayCommand (invocation, pluginBundle);
+
+    if (invocation.command == "shot")
+        return runShotCommand (invocation, pluginBundle);
 
     return runInfoCommand (invocation, pluginBundle);
 }

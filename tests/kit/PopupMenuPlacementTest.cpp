@@ -1,0 +1,184 @@
+#include "kit/PopupMenuPlacement.h"
+#include "kit/RoundedShapes.h"
+#include "kit/ThemeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using varnik::PopupMenuPlacement::Host;
+using varnik::PopupMenuPlacement::placeWithinEditor;
+using Direction = juce::PopupMenu::Options::PopupDirection;
+
+namespace
+{
+    /** A 600 x 860 canvas at the screen's origin holding a host and a target. */
+    struct Canvas
+    {
+        Canvas()
+        {
+            canvas.setBounds (0, 0, 600, 860);
+            canvas.addAndMakeVisible (target);
+            canvas.addAndMakeVisible (host);
+        }
+
+        juce::Component canvas, target;
+        Host host;
+    };
+}
+
+TEST (PopupMenuPlacement, KeepsMenusInsideTheCanvas)
+{
+    const struct
+    {
+        const char* name;
+        juce::Rectangle<int> targetArea;
+        juce::Rectangle<int> expectedHost;
+        juce::Rectangle<int> expectedAnchor;
+        Direction expectedDirection;
+    } cases[] = {
+        { "lower half opens upwards", { 100, 700, 120, 24 }, { 4, 4, 592, 696 }, { 100, 699, 120, 1 }, Direction::upwards },
+        { "upper half opens downwards", { 100, 100, 120, 24 }, { 4, 124, 592, 732 }, { 100, 124, 120, 1 }, Direction::downwards },
+        { "centre exactly at the middle opens downwards", { 50, 418, 80, 24 }, { 4, 442, 592, 414 }, { 50, 442, 80, 1 }, Direction::downwards },
+        { "47 px above: the whole usable area", { 10, 51, 80, 760 }, { 4, 4, 592, 852 }, { 10, 50, 80, 1 }, Direction::upwards },
+        { "48 px above: only that side", { 10, 52, 80, 760 }, { 4, 4, 592, 48 }, { 10, 51, 80, 1 }, Direction::upwards },
+        { "wider than the canvas", { -20, 200, 1000, 24 }, { 4, 224, 592, 632 }, { 4, 224, 592, 1 }, Direction::downwards },
+        { "zero width", { 300, 200, 0, 24 }, { 4, 224, 592, 632 }, { 300, 224, 1, 1 }, Direction::downwards },
+        { "above the margin is clamped first", { 40, -30, 60, 24 }, { 4, 28, 592, 828 }, { 40, 28, 60, 1 }, Direction::downwards },
+        { "right of the canvas is pulled in", { 580, 300, 60, 24 }, { 4, 324, 592, 532 }, { 536, 324, 60, 1 }, Direction::downwards },
+    };
+
+    for (const auto& c : cases)
+    {
+        Canvas canvas;
+        canvas.target.setBounds (c.targetArea.withWidth (juce::jmax (1, c.targetArea.getWidth())));
+
+        const auto placed = placeWithinEditor (juce::PopupMenu::Options()
+                                                   .withTargetComponent (&canvas.target)
+                                                   .withTargetScreenArea (c.targetArea)
+                                                   .withItemThatMustBeVisible (7)
+                                                   .withMinimumNumColumns (2));
+
+        EXPECT_EQ (placed.getParentComponent(), &canvas.host) << c.name;
+        EXPECT_EQ (canvas.host.getBounds(), c.expectedHost) << c.name;
+        EXPECT_EQ (placed.getTargetScreenArea(), c.expectedAnchor) << c.name;
+        EXPECT_EQ (placed.getPreferredPopupDirection(), c.expectedDirection) << c.name;
+        EXPECT_EQ (placed.getItemThatMustBeVisible(), 0) << c.name;
+        EXPECT_EQ (placed.getMinimumNumColumns(), 2) << c.name << ": other settings pass through";
+        EXPECT_EQ (placed.getTargetComponent(), &canvas.target) << c.name;
+    }
+}
+
+TEST (PopupMenuPlacement, WithoutTargetOrHostOptionsPassUnchanged)
+{
+    juce::Component lonely;
+    lonely.setBounds (10, 20, 30, 40);
+
+    const auto noHost = placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&lonely).withItemThatMustBeVisible (3));
+    EXPECT_EQ (noHost.getParentComponent(), nullptr);
+    EXPECT_EQ (noHost.getItemThatMustBeVisible(), 3);
+    EXPECT_EQ (noHost.getTargetScreenArea(), lonely.getScreenBounds());
+
+    const auto noTarget = placeWithinEditor (juce::PopupMenu::Options().withTargetScreenArea ({ 1, 2, 3, 4 }));
+    EXPECT_EQ (noTarget.getParentComponent(), nullptr);
+    EXPECT_EQ (noTarget.getTargetScreenArea(), juce::Rectangle<int> (1, 2, 3, 4));
+}
+
+TEST (PopupMenuPlacement, NearestLevelWithAHostWins)
+{
+    Canvas outer;
+    juce::Component panel;
+    juce::Component button;
+    Host innerHost;
+    outer.canvas.addAndMakeVisible (panel);
+    panel.setBounds (100, 100, 300, 300);
+    panel.addAndMakeVisible (button);
+    panel.addAndMakeVisible (innerHost);
+    button.setBounds (10, 10, 50, 20);
+
+    const auto placed = placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&button));
+    EXPECT_EQ (placed.getParentComponent(), &innerHost);
+    EXPECT_EQ (placed.getTargetScreenArea(), juce::Rectangle<int> (110, 130, 50, 1)) << "anchor back in screen space";
+}
+
+namespace
+{
+    juce::Image render (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        draw (g);
+        return image;
+    }
+
+    bool sameImages (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+}
+
+TEST (RoundedShapes, OpaqueBackgroundDrawsAsTheBaseAndAlpha254RoundedAndOpaque)
+{
+    const ScopedTheme mocha;
+    const auto menuColour = juce::Colour (0xff181825);
+    const juce::PopupMenu::Options options;
+
+    juce::LookAndFeel_V4 plain;
+    varnik::theme::RoundedShapes<juce::LookAndFeel_V4> rounded;
+
+    for (auto* lookAndFeel : { static_cast<juce::LookAndFeel_V4*> (&plain), static_cast<juce::LookAndFeel_V4*> (&rounded) })
+    {
+        lookAndFeel->setColour (juce::PopupMenu::backgroundColourId, menuColour);
+        lookAndFeel->setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff45475a));
+    }
+
+    const auto drawMenu = [&] (juce::LookAndFeel_V4& lf)
+    {
+        return render (120, 60, [&] (juce::Graphics& g)
+        {
+            lf.drawPopupMenuBackgroundWithOptions (g, 120, 60, options);
+            lf.drawPopupMenuItem (g, { 0, 10, 120, 24 }, false, true, true, false, false, "Item", {}, nullptr, nullptr);
+        });
+    };
+
+    EXPECT_TRUE (sameImages (drawMenu (plain), drawMenu (rounded))) << "alpha 255 keeps the base drawing";
+
+    rounded.setColour (juce::PopupMenu::backgroundColourId, menuColour.withAlpha ((juce::uint8) 254));
+    const auto image = drawMenu (rounded);
+    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "the corner lies outside the rounded shape";
+    EXPECT_EQ (image.getPixelAt (60, 50), menuColour) << "254 is painted fully opaque";
+    EXPECT_EQ (image.getPixelAt (1, 20), menuColour) << "the highlight keeps 2 px clear at the sides";
+    EXPECT_EQ (image.getPixelAt (60, 12), juce::Colour (0xff45475a)) << "rounded highlight";
+}
+
+TEST (RoundedShapes, TextEditorOutlines)
+{
+    const ScopedTheme mocha;
+    varnik::theme::RoundedShapes<juce::LookAndFeel_V4> lookAndFeel;
+    const auto outline = juce::Colour (0xff585b70);
+    const auto focused = juce::Colour (0xffb4befe);
+
+    juce::TextEditor editor;
+    editor.setColour (juce::TextEditor::outlineColourId, outline);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, focused);
+    editor.setSize (100, 30);
+
+    const auto outlineAt = [&] (juce::TextEditor& e)
+    {
+        return render (100, 30, [&] (juce::Graphics& g) { lookAndFeel.drawTextEditorOutline (g, 100, 30, e); }).getPixelAt (50, 0);
+    };
+
+    EXPECT_EQ (outlineAt (editor), outline);
+
+    editor.setEnabled (false);
+    EXPECT_EQ (outlineAt (editor).getAlpha(), 0) << "a disabled editor has no outline";
+
+    juce::Component disabledParent;
+    disabledParent.addChildComponent (editor);
+    editor.setEnabled (true);
+    disabledParent.setEnabled (false);
+    EXPECT_EQ (outlineAt (editor).getAlpha(), 0) << "nor one inside a disabled component";
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace CadrelleHost
+{
+    /** Creates the window-manager atoms JUCE's X11 code only looks up. A bare X server (Xvfb
+        with no window manager) lacks them, and JUCE would then pass None where Xlib needs an
+        atom and end the process on BadAtom. The connection stays open for the object's
+        lifetime: Xvfb forgets its atoms when its last client leaves. Main thread, before JUCE's
+        message loop starts. */
+    class WindowManagerAtoms
+    {
+    public:
+        WindowManagerAtoms();
+        ~WindowManagerAtoms();
+
+        /** False when no X display could be opened. */
+        bool isReady() const noexcept { return display != nullptr; }
+
+    private:
+        void* display = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (WindowManagerAtoms)
+    };
+
+    /** The pixels the X server shows for the window (embedded child windows included, as they
+        appear on the screen), read straight from the server: a plug-in paints into its own
+        embedded window, which no snapshot of the host's components holds. Invalid when the
+        window cannot be read. */
+    juce::Image captureXWindow (unsigned long window, int width, int height);
+}
