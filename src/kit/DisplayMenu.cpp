@@ -1,5 +1,6 @@
 #include "DisplayMenu.h"
 #include "PopupMenuPlacement.h"
+#include "ThemeContrast.h"
 #include "ThemeState.h"
 
 namespace varnik

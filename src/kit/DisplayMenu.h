@@ -5,6 +5,7 @@
 #include "TabFocusFlag.h"
 #include "ThemeButton.h"
 #include "ThemeMenu.h"
+#include "ThemeMenuLookAndFeel.h"
 
 namespace varnik
 {

@@ -1,5 +1,6 @@
 #include "EditorScaling.h"
 #include "EditorScalingPresets.h"
+#include "PopupMenuPlacement.h"
 
 #include <cmath>
 
@@ -206,10 +207,10 @@ namespace varnik
         menu.setLookAndFeel (&menuLookAndFeel);
         menuOpen = true;
 
-        const auto options = juce::PopupMenu::Options()
-                                 .withTargetComponent (this)
-                                 .withMaximumNumColumns (1)
-                                 .withStandardItemHeight (24);
+        const auto options = PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options()
+                                                                        .withTargetComponent (this)
+                                                                        .withMaximumNumColumns (1)
+                                                                        .withStandardItemHeight (24));
 
         menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<EditorScaling> (this)] (int result)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HelpDialogConfig.h"
+#include "RoundedShapes.h"
 #include "ServiceEndpoints.h"
 #include "SmoothViewport.h"
 #include "platform/DefaultBrowser.h"
@@ -25,7 +26,7 @@ namespace varnik
         /** The dialog's look: the kit's rounded shapes in the theme's standard colours, flat
             rounded text buttons and a 13 px button font. Message thread.
         */
-        class LookAndFeel : public juce::LookAndFeel_V4
+        class LookAndFeel : public theme::RoundedShapes<juce::LookAndFeel_V4>
         {
         public:
             ~LookAndFeel() override = default;

@@ -37,6 +37,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogContent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundedShapes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
