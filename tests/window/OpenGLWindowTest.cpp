@@ -1,5 +1,6 @@
 #include "DesktopWindow.h"
 #include "kit/ScopedAppDataFolder.h"
+#include "kit/DisplayMenu.h"
 #include "kit/OpenGLRendering.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,27 @@ TEST (OpenGLWindow, TheStartUpChoiceReadsTheStoredSwitchAndTheVariable)
         EXPECT_EQ (rendering.getButtonText(), c.expectedOn ? "OpenGL On" : "OpenGL Off");
         EXPECT_EQ (store.getSettingsFile().loadFileAsString(), before) << "the start-up choice is never stored";
     }
+}
+
+TEST (OpenGLWindow, TheDisplayMenuItemSwitchesRenderingAndStoresEachChoice)
+{
+    ScopedAppDataFolder appData;
+    const varnik::SettingsStore store ("VARNIK/Cadrelle");
+    DesktopWindow window;
+    juce::ComponentBoundsConstrainer constrainer;
+    varnik::EditorScaling scaling (window, constrainer, "VARNIK/Cadrelle", {});
+    varnik::OpenGLRendering rendering (window, "VARNIK/Cadrelle");
+    varnik::ThemeMenu themeMenu ("VARNIK/Cadrelle");
+    varnik::DisplayMenu menu (scaling, themeMenu, &rendering);
+    rendering.setOpenGLEnabled (true, false);
+
+    menu.handleMenuResult (varnik::DisplayMenu::openGLItemId);
+    EXPECT_FALSE (rendering.isOpenGLEnabled());
+    EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (false));
+
+    menu.handleMenuResult (varnik::DisplayMenu::openGLItemId);
+    EXPECT_TRUE (rendering.isOpenGLEnabled());
+    EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (true));
 }
 
 TEST (OpenGLWithoutGlx, AContextThatNeverComesUpFallsBackToSoftwareAndStoresNothing)
