@@ -112,7 +112,21 @@ void CadrelleEditor::paint (juce::Graphics& g)
 void CadrelleEditor::resized()
 {
     if (editorScaling != nullptr && editorScaling->isReady() && ! editorScaling->isApplying())
-        editorScaling->applyScale (juce::jmin ((double) getWidth() / logicalWidth, editorScaling->getConfig().maxScale));
+    {
+        const auto& config = editorScaling->getConfig();
+        const auto scale = editorScaling->getScale();
+
+        if (config.resizableLogicalSize)
+        {
+            editorScaling->setLogicalSize ({ juce::jlimit (config.minLogicalWidth, config.maxLogicalWidth, juce::roundToInt (getWidth() / scale)),
+                                             juce::jlimit (config.minLogicalHeight, config.maxLogicalHeight, juce::roundToInt (getHeight() / scale)) });
+            editorScaling->applyScale (scale);
+        }
+        else
+        {
+            editorScaling->applyScale (juce::jmin ((double) getWidth() / logicalWidth, config.maxScale));
+        }
+    }
 
     content.setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) logicalWidth));
     content.setBounds (0, 0, logicalWidth, logicalHeight);

@@ -71,6 +71,7 @@ namespace varnik
             juce::Rectangle<int> getUpdateBox() const noexcept { return updateBox; }
             juce::Rectangle<int> getMcpBox() const noexcept { return mcpBox; }
 
+            // Declared in building order; the owner writes the public members directly.
             juce::String updateVersion;
             juce::String instanceId;
             platform::BrowserLinkButton updateLink;
@@ -136,6 +137,8 @@ namespace varnik
     private:
         void close();
 
+        // Declared in building order: the content reads the configuration as it is built, and
+        // the look-and-feel outlives every child that uses it.
         LookAndFeel lookAndFeel;
         HelpDialogConfig config;
         MakerPages pages;
