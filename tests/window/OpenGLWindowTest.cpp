@@ -88,6 +88,28 @@ TEST (OpenGLWindow, TheDisplayMenuItemSwitchesRenderingAndStoresEachChoice)
     EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (true));
 }
 
+TEST (OpenGLWindow, AContextThatDoesNotComeUpWhileTheEditorShowsIsGivenUp)
+{
+    ScopedAppDataFolder appData;
+    const varnik::SettingsStore store ("VARNIK/Cadrelle");
+    DesktopWindow window;
+    // Showing, but with no area JUCE never creates the native context for it.
+    juce::Component editor;
+    window.addAndMakeVisible (editor);
+    ASSERT_TRUE (editor.isShowing());
+    varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
+
+    rendering.setOpenGLEnabled (true, false);
+    ASSERT_TRUE (rendering.hasContext());
+    DesktopWindow::waitUntil ([] { return false; }, 1000);
+    EXPECT_TRUE (rendering.hasContext()) << "still waiting after a second";
+
+    EXPECT_TRUE (DesktopWindow::waitUntil ([&] { return ! rendering.hasContext(); }, 3000));
+    EXPECT_FALSE (rendering.isOpenGLEnabled());
+    EXPECT_EQ (rendering.getButtonText(), "OpenGL Off");
+    EXPECT_TRUE (store.getProperty ("ui", "openGL").isVoid()) << "the fallback stores nothing";
+}
+
 TEST (OpenGLWithoutGlx, AContextThatNeverComesUpFallsBackToSoftwareAndStoresNothing)
 {
     ScopedAppDataFolder appData;
