@@ -1,3 +1,5 @@
+#include "platform/WindowManagerAtoms.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@ namespace
             appDataFolder = juce::File::createTempFile ("cadrelle-tests");
             appDataFolder.createDirectory();
             ::setenv ("VARNIK_APP_DATA_DIR", appDataFolder.getFullPathName().toRawUTF8(), 1);
+            // JUCE looks the atoms up once, when it starts; window tests run on a bare Xvfb.
+            varnik::platform::internWindowManagerAtoms();
             // Held for the whole run, so fixtures that initialise JUCE themselves never shut it down.
             juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }

@@ -11,4 +11,15 @@ namespace varnik
     {
         return juce::String::fromUTF8 (CADRELLE_HEARTBEAT_URL);
     }
+
+    MakerPages getMakerPages()
+    {
+        return { juce::String::fromUTF8 (CADRELLE_WEBSITE_URL),
+                 juce::String::fromUTF8 (CADRELLE_COMMUNITY_URL),
+                 juce::String::fromUTF8 (CADRELLE_CONTACT_URL),
+                 juce::String::fromUTF8 (CADRELLE_MCP_SETUP_URL),
+                 juce::String::fromUTF8 (CADRELLE_TERMS_URL),
+                 juce::String::fromUTF8 (CADRELLE_NOTICES_URL),
+                 juce::String::fromUTF8 (CADRELLE_GUIDE_URL) };
+    }
 }

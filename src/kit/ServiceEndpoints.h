@@ -12,4 +12,21 @@ namespace varnik
     */
     juce::String getUpdateFeedEndpoint();
     juce::String getHeartbeatEndpoint();
+
+    /** The maker's pages behind the help dialog's icons and links, fixed at build time like the
+        endpoints (CADRELLE_WEBSITE_URL and its neighbours). Each is empty unless a build sets
+        it; an empty page makes its link do nothing. Any thread.
+    */
+    struct MakerPages
+    {
+        juce::String website;
+        juce::String communityInvite;
+        juce::String contact;
+        juce::String mcpSetup;
+        juce::String terms;
+        juce::String notices;
+        juce::String userGuide;
+    };
+
+    MakerPages getMakerPages();
 }

@@ -3,6 +3,16 @@
 set(CADRELLE_UPDATE_FEED_URL "" CACHE STRING "Update feed address for the update checker; empty: no update check")
 set(CADRELLE_HEARTBEAT_URL "" CACHE STRING "Usage heartbeat address; empty: no heartbeat is sent")
 
+# The maker's pages that the help dialog links to. Empty by default: an empty address makes its
+# link or icon do nothing when clicked.
+set(CADRELLE_WEBSITE_URL "" CACHE STRING "Maker's web site")
+set(CADRELLE_COMMUNITY_URL "" CACHE STRING "Maker's community invite")
+set(CADRELLE_CONTACT_URL "" CACHE STRING "Maker's contact page")
+set(CADRELLE_MCP_SETUP_URL "" CACHE STRING "Maker's MCP setup page")
+set(CADRELLE_TERMS_URL "" CACHE STRING "Maker's terms and privacy page")
+set(CADRELLE_NOTICES_URL "" CACHE STRING "Third-party notices section of the terms page")
+set(CADRELLE_GUIDE_URL "" CACHE STRING "The product's user guide")
+
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AppDataFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
@@ -18,6 +28,16 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StandardColours.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemePickersOpen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayAreas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpIcons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorScaling.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRendering.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogContent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoundedShapes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
@@ -37,4 +57,11 @@ list(APPEND CADRELLE_SOURCES
 # than every source of the library.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     "CADRELLE_UPDATE_FEED_URL=\"${CADRELLE_UPDATE_FEED_URL}\""
-    "CADRELLE_HEARTBEAT_URL=\"${CADRELLE_HEARTBEAT_URL}\"")
+    "CADRELLE_HEARTBEAT_URL=\"${CADRELLE_HEARTBEAT_URL}\""
+    "CADRELLE_WEBSITE_URL=\"${CADRELLE_WEBSITE_URL}\""
+    "CADRELLE_COMMUNITY_URL=\"${CADRELLE_COMMUNITY_URL}\""
+    "CADRELLE_CONTACT_URL=\"${CADRELLE_CONTACT_URL}\""
+    "CADRELLE_MCP_SETUP_URL=\"${CADRELLE_MCP_SETUP_URL}\""
+    "CADRELLE_TERMS_URL=\"${CADRELLE_TERMS_URL}\""
+    "CADRELLE_NOTICES_URL=\"${CADRELLE_NOTICES_URL}\""
+    "CADRELLE_GUIDE_URL=\"${CADRELLE_GUIDE_URL}\"")

@@ -60,4 +60,9 @@ namespace varnik
         // The heartbeat run needs the stored consent and the network; nothing starts this
         // thread before the heartbeat service brings both.
     }
+
+    const char* TelemetryClient::getSummaryDisclosureText() noexcept
+    {
+        return "Send anonymous system information (OS and major version, CPU, plugin format, DAW name) and one daily usage event.";
+    }
 }

@@ -44,6 +44,9 @@ namespace varnik
 
         using juce::Timer::isTimerRunning;
 
+        /** One sentence on what the heartbeat sends, shown beside every consent switch. */
+        static const char* getSummaryDisclosureText() noexcept;
+
     private:
         void run() override;
         void timerCallback() override;

@@ -32,9 +32,10 @@ TEST (CadrelleEditor, LaysTheKitControlsOnTheScaledCanvas)
     EXPECT_EQ (title.getHeight(), 30);
     EXPECT_EQ (title.getWidth(), juce::jmin (varnik::BrandTitle::naturalWidth ("Cadrelle", 30.0f), 210) + 2);
 
+    // Docked left of the display menu, which takes the right end of the status row.
     const auto button = editor->getThemeButton().getBounds();
-    EXPECT_EQ (button.getRight(), 578) << "the right end of the status row";
-    EXPECT_EQ (button.getY(), 824);
+    EXPECT_EQ (button.getRight(), editor->getDisplayMenu().getX() - 8);
+    EXPECT_EQ (button.getY(), CadrelleEditor::contentBottomFor (1.5) - 26);
     EXPECT_EQ (button.getHeight(), 24);
     EXPECT_EQ (editor->getThemeButton().getParentComponent(), &content);
 

@@ -9,6 +9,12 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ThemeContrastTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StandardColoursTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachmentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorScalingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayAreasTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRenderingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuTest.cpp

@@ -54,3 +54,30 @@ TEST (HostShot, WindowShowsTheCanvasInTheThemeAskedFor)
             EXPECT_EQ (picture.getPixelAt (point.x, point.y).getARGB(), c.blankCanvas) << c.arguments.joinIntoString (" ") << " at " << point.toString();
     }
 }
+
+TEST (HostShot, TheWindowTakesTheScaleAskedForAndDrawsWithAndWithoutOpenGL)
+{
+    const ScratchFolder scratch;
+
+    const struct
+    {
+        const char* scale;
+        const char* openGL;
+        int width, height;
+    } cases[] = {
+        { "0.5", "off", 300, 430 },
+        { "1.0", "off", 600, 860 },
+        { "2.0", "off", 1200, 1720 },
+        { "1.0", "on", 600, 860 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto trace = juce::String ("--scale ") + c.scale + " --opengl " + c.openGL;
+        const auto picture = takeShot ({ "--scale", c.scale, "--opengl", c.openGL }, scratch.base.getChildFile ("shot.png"));
+        ASSERT_TRUE (picture.isValid()) << trace;
+        EXPECT_EQ (picture.getWidth(), c.width) << trace;
+        EXPECT_EQ (picture.getHeight(), c.height) << trace;
+        EXPECT_EQ (picture.getPixelAt (c.width / 2, c.height / 2).getARGB(), 0xff1e1e2e) << trace << ": the canvas is drawn";
+    }
+}

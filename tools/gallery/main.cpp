@@ -1,3 +1,4 @@
+#include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
 #include "ThemePickerPicture.h"
 
@@ -13,9 +14,12 @@ namespace
     const char* const usage =
         "usage: cadrelle-gallery palettes --out FILE.png\n"
         "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
+        "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
         "\n"
         "  palettes      every theme appearance: its id and its 26 colours\n"
         "  theme-picker  the editor's canvas with the theme picker open\n"
+        "  help-dialog   the help dialog at 600 x 860 with a sample configuration, with an update\n"
+        "                notice for VERSION when --update is given\n"
         "  --theme       a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
         "                solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
@@ -56,6 +60,7 @@ int main (int argc, char* argv[])
     const auto command = arguments[0];
     juce::String out;
     juce::String theme = "catppuccin";
+    juce::String updateVersion;
 
     for (int i = 1; i < arguments.size(); i += 2)
     {
@@ -64,13 +69,15 @@ int main (int argc, char* argv[])
 
         if (arguments[i] == "--out")
             out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && command == "theme-picker")
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog"))
             theme = arguments[i + 1];
+        else if (arguments[i] == "--update" && command == "help-dialog")
+            updateVersion = arguments[i + 1];
         else
             return fail ("unknown option '" + arguments[i] + "'");
     }
 
-    if (command != "palettes" && command != "theme-picker")
+    if (command != "palettes" && command != "theme-picker" && command != "help-dialog")
         return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
@@ -83,7 +90,9 @@ int main (int argc, char* argv[])
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
-    const auto image = command == "palettes" ? CadrelleGallery::renderPalettes() : CadrelleGallery::renderThemePicker (*selection);
+    const auto image = command == "palettes"       ? CadrelleGallery::renderPalettes()
+                       : command == "theme-picker" ? CadrelleGallery::renderThemePicker (*selection)
+                                                   : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
     if (! writePng (image, file))
     {

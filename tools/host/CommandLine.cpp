@@ -18,7 +18,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
-                { "shot", { "plugin", "state", "theme", "out" } },
+                { "shot", { "plugin", "state", "theme", "scale", "opengl", "out" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
 
@@ -120,7 +120,7 @@ namespace CadrelleHost
               << "                          [--sample-rate HZ] [--block SAMPLES]\n"
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--theme FAMILY[:dark|light]]\n"
-              << "                          --out FILE.png\n"
+              << "                          [--scale S] [--opengl on|off] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
               << "\n"
@@ -158,6 +158,9 @@ namespace CadrelleHost
               << "  --theme FAMILY      the theme the window opens in: a family id (catppuccin, dracula,\n"
               << "                      everforest, gruvbox, retro, rose-pine, solarized, tokyo-night,\n"
               << "                      cupertino, redmond), dark unless :light follows\n"
+              << "  --scale S           the UI scale the window opens at, 0.5 to 2.0 (default 1.0); the\n"
+              << "                      screen must hold 600 x 860 times S\n"
+              << "  --opengl on|off     draw the window through OpenGL or in software (default off)\n"
               << "  --out FILE.png      where shot writes the picture\n";
         return usage;
     }

@@ -26,13 +26,13 @@ namespace CadrelleHost
 
             ~ScratchApplicationData() { folder.deleteRecursively(); }
 
-            bool seedSettings (const juce::String& theme, const juce::String& themeMode) const
+            bool seedSettings (const juce::String& theme, const juce::String& themeMode, double scale, bool openGL) const
             {
                 auto* ui = new juce::DynamicObject();
                 ui->setProperty ("theme", theme);
                 ui->setProperty ("themeMode", themeMode);
-                ui->setProperty ("scale", 1.0);
-                ui->setProperty ("openGL", false);
+                ui->setProperty ("scale", scale);
+                ui->setProperty ("openGL", openGL);
 
                 auto* settings = new juce::DynamicObject();
                 settings->setProperty ("ui", juce::var (ui));
@@ -110,10 +110,27 @@ namespace CadrelleHost
             return ExitCode::badUsage;
         }
 
+        const auto scaleText = invocation.hasOption ("scale") ? invocation.getOption ("scale").trim() : juce::String ("1.0");
+        const auto scale = scaleText.getDoubleValue();
+
+        if (! scaleText.containsOnly ("0123456789.") || scale < 0.5 || scale > 2.0)
+        {
+            std::cerr << "cadrelle-host: --scale takes a UI scale from 0.5 to 2.0\n";
+            return ExitCode::badUsage;
+        }
+
+        const auto openGLText = invocation.hasOption ("opengl") ? invocation.getOption ("opengl") : juce::String ("off");
+
+        if (openGLText != "on" && openGLText != "off")
+        {
+            std::cerr << "cadrelle-host: --opengl takes on or off\n";
+            return ExitCode::badUsage;
+        }
+
         const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("out"));
         const ScratchApplicationData appData;
 
-        if (! appData.seedSettings (theme, mode))
+        if (! appData.seedSettings (theme, mode, scale, openGLText == "on"))
             return fail ("cannot write the scratch settings");
 
         juce::String error;

@@ -1,0 +1,22 @@
+#include "SystemClipboard.h"
+
+namespace varnik::platform
+{
+    namespace
+    {
+        ClipboardBackend* installedBackend = nullptr;
+    }
+
+    void copyTextToClipboard (const juce::String& text)
+    {
+        if (installedBackend != nullptr)
+            installedBackend->copyText (text);
+        else
+            juce::SystemClipboard::copyTextToClipboard (text);
+    }
+
+    void setClipboardBackend (ClipboardBackend* backend)
+    {
+        installedBackend = backend;
+    }
+}

@@ -1,0 +1,44 @@
+#include "DesktopWindow.h"
+#include "editor/CadrelleEditor.h"
+#include "kit/PopupMenuPlacement.h"
+#include "kit/ScopedAppDataFolder.h"
+#include "kit/ThemeState.h"
+#include "processor/CadrelleProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::Colour pixelOf (juce::Component& component, juce::Point<int> point)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds()).getPixelAt (point.x, point.y);
+    }
+}
+
+TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismissesIt)
+{
+    ScopedAppDataFolder appData;
+    CadrelleProcessor processor;
+    auto editor = std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
+    editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible (true);
+    DesktopWindow::waitUntil ([&] { return editor->isShowing(); }, 2000);
+
+    auto& display = editor->getDisplayMenu();
+    const juce::Point<int> insideTheButton (2, display.getHeight() / 2);
+    const auto raised = varnik::theme::palette().surface1;
+    EXPECT_NE (pixelOf (display, insideTheButton), raised) << "closed and not hovered: no highlight";
+
+    // The menu opens inside the editor, as a child of its popup host.
+    auto* host = varnik::PopupMenuPlacement::findHost (display);
+    ASSERT_NE (host, nullptr);
+    display.showMenu();
+    DesktopWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }, 2000);
+    ASSERT_GT (host->getNumChildComponents(), 0);
+    ASSERT_TRUE (display.isMenuOpen());
+    EXPECT_EQ (pixelOf (display, insideTheButton), raised) << "open menu, mouse elsewhere";
+
+    editor.reset();
+    DesktopWindow::waitUntil ([] { return false; }, 300);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu outlives the window";
+}

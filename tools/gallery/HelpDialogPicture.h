@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kit/ThemeState.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace CadrelleGallery
+{
+    /** The help dialog as the editor shows it, 600 x 860 over a plain canvas, with a sample
+        configuration, in the given theme; an update notice for updateVersion when it is not
+        empty. Needs no display. Message thread.
+    */
+    juce::Image renderHelpDialog (varnik::theme::Selection theme, const juce::String& updateVersion);
+}
