@@ -346,7 +346,8 @@ TEST (SettingsStore, LockHeldByAnotherProcessFailsTheWriteWithinTheBound)
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_TRUE (scratch.store().getSection ("ui").isVoid()) << "a read not let in gives void";
 
-    EXPECT_GE (elapsed, SettingsStore::interprocessLockWaitMs);
+    // JUCE counts the wait in whole milliseconds, so it may give up a fraction of one early.
+    EXPECT_GE (elapsed, SettingsStore::interprocessLockWaitMs - 2) << "the write waits before it gives up";
     EXPECT_LT (elapsed, 2 * SettingsStore::interprocessLockWaitMs + 2000) << "a write may not wait for as long as the other process holds the lock";
     EXPECT_EQ (scratch.settingsFile().loadFileAsString(), R"({"ui": {"scale": 1.5}})");
 
