@@ -1,11 +1,9 @@
 #include "SettingsStore.h"
 
 #include "AppDataFolder.h"
+#include "JsonText.h"
+#include "OwnerOnlyFiles.h"
 #include "UntrustedJson.h"
-
-#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
- #include <sys/stat.h>
-#endif
 
 namespace varnik
 {
@@ -18,17 +16,6 @@ namespace varnik
         const juce::Identifier schemaKey { "schema" };
 
         const char* const legacyFileNames[] { "telemetry.json", "update-check.json", "ui_scale.json" };
-
-        // Settings hold consent and product choices; other accounts have no business reading them.
-        bool restrictToOwner (const juce::File& file)
-        {
-           #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-            return ::chmod (file.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) == 0;
-           #else
-            juce::ignoreUnused (file);
-            return true;
-           #endif
-        }
 
         juce::var sectionOf (const juce::var& settings, const juce::Identifier& section)
         {
@@ -116,12 +103,8 @@ namespace varnik
 
         object->setProperty (schemaKey, 1);
 
-        const juce::TemporaryFile temporary (file);
-        const auto text = juce::JSON::toString (settings, true, 15);
-
-        if (! temporary.getFile().replaceWithText (text, false, false, "\r\n")
-            || ! restrictToOwner (temporary.getFile())
-            || ! temporary.overwriteTargetFileWithTemporary())
+        // Settings hold consent and product choices; other accounts have no business reading them.
+        if (replaceOwnerOnlyFile (file, json::write (settings, json::Layout::oneLine)) != OwnerOnlyReplace::replaced)
             return false;
 
         if (removesLegacyFiles)

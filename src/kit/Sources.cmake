@@ -20,6 +20,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeCatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeAppearances.cpp

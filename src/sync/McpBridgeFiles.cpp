@@ -1,48 +1,35 @@
 #include "McpPluginBridge.h"
 
 #include "kit/JsonText.h"
+#include "kit/OwnerOnlyFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace varnik
 {
     namespace
     {
-        juce::Result restrictMode (const juce::File& target, mode_t mode, const char* what)
+        // Called right after the failed call, so errno still says why.
+        juce::Result restriction (bool restricted, const juce::File& target, const char* what)
         {
-            if (::chmod (target.getFullPathName().toRawUTF8(), mode) == 0)
+            if (restricted)
                 return juce::Result::ok();
 
             const auto reason = juce::String (std::strerror (errno));
             return juce::Result::fail (juce::String ("Could not restrict MCP bridge ") + what + " permissions: "
                                        + target.getFullPathName() + " (" + reason + ")");
         }
-
-        // Into the file itself: File::replaceWithText would stage its own copy with the default mode.
-        bool writeWhole (const juce::File& file, const juce::String& text)
-        {
-            juce::FileOutputStream out (file);
-
-            if (out.failedToOpen())
-                return false;
-
-            const auto written = out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-            out.flush();
-            return written && out.getStatus().wasOk();
-        }
     }
 
     juce::Result McpPluginBridge::restrictDirectoryToCurrentUser (const juce::File& folder)
     {
-        return restrictMode (folder, 0700, "folder");
+        return restriction (restrictFolderToOwner (folder), folder, "folder");
     }
 
     juce::Result McpPluginBridge::restrictFileToCurrentUser (const juce::File& file)
     {
-        return restrictMode (file, 0600, "file");
+        return restriction (restrictFileToOwner (file), file, "file");
     }
 
     juce::String McpPluginBridge::toJsonText (const juce::var& value)
@@ -72,23 +59,12 @@ namespace varnik
         if ((juce::int64) text.getNumBytesAsUTF8() > maxBytes)
             return juce::Result::fail ("MCP JSON output exceeds the " + juce::String (maxBytes / 1048576) + " MB limit");
 
-        // A hidden sibling, so nobody listing "*.json" picks up a half-written file.
-        const juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
-        const auto& stagedFile = staged.getFile();
-
-        // Owner-only before any content goes in.
-        if (! stagedFile.create())
-            return juce::Result::fail ("Could not stage MCP JSON file: " + target.getFullPathName());
-
-        if (const auto restricted = restrictFileToCurrentUser (stagedFile); restricted.failed())
-            return restricted;
-
-        if (! writeWhole (stagedFile, text))
-            return juce::Result::fail ("Could not stage MCP JSON file: " + target.getFullPathName());
-
-        // rename(2) swaps the file in one step and replaces a link itself, never what it points at.
-        if (std::rename (stagedFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-            return juce::Result::fail ("Could not publish MCP JSON file: " + target.getFullPathName());
+        switch (replaceOwnerOnlyFile (target, text))
+        {
+            case OwnerOnlyReplace::notStaged:    return juce::Result::fail ("Could not stage MCP JSON file: " + target.getFullPathName());
+            case OwnerOnlyReplace::notPublished: return juce::Result::fail ("Could not publish MCP JSON file: " + target.getFullPathName());
+            case OwnerOnlyReplace::replaced:     break;
+        }
 
         return restrictFileToCurrentUser (target);
     }

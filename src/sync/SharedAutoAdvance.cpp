@@ -2,6 +2,7 @@
 
 #include "SharedFiles.h"
 #include "kit/JsonText.h"
+#include "kit/OwnerOnlyFiles.h"
 #include "kit/OutsideNumbers.h"
 #include "kit/UntrustedJson.h"
 
@@ -108,7 +109,7 @@ namespace varnik
 
     void SharedAutoAdvance::write (bool autoAdvance, int section)
     {
-        if (file == juce::File() || ! SharedFiles::createOwnerOnlyFolder (file.getParentDirectory()))
+        if (file == juce::File() || ! createOwnerOnlyFolder (file.getParentDirectory()))
             return;
 
         juce::StringArray names;

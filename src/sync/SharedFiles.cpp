@@ -1,5 +1,6 @@
 #include "SharedFiles.h"
 
+#include "kit/OwnerOnlyFiles.h"
 #include "kit/Utf8Text.h"
 
 #include <cerrno>
@@ -117,48 +118,9 @@ namespace SharedFiles
         return ends;
     }
 
-    bool createOwnerOnlyFolder (const juce::File& folder)
-    {
-        if (! folder.isDirectory() && ! folder.createDirectory())
-            return false;
-
-        return ::chmod (folder.getFullPathName().toRawUTF8(), 0700) == 0;
-    }
-
     bool replaceWithText (const juce::File& target, const juce::String& text)
     {
-        if (! createOwnerOnlyFolder (target.getParentDirectory()))
-            return false;
-
-        const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-        const auto path = temporary.getFullPathName();
-        const auto descriptor = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-
-        if (descriptor < 0)
-            return false;
-
-        const auto* data = text.toRawUTF8();
-        auto remaining = text.getNumBytesAsUTF8();
-        auto written = true;
-
-        while (remaining > 0 && written)
-        {
-            const auto n = ::write (descriptor, data, remaining);
-
-            if (n < 0 && errno == EINTR)
-                continue;
-
-            written = n > 0;
-            data += n > 0 ? n : 0;
-            remaining -= n > 0 ? (size_t) n : 0;
-        }
-
-        written = ::close (descriptor) == 0 && written;
-
-        if (written && ::rename (path.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-            return true;
-
-        ::unlink (path.toRawUTF8());
-        return false;
+        return varnik::createOwnerOnlyFolder (target.getParentDirectory())
+            && varnik::replaceOwnerOnlyFile (target, text) == varnik::OwnerOnlyReplace::replaced;
     }
 }

@@ -47,14 +47,9 @@ namespace SharedFiles
 
     std::optional<FileEnds> readRegularFileEnds (const juce::File& file, size_t count);
 
-    /** Creates the folder and any missing parents; the folder itself ends up owner-only (0700).
-        False when it cannot be made.
-    */
-    bool createOwnerOnlyFolder (const juce::File& folder);
-
     /** Writes text as UTF-8 to a hidden temporary file beside target, owner-only (0600), and
-        renames it over target; the temporary file never stays behind. False on any failure, in
-        which case target is as it was.
+        renames it over target, first creating target's folder owner-only (0700); the temporary
+        file never stays behind. False on any failure, in which case target is as it was.
     */
     bool replaceWithText (const juce::File& target, const juce::String& text);
 }

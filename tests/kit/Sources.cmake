@@ -4,6 +4,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeContrastTest.cpp
