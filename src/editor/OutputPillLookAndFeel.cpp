@@ -1,0 +1,8 @@
+#include "OutputPillLookAndFeel.h"
+
+#include "kit/StandardColours.h"
+
+OutputPillLookAndFeel::OutputPillLookAndFeel()
+{
+    varnik::theme::applyStandardColours (*this);
+}

@@ -1,0 +1,8 @@
+#include "RoleTabLookAndFeel.h"
+
+#include "kit/StandardColours.h"
+
+RoleTabLookAndFeel::RoleTabLookAndFeel()
+{
+    varnik::theme::applyStandardColours (*this);
+}
