@@ -1,12 +1,10 @@
 #include "CadrelleEditor.h"
-#include "sync/InstanceSync.h"
-#include "processor/CadrelleProcessor.h"
+
 #include "processor/ProductInfo.h"
+#include "sync/InstanceSync.h"
 
-#include "kit/TextWidth.h"
+#include "kit/StandardColours.h"
 #include "kit/ThemeState.h"
-
-#include <cmath>
 
 namespace
 {
@@ -29,33 +27,89 @@ namespace
         juce::Component& owner;
     };
 
-    constexpr int titleHeight = 30;
-    constexpr int titleMaxWidth = 210;
-    constexpr int resizeCornerSize = 18;
-    constexpr int statusRowHeight = 24;
-    constexpr int dockGap = 8;
+    constexpr int heartbeatDelayMs = 250;
+    constexpr int pollIntervalMs = 33;
 }
 
 CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , themeAttachment (*this, ProductInfo::settingsFolder)
-    , cadrelleProcessor (processorToEdit)
+    , processorRef (processorToEdit)
 {
+    popupMenuHost.setAlwaysOnTop (true);
+
+    setLookAndFeel (&customLookAndFeel);
     setWantsKeyboardFocus (true);
     keyboardFocusMouseListener = std::make_unique<KeyboardFocusMouseListener> (*this);
     addMouseListener (keyboardFocusMouseListener.get(), true);
 
-    content.addAndMakeVisible (brandTitle);
-    content.addAndMakeVisible (popupHost);
-    addAndMakeVisible (content);
-    content.owner = this;
+    brandTitle.setVisible (true);
+    addChildComponent (brandTitle, -1);
+    addChildComponent (progressionPanel, -1);
 
-    themeAttachment.onThemeChanged = [this] { content.repaint(); };
-    cadrelleProcessor.onSharedSelectionApplied = [this] { refreshFromProcessor(); };
-    setSize (logicalWidth, logicalHeight);
+    configureControls();
 
+    contentWrapper.owner = this;
+    contentWrapper.setVisible (true);
+    addChildComponent (contentWrapper, -1);
+    moveChildrenIntoContent();
+
+    popupMenuHost.setVisible (true);
+    contentWrapper.addChildComponent (popupMenuHost, -1);
+
+    startUp();
+}
+
+void CadrelleEditor::moveChildrenIntoContent()
+{
+    // Collected top-most first, so inside the wrapper the child added last lies lowest.
+    std::vector<juce::Component*> children;
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* child = getChildComponent (i); child != &contentWrapper)
+            children.push_back (child);
+
+    for (auto* child : children)
+        contentWrapper.addChildComponent (child, -1);
+}
+
+void CadrelleEditor::startUp()
+{
     addDisplayControls();
+
+    applyThemeColours();
+    themeAttachment.onThemeChanged = [this] { applyThemeColours(); };
+
+    // Applying the scale is what gives the window its size and its limits.
+    editorScaling->initialise();
+    openGLRendering->applyStartupChoice();
+
+    startTimer (1, pollIntervalMs);
+    vblankAttachment = std::make_unique<juce::VBlankAttachment> (this, [this] { animatePlayhead(); });
+
+    processorRef.getUpdateChecker().addChangeListener (this);
+    refreshUpdateStatus();
+    helpPanel.content.usageToggle.setToggleState (processorRef.getTelemetryClient().isTelemetryEnabled(), juce::dontSendNotification);
+
+    if (welcomeDialog != nullptr)
+    {
+        welcomeDialog->setBounds (0, 0, logicalWidth, logicalHeight);
+        if (welcomeDialog->showIfNeeded())
+            layoutChildren();
+    }
+
+    // A window closed before the delay sends no editor-open heartbeat.
+    juce::Component::SafePointer<CadrelleEditor> safeThis (this);
+    juce::Timer::callAfterDelay (heartbeatDelayMs, [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->processorRef.getTelemetryClient().sendHeartbeatOnOpenIfAllowed();
+    });
+
+    progressionHistory.reset (captureProgressionHistorySnapshot());
+
+    // A size that does not change calls no resized(), so the layout runs here as well.
     layoutChildren();
+    placeResizeCorner();
 }
 
 void CadrelleEditor::addDisplayControls()
@@ -64,147 +118,101 @@ void CadrelleEditor::addDisplayControls()
     setResizable (true, false);
 
     editorScaling = std::make_unique<varnik::EditorScaling> (*this, *getConstrainer(), ProductInfo::settingsFolder, varnik::EditorScalingConfig {});
-    content.addAndMakeVisible (*editorScaling);
+    contentWrapper.addChildComponent (*editorScaling);
 
     openGLRendering = std::make_unique<varnik::OpenGLRendering> (*this, ProductInfo::settingsFolder);
-    content.addAndMakeVisible (*openGLRendering);
+    contentWrapper.addAndMakeVisible (*openGLRendering);
 
     // Hidden for the window's whole life: themes are chosen through the theme button.
     themeMenu = std::make_unique<varnik::ThemeMenu> (ProductInfo::settingsFolder);
-    content.addChildComponent (*themeMenu);
+    contentWrapper.addChildComponent (*themeMenu);
 
     displayMenu = std::make_unique<varnik::DisplayMenu> (*editorScaling, *themeMenu, openGLRendering.get());
-    content.addAndMakeVisible (*displayMenu);
+    contentWrapper.addAndMakeVisible (*displayMenu);
 
     // On the editor itself, so it stays in the real window corner at every scale.
     resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, getConstrainer());
     addAndMakeVisible (*resizeCorner);
-
-    // Applying the scale is what gives the window its size and its limits. A size that does
-    // not change calls no resized(), so the corner is placed here as well.
-    editorScaling->initialise();
-    openGLRendering->applyStartupChoice();
-    placeResizeCorner();
 }
 
 CadrelleEditor::~CadrelleEditor()
 {
-    cadrelleProcessor.onSharedSelectionApplied = nullptr;
+    processorRef.onSharedSelectionApplied = nullptr;
     themeAttachment.onThemeChanged = nullptr;
-    // A change made just before the window closed is not left to the publish timer.
-    cadrelleProcessor.getInstanceSync().flushPendingPublish();
+    vblankAttachment.reset();
 
     // The OpenGL context leaves while the editor it is attached to still exists.
     displayMenu.reset();
     openGLRendering.reset();
     themeMenu.reset();
 
+    stopSuggestionAudition();
+    midiFileSaveController.cancel();
     removeMouseListener (keyboardFocusMouseListener.get());
+
+    // No component may still draw through a look-and-feel member when that member goes.
+    setLookAndFeel (nullptr);
+    for (auto* child : lookAndFeelChildren())
+        child->setLookAndFeel (nullptr);
+
+    stopTimer (1);
+    stopTimer (2);
+    stopTimer (3);
+
+    // A change made just before the window closed is not left to the publish timer.
+    processorRef.getInstanceSync().flushPendingPublish();
+
+    progressionEditor.removeListener (this);
+    for (auto* combo : { &bodyVoicingCombo, &shimmerVoicingCombo })
+        combo->removeListener (this);
+    for (auto* knob : { &bodyVoicingKnob, &shimmerVoicingKnob })
+        knob->removeListener (this);
+    for (auto* pill : { &outputAllPill, &outputBassPill, &outputBodyPill, &outputShimmerPill })
+        pill->removeListener (this);
+    outputLayerKnob.removeListener (this);
+    for (auto* combo : { &bassOctaveCombo, &bodyOctaveCombo, &shimmerOctaveCombo })
+        combo->removeListener (this);
+    for (auto* knob : { &bassOctaveKnob, &bodyOctaveKnob, &shimmerOctaveKnob })
+        knob->removeListener (this);
+    keyCombo.removeListener (this);
+    scaleCombo.removeListener (this);
+    bpmContextLabel.removeMouseListener (this);
+    moodGeneratorButton.removeListener (this);
+    statusLabel.removeMouseListener (this);
+    dockTipLabel.removeMouseListener (this);
+    processorRef.getUpdateChecker().removeChangeListener (this);
 }
 
-int CadrelleEditor::contentBottomFor (double scale)
+std::vector<juce::Component*> CadrelleEditor::lookAndFeelChildren()
 {
-    return juce::jmin (850, logicalHeight - (int) std::ceil (resizeCornerSize / scale));
+    return { &bassTabButton, &bodyTabButton, &shimmerTabButton,
+             &bassAddOctaveButton, &bassAddFifthButton, &bodyAddRootButton, &bodyAddFifthButton, &bodyWithShimmerButton,
+             &shimmerLaneOffButton, &shimmerLaneTopButton, &shimmerLaneColorButton, &shimmerLaneHaloButton,
+             &legatoButton,
+             &outputAllPill, &outputBassPill, &outputBodyPill, &outputShimmerPill,
+             &bassOctaveKnob, &bodyOctaveKnob, &shimmerOctaveKnob, &bodyVoicingKnob, &shimmerVoicingKnob, &outputLayerKnob };
 }
 
-void CadrelleEditor::paint (juce::Graphics& g)
+void CadrelleEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    g.fillAll (varnik::theme::palette().base);
+    if (source == &processorRef.getUpdateChecker())
+        refreshUpdateStatus();
 }
 
-void CadrelleEditor::resized()
+void CadrelleEditor::applyThemeColours()
 {
-    if (editorScaling != nullptr && editorScaling->isReady() && ! editorScaling->isApplying())
-    {
-        const auto& config = editorScaling->getConfig();
-        const auto scale = editorScaling->getScale();
+    customLookAndFeel.applyPalette();
+    varnik::theme::applyStandardColours (roleTabLookAndFeel);
+    varnik::theme::applyStandardColours (outputPillLookAndFeel);
 
-        if (config.resizableLogicalSize)
-        {
-            editorScaling->setLogicalSize ({ juce::jlimit (config.minLogicalWidth, config.maxLogicalWidth, juce::roundToInt (getWidth() / scale)),
-                                             juce::jlimit (config.minLogicalHeight, config.maxLogicalHeight, juce::roundToInt (getHeight() / scale)) });
-            editorScaling->applyScale (scale);
-        }
-        else
-        {
-            editorScaling->applyScale (juce::jmin ((double) getWidth() / logicalWidth, config.maxScale));
-        }
-    }
+    chordEditPopover.applyThemeColours();
+    confirmationDialog.applyThemeColours();
+    sectionRenameDialog.applyThemeColours();
+    sectionScalePopover.applyThemeColours();
+    moodGenerator.applyThemeColours();
+    if (chordJsonOverlay != nullptr)
+        chordJsonOverlay->applyThemeColours();
+    projectLibrary.applyThemeColours();
 
-    content.setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) logicalWidth));
-    content.setBounds (0, 0, logicalWidth, logicalHeight);
-    layoutChildren();
-
-    placeResizeCorner();
-}
-
-void CadrelleEditor::placeResizeCorner()
-{
-    if (resizeCorner == nullptr)
-        return;
-
-    resizeCorner->setBounds (getWidth() - resizeCornerSize, getHeight() - resizeCornerSize, resizeCornerSize, resizeCornerSize);
-    resizeCorner->toFront (false);
-}
-
-void CadrelleEditor::layoutChildren()
-{
-    const auto titleWidth = juce::jmin (varnik::BrandTitle::naturalWidth ("Cadrelle", (float) titleHeight), titleMaxWidth) + 2;
-    brandTitle.setBounds (10, 12, titleWidth, titleHeight);
-
-    const auto bottom = editorScaling != nullptr ? contentBottomFor (editorScaling->getScale()) : 850;
-    const juce::Rectangle<int> statusRow (22, bottom - 26, 556, statusRowHeight);
-
-    if (displayMenu != nullptr)
-        dockDisplayControls (statusRow);
-
-    content.repaint();
-}
-
-void CadrelleEditor::dockDisplayControls (juce::Rectangle<int> statusRow)
-{
-    // The display menu stands in for the size, OpenGL and theme-menu buttons.
-    displayMenu->compact = true;
-    editorScaling->setVisible (false);
-    themeMenu->setVisible (false);
-    openGLRendering->setVisible (false);
-
-    auto& themeButton = displayMenu->themeButton;
-    auto* parent = displayMenu->getParentComponent();
-    if (parent != nullptr && themeButton.getParentComponent() != parent)
-        parent->addAndMakeVisible (themeButton);
-
-    const auto font = displayMenu->getLookAndFeel().getTextButtonFont (*displayMenu, statusRowHeight);
-    const auto height = juce::jmin (statusRow.getHeight(), statusRowHeight);
-    auto row = statusRow;
-
-    const auto placeAtRightEnd = [&row, height] (juce::Component& control, int wantedWidth)
-    {
-        const auto width = juce::jmin (wantedWidth, row.getWidth());
-        control.setBounds (row.removeFromRight (width).withSizeKeepingCentre (width, height));
-        row.removeFromRight (juce::jmin (dockGap, row.getWidth()));
-    };
-
-    placeAtRightEnd (*displayMenu, juce::roundToInt (varnik::textWidth (font, displayMenu->getButtonText())) + 8);
-
-    if (parent != nullptr)
-        placeAtRightEnd (themeButton, juce::roundToInt (varnik::textWidth (font, themeButton.getButtonText())) + 39);
-}
-
-void CadrelleEditor::refreshFromProcessor()
-{
-    ++refreshCount;
     repaint();
-}
-
-void CadrelleEditor::ContentWrapper::paint (juce::Graphics& g)
-{
-    if (owner != nullptr)
-        g.fillAll (varnik::theme::palette().base);
-}
-
-void CadrelleEditor::ContentWrapper::resized()
-{
-    if (owner != nullptr)
-        owner->layoutChildren();
 }

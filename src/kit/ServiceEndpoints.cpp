@@ -12,6 +12,11 @@ namespace varnik
         return juce::String::fromUTF8 (CADRELLE_HEARTBEAT_URL);
     }
 
+    juce::String getSupportEndpoint()
+    {
+        return juce::String::fromUTF8 (CADRELLE_SUPPORT_URL);
+    }
+
     MakerPages getMakerPages()
     {
         return { juce::String::fromUTF8 (CADRELLE_WEBSITE_URL),

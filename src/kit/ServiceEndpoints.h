@@ -5,13 +5,14 @@
 namespace varnik
 {
     /** Addresses of the maker's web services, fixed at build time by the CMake cache variables
-        CADRELLE_UPDATE_FEED_URL and CADRELLE_HEARTBEAT_URL. Both are empty unless a build sets
+        CADRELLE_UPDATE_FEED_URL, CADRELLE_HEARTBEAT_URL and CADRELLE_SUPPORT_URL. All are empty unless a build sets
         them, and an empty endpoint keeps its service off the network altogether.
 
         Any thread.
     */
     juce::String getUpdateFeedEndpoint();
     juce::String getHeartbeatEndpoint();
+    juce::String getSupportEndpoint();
 
     /** The maker's pages behind the help dialog's icons and links, fixed at build time like the
         endpoints (CADRELLE_WEBSITE_URL and its neighbours). Each is empty unless a build sets

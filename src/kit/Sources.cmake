@@ -2,6 +2,7 @@
 # keeps its service off the network entirely.
 set(CADRELLE_UPDATE_FEED_URL "" CACHE STRING "Update feed address for the update checker; empty: no update check")
 set(CADRELLE_HEARTBEAT_URL "" CACHE STRING "Usage heartbeat address; empty: no heartbeat is sent")
+set(CADRELLE_SUPPORT_URL "" CACHE STRING "Support request address; empty: no request is sent")
 
 # The maker's pages that the help dialog links to. Empty by default: an empty address makes its
 # link or icon do nothing when clicked.
@@ -58,6 +59,7 @@ list(APPEND CADRELLE_SOURCES
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     "CADRELLE_UPDATE_FEED_URL=\"${CADRELLE_UPDATE_FEED_URL}\""
     "CADRELLE_HEARTBEAT_URL=\"${CADRELLE_HEARTBEAT_URL}\""
+    "CADRELLE_SUPPORT_URL=\"${CADRELLE_SUPPORT_URL}\""
     "CADRELLE_WEBSITE_URL=\"${CADRELLE_WEBSITE_URL}\""
     "CADRELLE_COMMUNITY_URL=\"${CADRELLE_COMMUNITY_URL}\""
     "CADRELLE_CONTACT_URL=\"${CADRELLE_CONTACT_URL}\""

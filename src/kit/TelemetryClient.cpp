@@ -8,6 +8,18 @@ namespace varnik
     {
     }
 
+    void TelemetryClient::sendDailyHeartbeatIfAllowed() {}
+
+    void TelemetryClient::sendHeartbeatOnOpenIfAllowed()
+    {
+        ++editorOpenRequests;
+    }
+
+    juce::String TelemetryClient::getCurrentDaw() const
+    {
+        return config.dawProvider != nullptr ? config.dawProvider() : config.daw;
+    }
+
     TelemetryClient::~TelemetryClient()
     {
         stopTimer();

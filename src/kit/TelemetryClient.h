@@ -47,6 +47,26 @@ namespace varnik
         /** One sentence on what the heartbeat sends, shown beside every consent switch. */
         static const char* getSummaryDisclosureText() noexcept;
 
+        const TelemetryConfig& getConfig() const noexcept { return config; }
+
+        /** The user's consent to usage statistics. Held in memory and off until the welcome
+            dialog records it; message thread.
+        */
+        bool isTelemetryEnabled() const noexcept { return telemetryEnabled; }
+        void setTelemetryEnabled (bool enabled) noexcept { telemetryEnabled = enabled; }
+
+        /** Asks for the daily heartbeat; nothing is sent without consent. Message thread. */
+        void sendDailyHeartbeatIfAllowed();
+
+        /** Asks for the editor-open heartbeat; nothing is sent without consent. Message thread. */
+        void sendHeartbeatOnOpenIfAllowed();
+
+        /** How many editor-open heartbeats were asked for since construction. */
+        int getEditorOpenRequestCount() const noexcept { return editorOpenRequests; }
+
+        /** The host's name as the heartbeat reports it. */
+        juce::String getCurrentDaw() const;
+
     private:
         void run() override;
         void timerCallback() override;
@@ -56,6 +76,9 @@ namespace varnik
         std::atomic<juce::int64> playedSamples { 0 };
         std::atomic<juce::int64> playbackThresholdSamples { 0 };
         std::atomic<bool> playbackThresholdReached { false };
+
+        bool telemetryEnabled = false;
+        int editorOpenRequests = 0;
 
         static_assert (std::atomic<juce::int64>::is_always_lock_free, "the audio thread may not lock");
 

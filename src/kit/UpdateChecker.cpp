@@ -29,4 +29,33 @@ namespace varnik
     {
         // Only the feed request runs here, and checkOnStartup does not start it yet.
     }
+
+    bool UpdateChecker::isUpdateAvailable() const
+    {
+        const juce::ScopedLock lock (foundLock);
+        return latestVersion.isNotEmpty();
+    }
+
+    juce::String UpdateChecker::getLatestVersion() const
+    {
+        const juce::ScopedLock lock (foundLock);
+        return latestVersion;
+    }
+
+    juce::String UpdateChecker::getDownloadUrl() const
+    {
+        const juce::ScopedLock lock (foundLock);
+        return downloadUrl;
+    }
+
+    void UpdateChecker::setFoundUpdate (const juce::String& version, const juce::String& url)
+    {
+        {
+            const juce::ScopedLock lock (foundLock);
+            latestVersion = version;
+            downloadUrl = version.isNotEmpty() ? url : juce::String();
+        }
+
+        sendChangeMessage();
+    }
 }

@@ -37,11 +37,25 @@ namespace varnik
 
         using juce::Thread::isThreadRunning;
 
+        /** What the last check found; any thread. */
+        bool isUpdateAvailable() const;
+        juce::String getLatestVersion() const;
+        juce::String getDownloadUrl() const;
+
+        /** Records a newer version and tells the listeners; an empty version clears it.
+            Message thread.
+        */
+        void setFoundUpdate (const juce::String& version, const juce::String& downloadUrl);
+
     private:
         void run() override;
 
         const Config config;
         std::atomic<bool> startupCheckStarted { false };
+
+        mutable juce::CriticalSection foundLock;
+        juce::String latestVersion;
+        juce::String downloadUrl;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateChecker)
     };

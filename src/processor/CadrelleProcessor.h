@@ -197,6 +197,13 @@ public:
     /** The instance sync adapter, for the editor's sync controls; message thread. */
     InstanceSync::CadrelleInstanceSync& getInstanceSync() noexcept { return *instanceSync; }
 
+    /** The kit services the editor shows and asks; message thread. */
+    varnik::UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
+    varnik::TelemetryClient& getTelemetryClient() noexcept { return telemetry; }
+
+    /** The MCP bridge's instance id; empty while there is no bridge. */
+    juce::String getMcpBridgeInstanceId() const { return mcpBridge != nullptr ? mcpBridge->getInstanceId() : juce::String(); }
+
     /** Slots through which the message thread asks the audio thread for a section change;
         -1 when empty, taken by the audio thread with an exchange.
     */

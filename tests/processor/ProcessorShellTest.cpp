@@ -145,7 +145,7 @@ TEST_F (ProcessorShell, EachOpenEditorOwnsTheSharedSelectionHandler)
     ASSERT_TRUE (processor.onSharedSelectionApplied);
 
     processor.onSharedSelectionApplied();
-    EXPECT_EQ (firstEditor->getRefreshCount(), 1);
+    EXPECT_EQ (firstEditor->getSyncCount(), 1);
 
     first.reset();
     EXPECT_FALSE (processor.onSharedSelectionApplied);
@@ -155,7 +155,7 @@ TEST_F (ProcessorShell, EachOpenEditorOwnsTheSharedSelectionHandler)
     ASSERT_NE (secondEditor, nullptr);
 
     processor.onSharedSelectionApplied();
-    EXPECT_EQ (secondEditor->getRefreshCount(), 1);
+    EXPECT_EQ (secondEditor->getSyncCount(), 1);
 
     second.reset();
     EXPECT_FALSE (processor.onSharedSelectionApplied);

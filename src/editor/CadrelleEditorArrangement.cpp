@@ -1,0 +1,178 @@
+#include "CadrelleEditor.h"
+
+#include "processor/CadrelleProcessor.h"
+
+namespace
+{
+    constexpr int voicingSmooth = 2;
+    constexpr int numVoicings = 7;
+
+    int roundHalfToEven (double value)
+    {
+        return (int) std::nearbyint (value);
+    }
+
+    juce::String octaveText (double value)
+    {
+        const auto v = roundHalfToEven (value);
+        return v > 0 ? "+" + juce::String (v) : juce::String (v);
+    }
+
+    juce::String voicingText (double value)
+    {
+        static const char* const names[] { "None", "1st Inv", "Smooth", "Guitar", "Piano", "Bass", "Jazz" };
+        const auto v = roundHalfToEven (value);
+        return juce::isPositiveAndBelow (v - 1, numVoicings) ? names[v - 1] : "Smooth";
+    }
+
+    juce::String outputText (double value)
+    {
+        static const char* const names[] { "All", "Bass", "Body", "Shimmer", "Bass+Body", "Bass+Shimmer", "Body+Shimmer" };
+        const auto v = roundHalfToEven (value);
+        return juce::isPositiveAndBelow (v - 1, numVoicings) ? names[v - 1] : "All";
+    }
+
+    // Playback treats a stored voicing outside the list as Smooth, so the window shows it so.
+    int shownVoicing (int storedVoicing)
+    {
+        return juce::isPositiveAndBelow (storedVoicing, numVoicings) ? storedVoicing : voicingSmooth;
+    }
+}
+
+void CadrelleEditor::configureArrangementAndOutputs()
+{
+    configureExportIcons();
+    configureVoiceTabs();
+    configureLayerSwitches();
+    configureOctavesAndVoicings();
+    configureOutputs();
+}
+
+void CadrelleEditor::configureExportIcons()
+{
+    bassExportButton = std::make_unique<juce::DrawableButton> ("Bass", juce::DrawableButton::ImageFitted);
+    bodyExportButton = std::make_unique<juce::DrawableButton> ("Body", juce::DrawableButton::ImageFitted);
+    shimmerExportButton = std::make_unique<juce::DrawableButton> ("Shimmer", juce::DrawableButton::ImageFitted);
+
+    for (auto* icon : { bassExportButton.get(), bodyExportButton.get(), shimmerExportButton.get() })
+    {
+        show (*icon);
+        icon->addMouseListener (this, false);
+        icon->setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        icon->setEdgeIndent (2);
+    }
+}
+
+void CadrelleEditor::configureVoiceTabs()
+{
+    configureTextButton (allTabButton, "All", "Use the full Channel 1 output.", false);
+    configureTextButton (bassTabButton, "Bass", "Show Bass arrangement controls.", false);
+    configureTextButton (bodyTabButton, "Body", "Show Body arrangement controls.", false);
+    configureTextButton (shimmerTabButton, "Shimmer", "Show Shimmer arrangement controls.", false);
+
+    for (auto* tab : { &bassTabButton, &bodyTabButton, &shimmerTabButton })
+        tab->setLookAndFeel (&roleTabLookAndFeel);
+
+    shimmerTabButton.setConnectedEdges (juce::Button::ConnectedOnBottom);
+    bodyTabButton.setConnectedEdges (juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+    bassTabButton.setConnectedEdges (juce::Button::ConnectedOnTop);
+
+    const auto storedTab = processorRef.copyPersistentState().selectedArrangementVoiceTab;
+    selectedVoiceTab = juce::isPositiveAndBelow (storedTab, 3) ? (ArrangementVoiceTab) storedTab : ArrangementVoiceTab::body;
+    updateArrangementVoiceTabButtons();
+}
+
+void CadrelleEditor::configureLayerSwitches()
+{
+    const auto state = processorRef.copyPersistentState();
+
+    configureLabel (bassHeaderLabel, "Bass");
+    configureTextButton (bassAddOctaveButton, "+Oct", "Bass: Add a lower octave for extra weight.", true);
+    bassAddOctaveButton.setToggleState (state.arrangeBassAddOctave, juce::dontSendNotification);
+    configureTextButton (bassAddFifthButton, "+5th", "Bass: Add the fifth for power-chord or cinematic weight.", true);
+    bassAddFifthButton.setToggleState (state.arrangeBassAddFifth, juce::dontSendNotification);
+    for (auto* button : { &bassAddOctaveButton, &bassAddFifthButton })
+        button->setLookAndFeel (&outputPillLookAndFeel);
+
+    configureLabel (bodyHeaderLabel, "Body");
+    configureTextButton (bodyAddRootButton, "Root", "Body: Include the root in the chord layer.", true);
+    bodyAddRootButton.setToggleState (state.arrangeBodyAddRoot, juce::dontSendNotification);
+    configureTextButton (bodyAddFifthButton, "5th", "Body: Include the fifth in the chord layer.", true);
+    bodyAddFifthButton.setToggleState (state.arrangeBodyAddFifth, juce::dontSendNotification);
+    configureTextButton (bodyWithShimmerButton, "Shimmer", "Body: Include written Shimmer color tones.", true);
+    for (auto* button : { &bodyAddRootButton, &bodyAddFifthButton, &bodyWithShimmerButton })
+        button->setLookAndFeel (&outputPillLookAndFeel);
+    bodyWithShimmerButton.setToggleState (state.arrangeBodyWithShimmer, juce::dontSendNotification);
+
+    configureLabel (shimmerHeaderLabel, "Shimmer");
+    configureTextButton (shimmerLaneOffButton, "Off", "No separate Shimmer lane.", false);
+    configureTextButton (shimmerLaneTopButton, "Top", "One high note from the voicing.", false);
+    configureTextButton (shimmerLaneColorButton, "Color", "Written 7ths, 9ths, 11ths, 13ths, #11s, etc.", false);
+    configureTextButton (shimmerLaneHaloButton, "Halo", "Color notes plus an extra shimmer chord anchor.", false);
+    shimmerLaneOffButton.setConnectedEdges (juce::Button::ConnectedOnRight);
+    shimmerLaneTopButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    shimmerLaneColorButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    shimmerLaneHaloButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
+    for (auto* button : { &shimmerLaneOffButton, &shimmerLaneTopButton, &shimmerLaneColorButton, &shimmerLaneHaloButton })
+        button->setLookAndFeel (&outputPillLookAndFeel);
+}
+
+void CadrelleEditor::configureOctavesAndVoicings()
+{
+    const auto state = processorRef.copyPersistentState();
+    const auto clampOctave = [] (int octave) { return juce::jlimit (-4, 4, octave); };
+
+    configureOctaveChoice (bassOctaveLabel, bassOctaveCombo, "Bass Octave:", clampOctave (state.bassOctave));
+    configureOctaveChoice (bodyOctaveLabel, bodyOctaveCombo, "Body Octave:", clampOctave (state.bodyOctave));
+    configureOctaveChoice (shimmerOctaveLabel, shimmerOctaveCombo, "Shimmer Octave:", clampOctave (state.shimmerOctave));
+
+    configureKnob (bassOctaveKnob, "Drag to set Bass octave", -4.0, 4.0, octaveText);
+    configureKnob (bodyOctaveKnob, "Drag to set Body octave", -4.0, 4.0, octaveText);
+    configureKnob (shimmerOctaveKnob, "Drag to set Shimmer octave", -4.0, 4.0, octaveText);
+    updateShimmerControlsEnabledState();
+
+    show (legatoButton);
+    legatoButton.setButtonText ("Legato");
+    legatoButton.setTooltip ("Tie common notes for the selected voice");
+    legatoButton.setClickingTogglesState (true);
+    legatoButton.setLookAndFeel (&outputPillLookAndFeel);
+    syncLegatoButtonFromState (processorRef.captureCurrentState());
+    legatoButton.addListener (this);
+    legatoButton.addMouseListener (this, false);
+
+    configureVoicingChoice (bodyVoicingLabel, bodyVoicingCombo, "Body:", shownVoicing (state.bodyVoicing));
+    configureVoicingChoice (shimmerVoicingLabel, shimmerVoicingCombo, "Shimmer:", shownVoicing (state.shimmerVoicing));
+    configureKnob (bodyVoicingKnob, "Drag to set Body voicing", 1.0, 7.0, voicingText);
+    configureKnob (shimmerVoicingKnob, "Drag to set Shimmer voicing", 1.0, 7.0, voicingText);
+
+    bassOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bassOctaveKnob, bassOctaveCombo); };
+    bodyOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bodyOctaveKnob, bodyOctaveCombo); };
+    shimmerOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerOctaveKnob, shimmerOctaveCombo); };
+    bodyVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (bodyVoicingKnob, bodyVoicingCombo); };
+    shimmerVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerVoicingKnob, shimmerVoicingCombo); };
+    syncArrangementKnobsFromComboBoxes();
+}
+
+void CadrelleEditor::configureOutputs()
+{
+    styleLabel (channelOneLabel, "Ch 1", 12.0f, true, juce::Justification::centredLeft);
+    styleLabel (outputsLabel, "Outputs", 12.0f, true, juce::Justification::centredLeft);
+    styleLabel (outputHintLabel, {}, 10.5f, true, juce::Justification::centredRight);
+    outputHintLabel.setInterceptsMouseClicks (false, false);
+
+    configureOutputPill (outputAllPill, "All");
+    configureOutputPill (outputBassPill, "Bass");
+    configureOutputPill (outputBodyPill, "Body");
+    configureOutputPill (outputShimmerPill, "Shimmer");
+    outputAllPill.setConnectedEdges (juce::Button::ConnectedOnRight);
+    outputBassPill.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    outputBodyPill.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    outputShimmerPill.setConnectedEdges (juce::Button::ConnectedOnLeft);
+
+    configureKnob (outputLayerKnob, "Drag to set Channel 1 output", 1.0, 7.0, outputText);
+    outputLayerKnob.onRightClick = [this] { showOutputLayerKnobMenu(); };
+    styleLabel (outputLayerKnobLabel, {}, 12.0f, true, juce::Justification::centred);
+
+    const auto mode = processorRef.activeOutputLayerMode.load();
+    syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0), false);
+}

@@ -1,0 +1,153 @@
+#include "CadrelleEditor.h"
+
+#include "kit/ThemeState.h"
+
+// The window's responses to the user, its timers and its mirror of the processor. Only what
+// the first values of the controls need does anything yet.
+
+juce::String recommendedBpmContextText (const juce::String& bpm)
+{
+    return bpm.trim();
+}
+
+void CadrelleEditor::syncFromProcessor (bool)
+{
+    ++syncCount;
+    pollRefreshFlag = true;
+}
+
+void CadrelleEditor::timerCallback (int timerId)
+{
+    if (timerId == 1 && firstPollPending)
+    {
+        firstPollPending = false;
+        syncFromProcessor (false);
+    }
+}
+
+void CadrelleEditor::animatePlayhead() {}
+void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
+void CadrelleEditor::refreshUpdateStatus() {}
+void CadrelleEditor::applyHelpButtonColours() {}
+
+ProgressionUndoRedoSnapshot CadrelleEditor::captureProgressionHistorySnapshot() const
+{
+    return { processorRef.getSectionChain(), processorRef.getActiveSectionIndex() };
+}
+
+void CadrelleEditor::stopSuggestionAudition()
+{
+    stopTimer (4);
+    suggestionAuditionSteps.clear();
+    suggestionAuditionStepIndex = 0;
+}
+
+void CadrelleEditor::ensureSelectedSection (bool) {}
+void CadrelleEditor::updateTransportDisplay() {}
+void CadrelleEditor::updateSectionNameLabel() {}
+
+juce::Colour CadrelleEditor::accentForArrangementVoice (ArrangementVoiceTab) const
+{
+    return varnik::theme::palette().mauve;
+}
+
+void CadrelleEditor::updateArrangementVoiceTabButtons()
+{
+    bassTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::bass, juce::dontSendNotification);
+    bodyTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::body, juce::dontSendNotification);
+    shimmerTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::shimmer, juce::dontSendNotification);
+}
+
+void CadrelleEditor::syncLegatoButtonFromState (const SectionMode::SectionData& section)
+{
+    const auto legato = selectedVoiceTab == ArrangementVoiceTab::bass   ? section.bassLegato
+                      : selectedVoiceTab == ArrangementVoiceTab::shimmer ? section.shimmerLegato
+                                                                         : section.bodyLegato;
+    legatoButton.setToggleState (legato, juce::dontSendNotification);
+}
+
+void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
+{
+    // Octave items carry the octave + 5, voicing items the voicing + 1, the knob's own scale.
+    for (auto [knob, combo] : { std::pair { &bassOctaveKnob, &bassOctaveCombo }, std::pair { &bodyOctaveKnob, &bodyOctaveCombo }, std::pair { &shimmerOctaveKnob, &shimmerOctaveCombo } })
+        if (combo->getSelectedId() > 0)
+            knob->setValue (combo->getSelectedId() - 5, juce::dontSendNotification);
+
+    for (auto [knob, combo] : { std::pair { &bodyVoicingKnob, &bodyVoicingCombo }, std::pair { &shimmerVoicingKnob, &shimmerVoicingCombo } })
+        if (combo->getSelectedId() > 0)
+            knob->setValue (combo->getSelectedId(), juce::dontSendNotification);
+}
+
+void CadrelleEditor::showArrangementKnobMenu (juce::Slider&, juce::ComboBox&) {}
+void CadrelleEditor::showOutputLayerKnobMenu() {}
+void CadrelleEditor::setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode) {}
+void CadrelleEditor::applyOutputLayerKnobColours() {}
+void CadrelleEditor::updateShimmerControlsEnabledState() {}
+
+bool CadrelleEditor::currentProgressionHasShimmerOutput() const
+{
+    const auto snapshot = processorRef.getActivePlaybackSnapshot();
+    if (snapshot == nullptr)
+        return false;
+
+    for (size_t i = 0; i < snapshot->chords.size(); ++i)
+        if (! processorRef.getArrangementChannelNotesForChord ((int) i, 2).empty())
+            return true;
+
+    return false;
+}
+
+void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool)
+{
+    using Mode = CadrelleProcessor::OutputLayerMode;
+    const auto bass = mode == Mode::bass || mode == Mode::bassBody || mode == Mode::bassShimmer;
+    const auto body = mode == Mode::body || mode == Mode::bassBody || mode == Mode::bodyShimmer;
+    const auto shimmer = mode == Mode::shimmer || mode == Mode::bassShimmer || mode == Mode::bodyShimmer;
+
+    outputAllPill.setToggleState (mode == Mode::all, juce::dontSendNotification);
+    outputBassPill.setToggleState (bass, juce::dontSendNotification);
+    outputBodyPill.setToggleState (body, juce::dontSendNotification);
+    outputShimmerPill.setToggleState (shimmer, juce::dontSendNotification);
+    outputLayerKnob.setValue ((int) mode + 1, juce::dontSendNotification);
+}
+
+void CadrelleEditor::refreshMidiExportTooltips() {}
+
+void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)
+{
+    syncOffButton.setToggleState (mode == InstanceSync::Mode::off, juce::dontSendNotification);
+    syncLeaderButton.setToggleState (mode == InstanceSync::Mode::leader, juce::dontSendNotification);
+    syncFollowerButton.setToggleState (mode == InstanceSync::Mode::follower, juce::dontSendNotification);
+}
+
+void CadrelleEditor::refreshProgressionStrip (const juce::String&) {}
+void CadrelleEditor::handleChordTimelinePress (int, juce::Component*, juce::Point<int>) {}
+void CadrelleEditor::handleChordTimelineDrag (int, juce::Component*, juce::Point<int>) {}
+void CadrelleEditor::handleChordTimelineRelease (int, juce::Component*, juce::Point<int>) {}
+void CadrelleEditor::setChordTimelineHoverIndex (int, ChordTimelineHoverSource) {}
+void CadrelleEditor::openChordEditorForIndex (int) {}
+void CadrelleEditor::openChordEditorForAppend() {}
+void CadrelleEditor::openChordEditorForInsert (int, bool) {}
+void CadrelleEditor::showChordTimelineContextMenu (int, juce::Component*, juce::Point<int>) {}
+void CadrelleEditor::clearChordEditPreview (bool) {}
+void CadrelleEditor::updateChordEditPreview (int, const juce::String&) {}
+void CadrelleEditor::deleteChordEditPreviewToken (int) {}
+void CadrelleEditor::undoChordEditDraftEdit() {}
+void CadrelleEditor::redoChordEditDraftEdit() {}
+void CadrelleEditor::materializeCurrentChordEditDraft (bool) {}
+void CadrelleEditor::setProgressionFromTokens (const std::vector<EditableProgressionToken>&) {}
+void CadrelleEditor::selectChordTimelineIndex (int) {}
+void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
+
+void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}
+void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
+void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}
+void CadrelleEditor::mouseDrag (const juce::MouseEvent&) {}
+bool CadrelleEditor::keyPressed (const juce::KeyPress&) { return false; }
+void CadrelleEditor::buttonClicked (juce::Button*) {}
+void CadrelleEditor::sliderValueChanged (juce::Slider*) {}
+void CadrelleEditor::sliderDragEnded (juce::Slider*) {}
+void CadrelleEditor::textEditorTextChanged (juce::TextEditor&) {}
+void CadrelleEditor::textEditorReturnKeyPressed (juce::TextEditor&) {}
+void CadrelleEditor::textEditorFocusLost (juce::TextEditor&) {}
+void CadrelleEditor::comboBoxChanged (juce::ComboBox*) {}

@@ -1,0 +1,3 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HelpComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorComponent.cpp)

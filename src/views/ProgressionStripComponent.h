@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** The strip of the progression's chords. Its owner sets the callbacks once and the lane
+    width on every layout. Message thread.
+*/
+class ProgressionStripComponent : public juce::Component
+{
+public:
+    ProgressionStripComponent() = default;
+
+    std::function<void (int, juce::Component*, juce::Point<int>)> onChordPress;
+    std::function<void (int, juce::Component*, juce::Point<int>)> onChordDrag;
+    std::function<void (int, juce::Component*, juce::Point<int>)> onChordRelease;
+    std::function<void (int)> onChordHover;
+    std::function<void (int)> onChordOpen;
+    std::function<void (int, juce::Component*, juce::Point<int>)> onChordContextMenu;
+    std::function<void()> onAppendChord;
+
+    /** The width over which the chord blocks are laid out. */
+    void setLaneWidth (int width)
+    {
+        if (laneWidth == width)
+            return;
+
+        laneWidth = width;
+        repaint();
+    }
+
+    int getLaneWidth() const noexcept { return laneWidth; }
+
+private:
+    int laneWidth = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionStripComponent)
+};

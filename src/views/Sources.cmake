@@ -1,0 +1,3 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollComponent.cpp)
