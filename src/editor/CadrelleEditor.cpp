@@ -199,20 +199,3 @@ void CadrelleEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         refreshUpdateStatus();
 }
 
-void CadrelleEditor::applyThemeColours()
-{
-    customLookAndFeel.applyPalette();
-    varnik::theme::applyStandardColours (roleTabLookAndFeel);
-    varnik::theme::applyStandardColours (outputPillLookAndFeel);
-
-    chordEditPopover.applyThemeColours();
-    confirmationDialog.applyThemeColours();
-    sectionRenameDialog.applyThemeColours();
-    sectionScalePopover.applyThemeColours();
-    moodGenerator.applyThemeColours();
-    if (chordJsonOverlay != nullptr)
-        chordJsonOverlay->applyThemeColours();
-    projectLibrary.applyThemeColours();
-
-    repaint();
-}

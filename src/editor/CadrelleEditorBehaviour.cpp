@@ -27,8 +27,10 @@ void CadrelleEditor::timerCallback (int timerId)
 
 void CadrelleEditor::animatePlayhead() {}
 void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
-void CadrelleEditor::refreshUpdateStatus() {}
-void CadrelleEditor::applyHelpButtonColours() {}
+void CadrelleEditor::refreshUpdateStatus()
+{
+    applyHelpButtonColours();
+}
 
 ProgressionUndoRedoSnapshot CadrelleEditor::captureProgressionHistorySnapshot() const
 {
@@ -45,18 +47,6 @@ void CadrelleEditor::stopSuggestionAudition()
 void CadrelleEditor::ensureSelectedSection (bool) {}
 void CadrelleEditor::updateTransportDisplay() {}
 void CadrelleEditor::updateSectionNameLabel() {}
-
-juce::Colour CadrelleEditor::accentForArrangementVoice (ArrangementVoiceTab) const
-{
-    return varnik::theme::palette().mauve;
-}
-
-void CadrelleEditor::updateArrangementVoiceTabButtons()
-{
-    bassTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::bass, juce::dontSendNotification);
-    bodyTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::body, juce::dontSendNotification);
-    shimmerTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::shimmer, juce::dontSendNotification);
-}
 
 void CadrelleEditor::syncLegatoButtonFromState (const SectionMode::SectionData& section)
 {
@@ -81,7 +71,6 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
 void CadrelleEditor::showArrangementKnobMenu (juce::Slider&, juce::ComboBox&) {}
 void CadrelleEditor::showOutputLayerKnobMenu() {}
 void CadrelleEditor::setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode) {}
-void CadrelleEditor::applyOutputLayerKnobColours() {}
 void CadrelleEditor::updateShimmerControlsEnabledState() {}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const
@@ -112,13 +101,6 @@ void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode 
 }
 
 void CadrelleEditor::refreshMidiExportTooltips() {}
-
-void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)
-{
-    syncOffButton.setToggleState (mode == InstanceSync::Mode::off, juce::dontSendNotification);
-    syncLeaderButton.setToggleState (mode == InstanceSync::Mode::leader, juce::dontSendNotification);
-    syncFollowerButton.setToggleState (mode == InstanceSync::Mode::follower, juce::dontSendNotification);
-}
 
 void CadrelleEditor::refreshProgressionStrip (const juce::String&) {}
 void CadrelleEditor::handleChordTimelinePress (int, juce::Component*, juce::Point<int>) {}
