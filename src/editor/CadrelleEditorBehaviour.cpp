@@ -2,6 +2,8 @@
 
 #include "kit/ThemeState.h"
 
+#include <algorithm>
+
 // The window's responses to the user, its timers and its mirror of the processor. Only what
 // the first values of the controls need does anything yet.
 
@@ -79,11 +81,7 @@ bool CadrelleEditor::currentProgressionHasShimmerOutput() const
     if (snapshot == nullptr)
         return false;
 
-    for (size_t i = 0; i < snapshot->chords.size(); ++i)
-        if (! processorRef.getArrangementChannelNotesForChord ((int) i, 2).empty())
-            return true;
-
-    return false;
+    return std::any_of (snapshot->chords.begin(), snapshot->chords.end(), [] (const auto& chord) { return ! chord.shimmerNotes.empty(); });
 }
 
 void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool)

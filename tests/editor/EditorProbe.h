@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/CadrelleEditor.h"
+#include "kit/ScopedAppDataFolder.h"
+#include "kit/SettingsStore.h"
+
+#include <memory>
+
+/** Reads the editor's children for tests that check construction and layout without a window. */
+class CadrelleEditorProbe
+{
+public:
+    explicit CadrelleEditorProbe (CadrelleEditor& editorToRead) : editor (editorToRead) {}
+
+    CadrelleEditor& editor;
+
+    auto& scrim() { return editor.chordEditScrim; }
+    auto& popover() { return editor.chordEditPopover; }
+    auto& progressionEditor() { return editor.progressionEditor; }
+    auto& bassOctaveCombo() { return editor.bassOctaveCombo; }
+    auto& bassOctaveKnob() { return editor.bassOctaveKnob; }
+    auto& bodyOctaveKnob() { return editor.bodyOctaveKnob; }
+    auto& bodyVoicingCombo() { return editor.bodyVoicingCombo; }
+    auto& bodyVoicingKnob() { return editor.bodyVoicingKnob; }
+    auto& shimmerVoicingCombo() { return editor.shimmerVoicingCombo; }
+    auto& shimmerVoicingKnob() { return editor.shimmerVoicingKnob; }
+    auto& outputLayerKnob() { return editor.outputLayerKnob; }
+    auto& pianoRoll() { return editor.pianoRoll; }
+    auto& moodGenerator() { return editor.moodGenerator; }
+    auto& helpPanel() { return editor.helpPanel; }
+    auto& legatoButton() { return editor.legatoButton; }
+    auto& showPlayingSectionButton() { return editor.showPlayingSectionButton; }
+    auto selectedVoiceTab() const { return editor.selectedVoiceTab; }
+    auto& tab (int voice) { return voice == 0 ? editor.bassTabButton : voice == 1 ? editor.bodyTabButton : editor.shimmerTabButton; }
+
+    /** Every child the layout places, by a name for failure messages. */
+    juce::Component* child (const juce::String& name);
+
+    juce::Rectangle<int> area (const juce::String& name) const;
+
+    /** The panels and overlays that start hidden. */
+    std::vector<juce::Component*> overlays();
+};
+
+/** A processor opened with an editor on a scratch application-data folder, OpenGL off. */
+struct EditorFixtureSettings
+{
+    EditorFixtureSettings();
+
+    ScopedAppDataFolder appData;
+};
+
+inline std::unique_ptr<CadrelleEditor> openEditorOf (CadrelleProcessor& processor)
+{
+    return std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
+}
