@@ -48,6 +48,7 @@ CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
     addChildComponent (progressionPanel, -1);
 
     configureControls();
+    connectControlCallbacks();
 
     contentWrapper.owner = this;
     contentWrapper.setVisible (true);

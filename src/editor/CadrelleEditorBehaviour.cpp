@@ -24,6 +24,16 @@ void CadrelleEditor::timerCallback (int timerId)
     {
         firstPollPending = false;
         syncFromProcessor (false);
+        mirrorArrangementControls();
+    }
+    else if (timerId == 1)
+    {
+        mirrorHostParametersOnChange();
+    }
+    else if (timerId == 2)
+    {
+        stopTimer (2);
+        refreshProgressionStrip (progressionEditor.getText());
     }
 }
 
@@ -72,7 +82,6 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
 
 void CadrelleEditor::showArrangementKnobMenu (juce::Slider&, juce::ComboBox&) {}
 void CadrelleEditor::showOutputLayerKnobMenu() {}
-void CadrelleEditor::setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode) {}
 void CadrelleEditor::updateShimmerControlsEnabledState() {}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const
@@ -124,10 +133,3 @@ void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDrag (const juce::MouseEvent&) {}
 bool CadrelleEditor::keyPressed (const juce::KeyPress&) { return false; }
-void CadrelleEditor::buttonClicked (juce::Button*) {}
-void CadrelleEditor::sliderValueChanged (juce::Slider*) {}
-void CadrelleEditor::sliderDragEnded (juce::Slider*) {}
-void CadrelleEditor::textEditorTextChanged (juce::TextEditor&) {}
-void CadrelleEditor::textEditorReturnKeyPressed (juce::TextEditor&) {}
-void CadrelleEditor::textEditorFocusLost (juce::TextEditor&) {}
-void CadrelleEditor::comboBoxChanged (juce::ComboBox*) {}
