@@ -7,5 +7,6 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorDisplayControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorLookAndFeelsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorProbe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorRoutingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorThemeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorWidgetsTest.cpp)
