@@ -1,5 +1,7 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayoutTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleUiColoursTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleVoiceColoursTest.cpp

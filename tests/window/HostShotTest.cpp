@@ -81,3 +81,30 @@ TEST (HostShot, TheWindowTakesTheScaleAskedForAndDrawsWithAndWithoutOpenGL)
         EXPECT_EQ (picture.getPixelAt (c.width / 2, c.height / 2).getARGB(), 0xff1e1e2e) << trace << ": the canvas is drawn";
     }
 }
+
+TEST (HostShot, TheDemoSongsWindowPaintsItsPanelsAndTheHeaderDivider)
+{
+    const ScratchFolder scratch;
+    const auto picture = takeShot ({ "--state", CADRELLE_DEMO_SONG, "--theme", "catppuccin" }, scratch.base.getChildFile ("demo.png"));
+    ASSERT_TRUE (picture.isValid());
+
+    constexpr juce::uint32 base = 0xff1e1e2e, surface0 = 0xff313244, surface2 = 0xff585b70;
+
+    // Each panel: a point inside it that no control covers, and a point on its left outline.
+    const struct { const char* panel; juce::Point<int> inside, outline; } panels[] {
+        { "sections", { 15, 185 }, { 10, 150 } },
+        { "outputs", { 585, 170 }, { 368, 150 } },
+        { "arrangement", { 300, 281 }, { 10, 240 } },
+        { "status", { 15, 828 }, { 10, 828 } },
+    };
+
+    for (const auto& p : panels)
+    {
+        EXPECT_EQ (picture.getPixelAt (p.inside.x, p.inside.y).getARGB(), surface0) << p.panel;
+        EXPECT_EQ (picture.getPixelAt (p.outline.x, p.outline.y).getARGB(), surface2) << p.panel;
+    }
+
+    EXPECT_EQ (picture.getPixelAt (300, 55).getARGB(), surface2) << "header divider";
+    for (const auto y : { 54, 56, 98 })
+        EXPECT_EQ (picture.getPixelAt (300, y).getARGB(), base) << "canvas at y " << y;
+}

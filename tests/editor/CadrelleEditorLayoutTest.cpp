@@ -1,0 +1,230 @@
+#include "EditorProbe.h"
+#include "kit/TextWidth.h"
+#include "kit/ThemeTestSupport.h"
+#include "processor/CadrelleProcessor.h"
+#include "processor/ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+
+    struct Expected
+    {
+        const char* child;
+        Rect bounds; // empty: hidden with empty bounds
+    };
+
+    class CadrelleEditorLayout : public ::testing::Test
+    {
+    protected:
+        void openWithBpm (const juce::String& bpm)
+        {
+            auto state = processor.copyPersistentState();
+            state.currentSuggestedBpm = bpm;
+            processor.resetToPersistentState (state, true);
+            ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
+            editor = openEditorOf (processor);
+            probe = std::make_unique<CadrelleEditorProbe> (*editor);
+        }
+
+        void expectLayout (std::initializer_list<Expected> table, const juce::String& where)
+        {
+            for (const auto& e : table)
+            {
+                auto* child = probe->child (e.child);
+                ASSERT_NE (child, nullptr) << e.child;
+                EXPECT_EQ (child->getBounds(), e.bounds) << e.child << " " << where;
+                EXPECT_EQ (child->isVisible(), ! e.bounds.isEmpty()) << e.child << " " << where;
+            }
+        }
+
+        void expectHidden (std::initializer_list<const char*> names, const juce::String& where)
+        {
+            for (const auto* name : names)
+                EXPECT_FALSE (probe->child (name)->isVisible()) << name << " " << where;
+        }
+
+        void setScale (double scale)
+        {
+            editor->getEditorScaling().applyScale (scale);
+        }
+
+        EditorFixtureSettings settings;
+        const ScopedTheme restoreTheme;
+        CadrelleProcessor processor;
+        std::unique_ptr<CadrelleEditor> editor;
+        std::unique_ptr<CadrelleEditorProbe> probe;
+    };
+}
+
+TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
+{
+    openWithBpm ("96 BPM");
+    const auto titleWidth = juce::jmin (varnik::BrandTitle::naturalWidth ("Cadrelle", 30.0f), 210) + 2;
+
+    expectLayout ({
+        { "brand", { 10, 12, titleWidth, 30 } }, { "mood", { 238, 12, 142, 30 } }, { "projects", { 388, 12, 98, 30 } },
+        { "json", { 494, 12, 44, 30 } }, { "help", { 546, 12, 44, 30 } },
+        { "keyCaption", { 10, 64, 30, 24 } }, { "key", { 40, 64, 72, 24 } }, { "scaleCaption", { 120, 64, 42, 24 } }, { "scale", { 162, 64, 132, 24 } },
+        { "bpmCaption", { 306, 64, 34, 24 } }, { "bpm", { 340, 64, 56, 24 } }, { "syncCaption", { 402, 64, 38, 24 } },
+        { "syncOff", { 446, 64, 48, 24 } }, { "syncLeader", { 494, 64, 48, 24 } }, { "syncFollower", { 542, 64, 48, 24 } },
+        { "sectionsCaption", { 20, 111, 72, 16 } }, { "sectionName", { 92, 111, 258, 16 } }, { "sectionRow", { 20, 131, 330, 24 } },
+        { "summary", { 20, 161, 206, 24 } }, { "autoAdvance", { 226, 161, 124, 24 } },
+        { "outputs", { 378, 111, 70, 16 } }, { "outputHint", { 448, 111, 132, 16 } },
+        { "pillAll", { 378, 131, 50, 24 } }, { "pillBass", { 428, 131, 50, 24 } }, { "pillBody", { 478, 131, 50, 24 } }, { "pillShimmer", { 528, 131, 52, 24 } },
+        { "exportAll", { 419, 161, 24, 24 } }, { "exportBass", { 451, 161, 24, 24 } }, { "exportBody", { 483, 161, 24, 24 } }, { "exportShimmer", { 515, 161, 24, 24 } },
+        { "tabShimmer", { 18, 206, 74, 24 } }, { "tabBody", { 18, 230, 74, 24 } }, { "tabBass", { 18, 254, 74, 24 } }, { "tabAll", {} },
+        { "bodyOctaveKnob", { 100, 206, 116, 72 } }, { "bodyOctaveLabel", { 100, 206, 50, 20 } },
+        { "bodyVoicingKnob", { 224, 206, 116, 72 } }, { "bodyVoicingLabel", { 224, 206, 50, 20 } },
+        { "root", { 348, 215, 74, 24 } }, { "fifth", { 428, 215, 74, 24 } }, { "withShimmer", { 508, 215, 74, 24 } },
+        { "legato", { 512, 246, 70, 22 } }, { "channelOne", {} }, { "strip", {} },
+    }, "normal, Body");
+
+    expectHidden ({ "music", "bassOctaveKnob", "shimmerOctaveKnob", "shimmerVoicingKnob", "addOctave", "laneOff",
+                    "bodyVoicingCombo", "shimmerVoicingCombo", "outputKnob", "popover" }, "normal, Body");
+
+    EXPECT_EQ (probe->area ("divider"), Rect (10, 55, 580, 1));
+    EXPECT_EQ (probe->area ("sectionsPanel"), Rect (10, 104, 350, 88));
+    EXPECT_EQ (probe->area ("outputsPanel"), Rect (368, 104, 222, 88));
+    EXPECT_EQ (probe->area ("arrangementPanel"), Rect (10, 198, 580, 88));
+    EXPECT_TRUE (probe->area ("editFocus").isEmpty());
+    EXPECT_EQ (dynamic_cast<juce::Label&> (*probe->child ("bodyOctaveLabel")).getText(), "Octave");
+}
+
+TEST_F (CadrelleEditorLayout, WithoutBpmTextTheSyncSegmentsWidenToTheLeft)
+{
+    for (const auto* blank : { "", "   " })
+    {
+        openWithBpm (blank);
+        expectLayout ({ { "bpmCaption", {} }, { "bpm", {} }, { "syncCaption", { 306, 64, 38, 24 } },
+                        { "syncOff", { 350, 64, 80, 24 } }, { "syncLeader", { 430, 64, 80, 24 } }, { "syncFollower", { 510, 64, 80, 24 } } },
+                      juce::String ("bpm '") + blank + "'");
+    }
+}
+
+TEST_F (CadrelleEditorLayout, EachVoiceTabShowsItsOwnControls)
+{
+    for (const auto voice : { 0, 2 })
+    {
+        auto state = processor.copyPersistentState();
+        state.selectedArrangementVoiceTab = voice;
+        processor.resetToPersistentState (state, true);
+        editor = openEditorOf (processor);
+        probe = std::make_unique<CadrelleEditorProbe> (*editor);
+
+        if (voice == 0)
+        {
+            expectLayout ({ { "bassOctaveKnob", { 100, 206, 116, 72 } }, { "addOctave", { 224, 215, 176, 24 } }, { "addFifth", { 406, 215, 176, 24 } } }, "Bass");
+            expectHidden ({ "bodyVoicingKnob", "shimmerVoicingKnob", "root", "laneHalo", "bodyOctaveKnob" }, "Bass");
+        }
+        else
+        {
+            expectLayout ({ { "shimmerOctaveKnob", { 100, 206, 116, 72 } }, { "shimmerVoicingKnob", { 224, 206, 116, 72 } },
+                            { "laneOff", { 348, 215, 58, 24 } }, { "laneTop", { 406, 215, 58, 24 } },
+                            { "laneColor", { 464, 215, 58, 24 } }, { "laneHalo", { 522, 215, 60, 24 } } }, "Shimmer");
+            expectHidden ({ "bodyVoicingKnob", "root", "addOctave", "bassOctaveKnob" }, "Shimmer");
+        }
+    }
+}
+
+TEST_F (CadrelleEditorLayout, TheContentBottomKeepsTheResizeCornerFreeAtEveryScale)
+{
+    openWithBpm ("96 BPM");
+
+    const struct { double scale; int bottom; } cases[] { { 0.5, 824 }, { 0.75, 836 }, { 1.0, 842 }, { 1.5, 848 }, { 2.0, 850 } };
+
+    for (const auto& c : cases)
+    {
+        setScale (c.scale);
+        const auto where = "scale " + juce::String (c.scale);
+        ASSERT_EQ (editor->getWidth(), juce::roundToInt (600 * c.scale)) << where;
+        const auto b = c.bottom;
+
+        EXPECT_EQ (probe->area ("statusPanel"), Rect (10, b - 28, 580, 28)) << where;
+        EXPECT_EQ (probe->area ("statusRow"), Rect (22, b - 26, 556, 24)) << where;
+        expectLayout ({ { "viewport", { 10, 294, 580, b - 34 - 294 } } }, where);
+        EXPECT_TRUE (probe->child ("statusDetail")->getBounds().isEmpty()) << where;
+
+        // The status line and the dock tip share what the display controls leave of the row.
+        const auto left = editor->getThemeButton().getX() - 8 - 22;
+        expectLayout ({ { "status", { 22, b - 27, left / 2, 26 } } }, where);
+        EXPECT_EQ (probe->child ("dockTip")->getBounds(), Rect (22 + left / 2, b - 27, left - left / 2, 26)) << where;
+
+        // Physical pixels: the logical rectangle times the scale.
+        auto& viewport = *probe->child ("viewport");
+        const auto physical = editor->getLocalArea (&viewport, viewport.getLocalBounds().toFloat());
+        EXPECT_EQ (physical, viewport.getBounds().toFloat() * (float) c.scale) << where;
+        EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (editor->getWidth() - 18, editor->getHeight() - 18, 18, 18)) << where;
+    }
+}
+
+TEST_F (CadrelleEditorLayout, ThePopoverModeMovesThePianoRollDownAndBackAgain)
+{
+    openWithBpm ("96 BPM");
+    auto& popover = probe->popover();
+
+    popover.setVisible (true);
+    editor->layoutChildren();
+
+    expectLayout ({
+        { "bodyVoicingLabel", { 10, 104, 40, 24 } }, { "bodyVoicingCombo", { 50, 104, 245, 24 } },
+        { "shimmerVoicingLabel", { 305, 104, 62, 24 } }, { "shimmerVoicingCombo", { 367, 104, 223, 24 } },
+        { "popover", { 10, 134, 580, 335 } }, { "viewport", { 10, 477, 580, 842 - 34 - 477 } },
+        { "sectionsCaption", {} }, { "sectionName", {} }, { "summary", {} }, { "sectionRow", {} }, { "channelOne", {} },
+        { "outputs", {} }, { "outputHint", {} }, { "legato", {} }, { "pillAll", {} },
+    }, "popover");
+    expectHidden ({ "tabBody", "tabBass", "tabShimmer", "bodyOctaveKnob", "bodyVoicingKnob", "root", "pillBass", "exportAll", "autoAdvance" }, "popover");
+
+    EXPECT_EQ (dynamic_cast<juce::Label&> (*probe->child ("bodyVoicingLabel")).getText(), "Body:");
+    EXPECT_TRUE (probe->area ("sectionsPanel").isEmpty());
+    EXPECT_TRUE (probe->area ("arrangementPanel").isEmpty());
+    EXPECT_EQ (probe->area ("editFocus"), Rect (10, 134, 580, 842 - 34 - 134).expanded (4));
+    EXPECT_TRUE (probe->pianoRoll().showsAddChordColumn);
+    EXPECT_EQ (dynamic_cast<ProgressionStripComponent&> (*probe->child ("strip")).getLaneWidth(), 580 - 40);
+
+    popover.setVisible (false);
+    editor->layoutChildren();
+    expectLayout ({ { "viewport", { 10, 294, 580, 842 - 34 - 294 } }, { "tabBody", { 18, 230, 74, 24 } } }, "closed again");
+    expectHidden ({ "popover", "bodyVoicingCombo", "shimmerVoicingCombo" }, "closed again");
+    EXPECT_FALSE (probe->pianoRoll().showsAddChordColumn);
+}
+
+TEST_F (CadrelleEditorLayout, AFollowerNeverGetsTheAddChordColumn)
+{
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
+    openWithBpm ("96 BPM");
+    probe->popover().setVisible (true);
+    editor->layoutChildren();
+    EXPECT_FALSE (probe->pianoRoll().showsAddChordColumn);
+}
+
+TEST_F (CadrelleEditorLayout, ASecondLayoutChangesNothing)
+{
+    openWithBpm ("96 BPM");
+    auto& playing = dynamic_cast<juce::TextButton&> (*probe->child ("showPlaying"));
+    playing.setButtonText ("Show Verse");
+
+    for (const auto popoverOpen : { false, true })
+    {
+        probe->popover().setVisible (popoverOpen);
+        editor->layoutChildren();
+
+        std::vector<std::pair<Rect, bool>> first;
+        auto& content = editor->getContent();
+        for (auto* child : content.getChildren())
+            first.push_back ({ child->getBounds(), child->isVisible() });
+
+        editor->layoutChildren();
+        for (int i = 0; i < content.getNumChildComponents(); ++i)
+        {
+            EXPECT_EQ (content.getChildComponent (i)->getBounds(), first[(size_t) i].first) << i;
+            EXPECT_EQ (content.getChildComponent (i)->isVisible(), first[(size_t) i].second) << i;
+        }
+    }
+
+    // The playing-section button is as wide as its caption in an 11.5 font, plus 24, at the row's right end.
+    const auto width = juce::roundToInt (varnik::textWidth (juce::Font (11.5f), "Show Verse")) + 24;
+    EXPECT_EQ (playing.getBounds(), Rect (20 + 560 - width, 477 + 8, width, 24));
+}

@@ -1,0 +1,131 @@
+#include "EditorProbe.h"
+#include "kit/ThemeTestSupport.h"
+#include "processor/CadrelleProcessor.h"
+#include "processor/PlaybackTestSupport.h"
+#include "processor/ProcessorTestSupport.h"
+#include "sync/InstanceSync.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    void runMessageLoopFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    class CadrelleEditorLifecycle : public ::testing::Test
+    {
+    protected:
+        EditorFixtureSettings settings;
+        const ScopedTheme restoreTheme;
+        CadrelleProcessor processor;
+    };
+}
+
+TEST_F (CadrelleEditorLifecycle, OpeningAndClosingWhileThePluginPlaysLeavesNothingBehind)
+{
+    PlaybackTestSupport::TestHost host (processor);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        double ppq = 0.0;
+        while (! stop.load())
+        {
+            host.block (ppq, 512);
+            ppq += 0.25;
+            ++blocks;
+        }
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto editor = openEditorOf (processor);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (processor.onSharedSelectionApplied);
+
+        // Timers and the poll tick get their turn while the window is open.
+        runMessageLoopFor (i % 10 == 0 ? 60 : 5);
+        editor.reset();
+
+        EXPECT_FALSE (processor.onSharedSelectionApplied) << "open " << i;
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+
+    // Another instance's section selection arrives after the last close and reaches no editor.
+    processor.applySharedSectionSelection (0, false);
+    runMessageLoopFor (40);
+}
+
+TEST_F (CadrelleEditorLifecycle, TheFirstPollTickReReadsTheProcessorOnce)
+{
+    auto editor = openEditorOf (processor);
+    EXPECT_EQ (editor->getSyncCount(), 0);
+    runMessageLoopFor (150);
+    EXPECT_EQ (editor->getSyncCount(), 1);
+
+    processor.onSharedSelectionApplied();
+    EXPECT_EQ (editor->getSyncCount(), 2);
+}
+
+TEST_F (CadrelleEditorLifecycle, TheEditorOpenHeartbeatWaitsAQuarterSecond)
+{
+    auto& telemetry = processor.getTelemetryClient();
+
+    openEditorOf (processor).reset();
+    runMessageLoopFor (400);
+    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 0) << "a window closed within 250 ms asks for nothing";
+
+    auto editor = openEditorOf (processor);
+    runMessageLoopFor (100);
+    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 0);
+    runMessageLoopFor (300);
+    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 1);
+}
+
+TEST_F (CadrelleEditorLifecycle, ClosingPublishesAPendingSharedChangeOnlyWhenTheBankIsCurrent)
+{
+    auto& sync = processor.getInstanceSync();
+
+    // Nothing pending: the close writes nothing.
+    auto editor = openEditorOf (processor);
+    ASSERT_FALSE (sync.isPublishPending());
+    const auto buildsBefore = sync.getBuildCount();
+    editor.reset();
+    EXPECT_EQ (sync.getBuildCount(), buildsBefore);
+
+    // A section edit whose bank is compiled is written by the close, not left to the timer.
+    editor = openEditorOf (processor);
+    SectionMode::SectionChain chain;
+    chain.add (PlaybackTestSupport::sectionWith ("Verse", "Am:1 F:1"));
+    ASSERT_TRUE (PlaybackTestSupport::setSectionsAndWait (processor, chain));
+    ASSERT_TRUE (sync.isPublishPending());
+    ASSERT_TRUE (sync.isCompiledBankCurrent());
+    editor.reset();
+    EXPECT_FALSE (sync.isPublishPending());
+}
+
+TEST_F (CadrelleEditorLifecycle, AnUpdateFoundAfterTheWindowClosedReachesNoEditor)
+{
+    auto editor = openEditorOf (processor);
+    auto& checker = processor.getUpdateChecker();
+
+    checker.setFoundUpdate ("9.9.9", "https://example.com/download");
+    runMessageLoopFor (50);
+    EXPECT_TRUE (checker.isUpdateAvailable());
+    EXPECT_EQ (checker.getLatestVersion(), "9.9.9");
+
+    editor.reset();
+    checker.setFoundUpdate ({}, "https://example.com/ignored");
+    runMessageLoopFor (50);
+    EXPECT_FALSE (checker.isUpdateAvailable());
+    EXPECT_TRUE (checker.getDownloadUrl().isEmpty()) << "no link without a version";
+}

@@ -1,0 +1,61 @@
+#include "kit/ThemeState.h"
+#include "kit/ThemeTestSupport.h"
+#include "views/ModalScrimComponent.h"
+#include "views/PianoRollComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::Colour paintedCentre (ModalScrimComponent& scrim)
+    {
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        {
+            juce::Graphics g (image);
+            scrim.paintEntireComponent (g, false);
+        }
+        return image.getPixelAt (20, 20);
+    }
+}
+
+TEST (ModalScrim, DimsInTheThemesVeilAndAlwaysCatchesClicks)
+{
+    const struct { varnik::theme::Selection selection; bool dark; } themes[] { { { 0, 0 }, true }, { { 0, 1 }, false } };
+
+    for (const auto& t : themes)
+    {
+        const ScopedTheme theme (t.selection);
+        ASSERT_EQ (varnik::theme::currentAppearance().dark, t.dark);
+
+        ModalScrimComponent scrim;
+        scrim.setBounds (0, 0, 40, 40);
+        int clicks = 0;
+        scrim.onClick = [&clicks] { ++clicks; };
+
+        EXPECT_TRUE (paintedCentre (scrim).isTransparent()) << "undimmed, it paints nothing";
+
+        scrim.setDimmed (true);
+        const auto& palette = varnik::theme::palette();
+        const auto expected = t.dark ? palette.mantle.withAlpha ((juce::uint8) 0xD9) : palette.text.withAlpha ((juce::uint8) 0x6B);
+        const auto painted = paintedCentre (scrim);
+        EXPECT_EQ (painted.getAlpha(), expected.getAlpha()) << t.dark;
+        EXPECT_NEAR (painted.getRed(), expected.getRed(), 1) << t.dark;
+        EXPECT_NEAR (painted.getBlue(), expected.getBlue(), 1) << t.dark;
+
+        scrim.setDimmed (false);
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), juce::Point<float>(), juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                      &scrim, &scrim, juce::Time::getCurrentTime(), juce::Point<float>(), juce::Time::getCurrentTime(), 1, false);
+        scrim.mouseDown (press);
+        EXPECT_EQ (clicks, 1);
+    }
+}
+
+TEST (PianoRollBars, BarCountsReadAsTheUserWritesThem)
+{
+    const struct { double bars; const char* text; } cases[] {
+        { 0.0, "0 bars" }, { 1.0, "1 bar" }, { 2.0, "2 bars" }, { 2.5, "2.5 bars" }, { 0.25, "0.25 bars" }, { 12.125, "12.125 bars" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PianoRollComponent::formatBarsForDisplay (c.bars), c.text) << c.bars;
+}
