@@ -228,3 +228,32 @@ TEST_F (CadrelleEditorLayout, ASecondLayoutChangesNothing)
     const auto width = juce::roundToInt (varnik::textWidth (juce::Font (11.5f), "Show Verse")) + 24;
     EXPECT_EQ (playing.getBounds(), Rect (20 + 560 - width, 477 + 8, width, 24));
 }
+
+TEST_F (CadrelleEditorLayout, DialogsStackAboveThePanelsTheyInterrupt)
+{
+    openWithBpm ("96 BPM");
+    auto& content = editor->getContent();
+    const auto depth = [&content] (juce::Component& c) { return content.getIndexOfChildComponent (&c); };
+
+    probe->moodGenerator().setVisible (true);
+    probe->confirmationDialog().setVisible (true);
+    editor->layoutChildren();
+
+    EXPECT_TRUE (probe->scrim().isVisible());
+    EXPECT_TRUE (probe->scrim().isDimmed()) << "the mood panel dims the canvas";
+    EXPECT_EQ (probe->scrim().getBounds(), Rect (0, 0, 600, 860));
+    EXPECT_EQ (probe->moodGenerator().getBounds(), Rect (60, 94, 480, 672));
+    EXPECT_EQ (probe->confirmationDialog().getBounds(), Rect (50, 345, 500, 170));
+    EXPECT_GT (depth (probe->confirmationDialog()), depth (probe->moodGenerator()));
+    EXPECT_GT (depth (probe->moodGenerator()), depth (probe->scrim()));
+
+    // Only the confirmation left: the scrim still catches clicks but no longer dims.
+    probe->moodGenerator().setVisible (false);
+    editor->layoutChildren();
+    EXPECT_TRUE (probe->scrim().isVisible());
+    EXPECT_FALSE (probe->scrim().isDimmed());
+
+    probe->confirmationDialog().setVisible (false);
+    editor->layoutChildren();
+    EXPECT_FALSE (probe->scrim().isVisible());
+}

@@ -28,6 +28,8 @@ public:
     auto& pianoRoll() { return editor.pianoRoll; }
     auto& moodGenerator() { return editor.moodGenerator; }
     auto& helpPanel() { return editor.helpPanel; }
+    auto& confirmationDialog() { return editor.confirmationDialog; }
+    auto& supportDialog() { return *editor.supportDialog; }
     auto& legatoButton() { return editor.legatoButton; }
     auto& showPlayingSectionButton() { return editor.showPlayingSectionButton; }
     auto selectedVoiceTab() const { return editor.selectedVoiceTab; }
