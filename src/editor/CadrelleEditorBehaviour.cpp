@@ -80,8 +80,6 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
             knob->setValue (combo->getSelectedId(), juce::dontSendNotification);
 }
 
-void CadrelleEditor::showArrangementKnobMenu (juce::Slider&, juce::ComboBox&) {}
-void CadrelleEditor::showOutputLayerKnobMenu() {}
 void CadrelleEditor::updateShimmerControlsEnabledState() {}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const

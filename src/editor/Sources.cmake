@@ -4,6 +4,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorKnobMenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorRouting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp

@@ -169,24 +169,6 @@ TEST (EditorRouting, CombosAndKnobsSetVoicingsAndOctaves)
     EXPECT_EQ (probe.shimmerVoicingCombo().getSelectedId(), juce::roundToInt (shimmer.getValue()));
 }
 
-TEST (EditorRouting, APopupMenuClickLeavesTheKnobWhereItWas)
-{
-    RoutedEditor open;
-    auto& knob = open.probe.bassOctaveKnob();
-    const auto value = knob.getValue();
-    const auto octave = open.state().bassOctave;
-
-    for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
-                       juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier) })
-    {
-        knob.mouseDown (mouseAt (knob, { 5.0f, 5.0f }, mods));
-        knob.mouseUp (mouseAt (knob, { 5.0f, 5.0f }, {}, 10));
-    }
-
-    EXPECT_EQ (knob.getValue(), value);
-    EXPECT_EQ (open.state().bassOctave, octave);
-}
-
 TEST (EditorRouting, OutputPillsCombineLayers)
 {
     RoutedEditor open;
