@@ -110,3 +110,32 @@ TEST (CadrelleVoiceColours, TheCacheFollowsTheAppearanceFromItsFirstRequest)
     EXPECT_EQ (detail::voiceSlots(), thirdPair);
     EXPECT_EQ (colorVoiceBody(), varnik::theme::palette().sapphire);
 }
+
+TEST (CadrelleVoiceColours, TiesBelowTheThresholdGoToTheEarlierPair)
+{
+    const FreshVoiceCache fresh;
+    const ScopedTheme theme (ScopedTheme::selectionOf ("catppuccin-mocha"));
+    auto& palette = varnik::theme::detail::state().palette;
+
+    struct RestorePalette
+    {
+        ~RestorePalette() { target = saved; }
+        varnik::theme::Palette& target;
+        const varnik::theme::Palette saved { target };
+    } restore { palette };
+
+    // All body candidates alike and every voice close to Shimmer: no pair reaches 16, and the
+    // pairs sharing a bass colour tie.
+    palette.mauve = juce::Colour (0xff8090a0);
+    palette.blue = palette.sapphire = palette.sky = palette.lavender = juce::Colour (0xff8494a8);
+
+    palette.teal = palette.green = juce::Colour (0xff7c8c9c);
+    EXPECT_EQ (detail::chooseVoiceSlots(), firstPair) << "every pair ties: the first wins";
+
+    // Green a little further from the others than teal: its pairs tie among themselves, and the
+    // earliest of them, pair 2, wins over pair 7.
+    palette.green = juce::Colour (0xff70808e);
+    ASSERT_GT (detail::voiceSeparation ({ Slot::green, Slot::sky }), detail::voiceSeparation (firstPair));
+    ASSERT_LT (detail::voiceSeparation ({ Slot::green, Slot::sky }), 16.0);
+    EXPECT_EQ (detail::chooseVoiceSlots(), (VoiceSlots { Slot::green, Slot::blue }));
+}
