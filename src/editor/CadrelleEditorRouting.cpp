@@ -1,5 +1,6 @@
 #include "CadrelleEditor.h"
 
+#include "EditorButtonStyling.h"
 #include "state/SongScale.h"
 
 // Where each of the window's own controls leads: clicks, combo choices, knob moves and the
@@ -201,6 +202,7 @@ void CadrelleEditor::selectArrangementVoiceTab (ArrangementVoiceTab tab)
     selectedVoiceTab = tab;
     processorRef.editStoredState ([tab] (State& state) { state.selectedArrangementVoiceTab = (int) tab; });
     updateArrangementVoiceTabButtons();
+    EditorButtonStyling::applyVoiceColouring (legatoButton, accentForArrangementVoice (tab), outputPillLookAndFeel);
     layoutChildren();
 }
 

@@ -1,5 +1,7 @@
 #include "EditorChildren.h"
 #include "EditorProbe.h"
+#include "editor/CadrelleUiColours.h"
+#include "editor/EditorColourIds.h"
 #include "kit/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/HostParameterIds.h"
@@ -135,6 +137,7 @@ TEST (EditorRouting, VoiceTabsSelectTheVoiceAndLegatoFollowsIt)
     open.click (open.button ("Show Bass arrangement"));
     EXPECT_EQ (open.state().selectedArrangementVoiceTab, 0);
     EXPECT_EQ (legato.getToggleState(), open.state().bassLegato) << "the switch shows the Bass voice now";
+    EXPECT_EQ (legato.findColour (pillAccentColourId), CadrelleUiColours::colorVoiceBass()) << "and wears its colour";
 }
 
 TEST (EditorRouting, CombosAndKnobsSetVoicingsAndOctaves)
