@@ -98,13 +98,8 @@ void CadrelleEditor::startUp()
             layoutChildren();
     }
 
-    // A window closed before the delay sends no editor-open heartbeat.
-    juce::Component::SafePointer<CadrelleEditor> safeThis (this);
-    juce::Timer::callAfterDelay (heartbeatDelayMs, [safeThis]
-    {
-        if (safeThis != nullptr)
-            safeThis->processorRef.getTelemetryClient().sendHeartbeatOnOpenIfAllowed();
-    });
+    openHeartbeatDelay.onDue = [this] { processorRef.getTelemetryClient().sendHeartbeatOnOpenIfAllowed(); };
+    openHeartbeatDelay.startTimer (heartbeatDelayMs);
 
     progressionHistory.reset (captureProgressionHistorySnapshot());
 

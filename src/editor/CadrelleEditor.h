@@ -438,5 +438,24 @@ private:
 
     int syncCount = 0;
 
+    /** Asks for the editor-open heartbeat once, a quarter second after the window opened. Owned
+        rather than left to Timer::callAfterDelay, whose pending call outlives a closed window
+        and is never freed when the process ends first; going with the window, it sends nothing
+        for a window closed sooner.
+    */
+    struct OpenHeartbeatDelay : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            if (onDue != nullptr)
+                onDue();
+        }
+
+        std::function<void()> onDue;
+    };
+
+    OpenHeartbeatDelay openHeartbeatDelay;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CadrelleEditor)
 };
