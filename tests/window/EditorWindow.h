@@ -62,6 +62,10 @@ struct EditorWindow
 
         // As X does: the pointer moves there before the button goes down, and the process's
         // modifier state follows each event (a button re-reads it when the focus moves).
+        // Components ask the real pointer where it is (hover, focus changes): it must be there too.
+        juce::Desktop::setMousePosition (peer->localToGlobal (position).roundToInt());
+        settle();
+
         const auto send = [peer, position] (juce::ModifierKeys mods)
         {
             juce::ModifierKeys::currentModifiers = mods;
@@ -73,6 +77,39 @@ struct EditorWindow
         send (keys);
         send (buttons);
         send (keys);
+        settle();
+    }
+
+    /** A left-button drag from the target's centre by offset, in steps, as a hand moves. */
+    void dragFrom (const juce::Component& target, juce::Point<float> offset)
+    {
+        auto* peer = editor->getPeer();
+        const auto start = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        const auto send = [peer] (juce::Point<float> at, juce::ModifierKeys mods)
+        {
+            juce::Desktop::setMousePosition (peer->localToGlobal (at).roundToInt());
+            juce::ModifierKeys::currentModifiers = mods;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                    juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::getMillisecondCounter());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        };
+
+        send (start, {});
+        for (int step = 0; step <= 10; ++step)
+            send (start + offset * ((float) step / 10.0f), juce::ModifierKeys::leftButtonModifier);
+        send (start + offset, {});
+        settle();
+    }
+
+    /** One notch of the mouse wheel over the target's centre. */
+    void wheelAt (const juce::Component& target, float deltaY)
+    {
+        auto* peer = editor->getPeer();
+        const auto at = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        juce::Desktop::setMousePosition (peer->localToGlobal (at).roundToInt());
+        settle();
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(),
+                                { 0.0f, deltaY, false, false, false });
         settle();
     }
 
