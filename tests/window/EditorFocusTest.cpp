@@ -1,5 +1,7 @@
 #include "EditorWindow.h"
 #include "kit/KeyboardNavigationFocus.h"
+#include "kit/ThemeContrast.h"
+#include "kit/ThemeState.h"
 
 #include "XWindowCapture.h"
 
@@ -50,4 +52,43 @@ TEST (EditorFocus, TabShowsFocusRingsUntilTheNextClick)
 
     open.clickAt (open.label);
     EXPECT_FALSE (active());
+}
+
+TEST (EditorFocus, AButtonReachedByTabWearsALavenderRingUntilAClick)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    OpenEditor open;
+    varnik::KeyboardNavigationFocus::active() = false;
+
+    open.clickAt (open.field);
+    ASSERT_TRUE (open.waitUntil ([&] { return open.field.hasKeyboardFocus (false); }));
+
+    // Tab on from the field to a button that is off, so its own outline is not lavender.
+    juce::Button* focused = nullptr;
+    for (int presses = 0; presses < 12 && focused == nullptr; ++presses)
+    {
+        auto* before = juce::Component::getCurrentlyFocusedComponent();
+        open.waitUntil ([&open] { return open.editor->getPeer()->isFocused(); });
+        open.editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+        open.waitUntil ([before] { return juce::Component::getCurrentlyFocusedComponent() != before; });
+        auto* button = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());
+        if (button != nullptr && ! button->getToggleState() && button->getWidth() > 20)
+            focused = button;
+    }
+
+    ASSERT_NE (focused, nullptr) << "Tab reaches a button";
+    ASSERT_TRUE (varnik::KeyboardNavigationFocus::active());
+
+    const auto lavender = varnik::theme::palette()[varnik::theme::familySlot (varnik::theme::Slot::lavender)];
+    const auto edge = [&] { return focused->createComponentSnapshot (focused->getLocalBounds()).getPixelAt (0, focused->getHeight() / 2); };
+    const auto isLavender = [&lavender] (juce::Colour c)
+    {
+        return std::abs (c.getRed() - lavender.getRed()) < 24 && std::abs (c.getGreen() - lavender.getGreen()) < 24
+            && std::abs (c.getBlue() - lavender.getBlue()) < 24;
+    };
+
+    EXPECT_TRUE (isLavender (edge())) << focused->getButtonText() << " " << edge().toDisplayString (true);
+
+    open.clickAt (open.label);
+    EXPECT_FALSE (isLavender (edge())) << "a click hides the ring";
 }
