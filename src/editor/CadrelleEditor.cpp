@@ -3,7 +3,6 @@
 #include "processor/ProductInfo.h"
 #include "sync/InstanceSync.h"
 
-#include "kit/StandardColours.h"
 #include "kit/ThemeState.h"
 
 namespace
