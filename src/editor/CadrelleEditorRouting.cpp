@@ -117,7 +117,12 @@ void CadrelleEditor::comboBoxChanged (juce::ComboBox* combo)
     else if (combo == &shimmerOctaveCombo)
         processorRef.editStoredState ([id] (State& state) { state.shimmerOctave = id - 5; });
     else if (combo == &keyCombo || combo == &scaleCombo)
-        applySongKeyAndScale (keyCombo.getText(), scaleCombo.getText());
+    {
+        // A combo that shows nothing yet keeps the song's value rather than clearing it.
+        const auto song = processorRef.copyPersistentState();
+        applySongKeyAndScale (keyCombo.getSelectedId() > 0 ? keyCombo.getText() : song.songRootKey,
+                              scaleCombo.getSelectedId() > 0 ? scaleCombo.getText() : song.songScaleName);
+    }
     else
         return;
 

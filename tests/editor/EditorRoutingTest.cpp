@@ -222,7 +222,11 @@ TEST (EditorRouting, SyncKeyScaleAndAutoAdvanceReachTheProcessor)
         return box != nullptr && box->getNumItems() == 12 && box->getTooltip().startsWith ("Song key");
     });
     auto& keyCombo = dynamic_cast<juce::ComboBox&> (key);
+    // The song has a scale that the scale combo does not show yet.
+    open.processor.editStoredState ([] (State& s) { s.songScaleName = "Dorian"; });
+    const auto songScale = open.state().songScaleName;
     keyCombo.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (open.state().songScaleName, songScale) << "choosing a key keeps the song's scale";
     const auto chosen = keyCombo.getText();
     EXPECT_EQ (open.state().songRootKey, chosen);
     if (! open.state().currentOwnScale)
