@@ -3,7 +3,6 @@
 #include "processor/ProductInfo.h"
 #include "sync/InstanceSync.h"
 
-#include "kit/StandardColours.h"
 #include "kit/ThemeState.h"
 
 namespace
@@ -48,6 +47,7 @@ CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
     addChildComponent (progressionPanel, -1);
 
     configureControls();
+    connectControlCallbacks();
 
     contentWrapper.owner = this;
     contentWrapper.setVisible (true);
@@ -194,20 +194,3 @@ void CadrelleEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         refreshUpdateStatus();
 }
 
-void CadrelleEditor::applyThemeColours()
-{
-    customLookAndFeel.applyPalette();
-    varnik::theme::applyStandardColours (roleTabLookAndFeel);
-    varnik::theme::applyStandardColours (outputPillLookAndFeel);
-
-    chordEditPopover.applyThemeColours();
-    confirmationDialog.applyThemeColours();
-    sectionRenameDialog.applyThemeColours();
-    sectionScalePopover.applyThemeColours();
-    moodGenerator.applyThemeColours();
-    if (chordJsonOverlay != nullptr)
-        chordJsonOverlay->applyThemeColours();
-    projectLibrary.applyThemeColours();
-
-    repaint();
-}

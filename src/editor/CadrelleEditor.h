@@ -222,6 +222,22 @@ private:
     bool anyFullOverlayVisible() const;
     std::vector<juce::Component*> lookAndFeelChildren();
 
+    // Control routing (CadrelleEditorRouting.cpp)
+    void connectControlCallbacks();
+    void commitArrangementKnobValue (juce::Slider& knob);
+    void submitProgression();
+    void applyShimmerLaneMode (int lane);
+    void selectArrangementVoiceTab (ArrangementVoiceTab tab);
+    void toggleOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode layer);
+    void applySyncModeFromUi (InstanceSync::Mode mode);
+    void applySongKeyAndScale (const juce::String& key, const juce::String& scale);
+
+    /** Brings the switches, choices, knobs, pills and segments in step with the stored state. */
+    void mirrorArrangementControls();
+
+    /** Timer 1: mirrors host parameter changes into their controls once they reach the state. */
+    void mirrorHostParametersOnChange();
+
     // Behaviour (CadrelleEditorBehaviour.cpp)
     void updateSharedEditingControlsForSyncMode();
     void refreshUpdateStatus();

@@ -24,13 +24,25 @@ void CadrelleEditor::timerCallback (int timerId)
     {
         firstPollPending = false;
         syncFromProcessor (false);
+        mirrorArrangementControls();
+    }
+    else if (timerId == 1)
+    {
+        mirrorHostParametersOnChange();
+    }
+    else if (timerId == 2)
+    {
+        stopTimer (2);
+        refreshProgressionStrip (progressionEditor.getText());
     }
 }
 
 void CadrelleEditor::animatePlayhead() {}
 void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
-void CadrelleEditor::refreshUpdateStatus() {}
-void CadrelleEditor::applyHelpButtonColours() {}
+void CadrelleEditor::refreshUpdateStatus()
+{
+    applyHelpButtonColours();
+}
 
 ProgressionUndoRedoSnapshot CadrelleEditor::captureProgressionHistorySnapshot() const
 {
@@ -47,18 +59,6 @@ void CadrelleEditor::stopSuggestionAudition()
 void CadrelleEditor::ensureSelectedSection (bool) {}
 void CadrelleEditor::updateTransportDisplay() {}
 void CadrelleEditor::updateSectionNameLabel() {}
-
-juce::Colour CadrelleEditor::accentForArrangementVoice (ArrangementVoiceTab) const
-{
-    return varnik::theme::palette().mauve;
-}
-
-void CadrelleEditor::updateArrangementVoiceTabButtons()
-{
-    bassTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::bass, juce::dontSendNotification);
-    bodyTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::body, juce::dontSendNotification);
-    shimmerTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::shimmer, juce::dontSendNotification);
-}
 
 void CadrelleEditor::syncLegatoButtonFromState (const SectionMode::SectionData& section)
 {
@@ -80,10 +80,6 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
             knob->setValue (combo->getSelectedId(), juce::dontSendNotification);
 }
 
-void CadrelleEditor::showArrangementKnobMenu (juce::Slider&, juce::ComboBox&) {}
-void CadrelleEditor::showOutputLayerKnobMenu() {}
-void CadrelleEditor::setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode) {}
-void CadrelleEditor::applyOutputLayerKnobColours() {}
 void CadrelleEditor::updateShimmerControlsEnabledState() {}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const
@@ -111,13 +107,6 @@ void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode 
 
 void CadrelleEditor::refreshMidiExportTooltips() {}
 
-void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)
-{
-    syncOffButton.setToggleState (mode == InstanceSync::Mode::off, juce::dontSendNotification);
-    syncLeaderButton.setToggleState (mode == InstanceSync::Mode::leader, juce::dontSendNotification);
-    syncFollowerButton.setToggleState (mode == InstanceSync::Mode::follower, juce::dontSendNotification);
-}
-
 void CadrelleEditor::refreshProgressionStrip (const juce::String&) {}
 void CadrelleEditor::handleChordTimelinePress (int, juce::Component*, juce::Point<int>) {}
 void CadrelleEditor::handleChordTimelineDrag (int, juce::Component*, juce::Point<int>) {}
@@ -142,10 +131,3 @@ void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDrag (const juce::MouseEvent&) {}
 bool CadrelleEditor::keyPressed (const juce::KeyPress&) { return false; }
-void CadrelleEditor::buttonClicked (juce::Button*) {}
-void CadrelleEditor::sliderValueChanged (juce::Slider*) {}
-void CadrelleEditor::sliderDragEnded (juce::Slider*) {}
-void CadrelleEditor::textEditorTextChanged (juce::TextEditor&) {}
-void CadrelleEditor::textEditorReturnKeyPressed (juce::TextEditor&) {}
-void CadrelleEditor::textEditorFocusLost (juce::TextEditor&) {}
-void CadrelleEditor::comboBoxChanged (juce::ComboBox*) {}

@@ -2,13 +2,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The look-and-feel of pill-shaped toggle buttons such as the output layer pills.
-    Starts with the current palette's standard colours. Message thread.
+/** Draws pill toggles such as the output layer pills: a rounded body by state and, while on,
+    an outline in the accent read from pillAccentColourId. Stateless. Message thread.
 */
 class OutputPillLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     OutputPillLookAndFeel();
+    ~OutputPillLookAndFeel() override;
+
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool highlighted, bool down) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputPillLookAndFeel)

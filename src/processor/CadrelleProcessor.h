@@ -133,6 +133,12 @@ public:
     void setArrangeBodyAddFifth (bool enabled);
     void setArrangeBodyWithShimmer (bool enabled);
 
+    /** Edits fields of the stored state that have no setter of their own: edit runs under the
+        state lock, then the state tree is rebuilt and a recompile requested. edit must not call
+        back into the processor.
+    */
+    void editStoredState (const std::function<void (PersistentState&)>& edit);
+
     // State: reads (any thread)
     PersistentState copyPersistentState() const;
     PersistentState copyPersistentState (juce::uint64& revision) const;
@@ -199,6 +205,9 @@ public:
 
     /** The kit services the editor shows and asks; message thread. */
     varnik::UpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
+
+    /** The auto-advance switch shared with the other instances on this machine; message thread. */
+    varnik::SharedAutoAdvance& getSharedAutoAdvance() noexcept { return sharedAutoAdvance; }
     varnik::TelemetryClient& getTelemetryClient() noexcept { return telemetry; }
 
     /** The MCP bridge's instance id; empty while there is no bridge. */

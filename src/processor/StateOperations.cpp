@@ -230,9 +230,14 @@ void CadrelleProcessor::setMoodGeneratorKeyId (int keyId)
 
 void CadrelleProcessor::setArrangementSwitch (bool PersistentState::*field, bool enabled)
 {
+    editStoredState ([field, enabled] (PersistentState& state) { state.*field = enabled; });
+}
+
+void CadrelleProcessor::editStoredState (const std::function<void (PersistentState&)>& edit)
+{
     {
         const juce::ScopedLock lock (stateLock);
-        persistentState.*field = enabled;
+        edit (persistentState);
         rebuildStateTreeLocked();
     }
 

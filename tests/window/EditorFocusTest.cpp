@@ -1,7 +1,7 @@
-#include "editor/CadrelleEditor.h"
+#include "EditorWindow.h"
 #include "kit/KeyboardNavigationFocus.h"
-#include "kit/ScopedAppDataFolder.h"
-#include "processor/CadrelleProcessor.h"
+#include "kit/ThemeContrast.h"
+#include "kit/ThemeState.h"
 
 #include "XWindowCapture.h"
 
@@ -12,70 +12,7 @@ namespace
     // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
     const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
 
-    /** The editor in a real window, with a text field and a label on its canvas. */
-    struct OpenEditor
-    {
-        OpenEditor()
-        {
-            editor.reset (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
-            editor->getContent().addAndMakeVisible (field);
-            editor->getContent().addAndMakeVisible (label);
-            field.setBounds (20, 100, 200, 24);
-            label.setBounds (20, 200, 200, 24);
-            editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-            editor->setVisible (true);
-            editor->toFront (true);
-            // The server knows the window is focused before JUCE has handled that event, which
-            // hands the focus to the editor; clicks must come after it.
-            waitUntil ([this] { return editor->getPeer()->isFocused(); });
-            waitUntil ([this] { return editor->hasKeyboardFocus (true); });
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-        }
-
-        ~OpenEditor()
-        {
-            editor->getContent().removeChildComponent (&field);
-            editor->getContent().removeChildComponent (&label);
-        }
-
-        static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
-
-        /** X delivers focus changes asynchronously; gives them up to two seconds. */
-        static bool waitUntil (const std::function<bool()>& condition)
-        {
-            for (int waited = 0; waited < 2000 && ! condition(); waited += 20)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-            return condition();
-        }
-
-        void clickAt (const juce::Component& target)
-        {
-            auto* peer = editor->getPeer();
-
-            // A component takes the focus on a click only while its window has the X focus.
-            waitUntil ([peer] { return peer->isFocused(); });
-            settle();
-
-            const auto position = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-            const auto now = juce::Time::getMillisecondCounter();
-
-            // As X does: the pointer moves there before the button goes down.
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure, 0.0f, now - 20);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys::leftButtonModifier,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, now);
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                                    juce::MouseInputSource::defaultPressure, 0.0f, now + 20);
-            settle();
-        }
-
-        const ScopedAppDataFolder appData;
-        CadrelleProcessor processor;
-        std::unique_ptr<CadrelleEditor> editor;
-        juce::TextEditor field;
-        juce::Label label { {}, "Key:" };
-    };
+    using OpenEditor = EditorWindow;
 }
 
 TEST (EditorFocus, AClickOffATextFieldGivesTheEditorTheFocus)
@@ -115,4 +52,43 @@ TEST (EditorFocus, TabShowsFocusRingsUntilTheNextClick)
 
     open.clickAt (open.label);
     EXPECT_FALSE (active());
+}
+
+TEST (EditorFocus, AButtonReachedByTabWearsALavenderRingUntilAClick)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    OpenEditor open;
+    varnik::KeyboardNavigationFocus::active() = false;
+
+    open.clickAt (open.field);
+    ASSERT_TRUE (open.waitUntil ([&] { return open.field.hasKeyboardFocus (false); }));
+
+    // Tab on from the field to a button that is off, so its own outline is not lavender.
+    juce::Button* focused = nullptr;
+    for (int presses = 0; presses < 12 && focused == nullptr; ++presses)
+    {
+        auto* before = juce::Component::getCurrentlyFocusedComponent();
+        open.waitUntil ([&open] { return open.editor->getPeer()->isFocused(); });
+        open.editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+        open.waitUntil ([before] { return juce::Component::getCurrentlyFocusedComponent() != before; });
+        auto* button = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());
+        if (button != nullptr && ! button->getToggleState() && button->getWidth() > 20)
+            focused = button;
+    }
+
+    ASSERT_NE (focused, nullptr) << "Tab reaches a button";
+    ASSERT_TRUE (varnik::KeyboardNavigationFocus::active());
+
+    const auto lavender = varnik::theme::palette()[varnik::theme::familySlot (varnik::theme::Slot::lavender)];
+    const auto edge = [&] { return focused->createComponentSnapshot (focused->getLocalBounds()).getPixelAt (0, focused->getHeight() / 2); };
+    const auto isLavender = [&lavender] (juce::Colour c)
+    {
+        return std::abs (c.getRed() - lavender.getRed()) < 24 && std::abs (c.getGreen() - lavender.getGreen()) < 24
+            && std::abs (c.getBlue() - lavender.getBlue()) < 24;
+    };
+
+    EXPECT_TRUE (isLavender (edge())) << focused->getButtonText() << " " << edge().toDisplayString (true);
+
+    open.clickAt (open.label);
+    EXPECT_FALSE (isLavender (edge())) << "a click hides the ring";
 }

@@ -108,3 +108,29 @@ TEST (HostShot, TheDemoSongsWindowPaintsItsPanelsAndTheHeaderDivider)
     for (const auto y : { 54, 56, 98 })
         EXPECT_EQ (picture.getPixelAt (300, y).getARGB(), base) << "canvas at y " << y;
 }
+
+TEST (HostShot, TheLightAndDarkLooksPaintCanvasPanelsAndTheSelectedTab)
+{
+    const ScratchFolder scratch;
+
+    const struct
+    {
+        const char* theme;
+        juce::uint32 canvas, panel, bodyTabBar;
+    } cases[] {
+        { "catppuccin", 0xff1e1e2e, 0xff313244, 0xff89b4fa },
+        { "catppuccin:light", 0xffeff1f5, 0xfff6f8fc, 0xff1e66f5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto picture = takeShot ({ "--state", CADRELLE_DEMO_SONG, "--theme", c.theme }, scratch.base.getChildFile ("look.png"));
+        ASSERT_TRUE (picture.isValid()) << c.theme;
+
+        EXPECT_EQ (picture.getPixelAt (300, 600).getARGB(), c.canvas) << c.theme << ": canvas";
+        EXPECT_EQ (picture.getPixelAt (15, 185).getARGB(), c.panel) << c.theme << ": sections panel";
+        EXPECT_EQ (picture.getPixelAt (300, 281).getARGB(), c.panel) << c.theme << ": arrangement panel";
+        // The bar at the left edge of the selected Body tab, in the voice's colour.
+        EXPECT_EQ (picture.getPixelAt (20, 241).getARGB(), c.bodyTabBar) << c.theme << ": Body tab bar";
+    }
+}
