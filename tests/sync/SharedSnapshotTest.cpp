@@ -137,9 +137,18 @@ namespace
         processor.setMoodGeneratorVisible (true);
         EXPECT_TRUE (sync().isCompiledBankCurrent());
 
+        // The generation thread may publish at any moment after an edit, so the bank from before
+        // the edit is put back by hand once the fresh one is out.
+        const auto bankBeforeEdit = processor.getActiveBank();
         processor.setProgression ("Dm7 G7 Cmaj7");
-        EXPECT_FALSE (sync().isCompiledBankCurrent());
         ASSERT_TRUE (waitForPublishedBank (processor));
+        const auto freshBank = processor.getActiveBank();
+        EXPECT_TRUE (sync().isCompiledBankCurrent());
+
+        processor.publishCompiledBank (bankBeforeEdit);
+        EXPECT_FALSE (sync().isCompiledBankCurrent());
+
+        processor.publishCompiledBank (freshBank);
         EXPECT_TRUE (sync().isCompiledBankCurrent());
     }
 
