@@ -226,15 +226,18 @@ TEST (EditorCallbacks, TheScrimClosesOnlyTheSectionScalePopover)
     CallbackEditor open;
     auto& probe = open.probe;
 
+    auto& scale = probe.sectionScalePopover();
+    scale.sectionIndex = 0;
+    scale.pending = true; // about to open, not shown yet
+
     probe.popover().setVisible (true);
     open.editor->layoutChildren();
     probe.scrim().onClick();
     EXPECT_TRUE (probe.popover().isVisible()) << "the chord edit popover is not the scrim's to close";
+    EXPECT_EQ (scale.sectionIndex, 0);
+    EXPECT_TRUE (scale.pending);
 
     probe.popover().setVisible (false);
-    auto& scale = probe.sectionScalePopover();
-    scale.sectionIndex = 0;
-    scale.pending = true;
     scale.setVisible (true);
     open.editor->layoutChildren();
 
