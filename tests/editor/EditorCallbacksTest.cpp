@@ -349,3 +349,37 @@ TEST (EditorCallbacks, StatusLinesOfChordEditingAndAutoAdvance)
     settle();
     EXPECT_EQ (open.status(), wasOn ? "Following the DAW playhead through Sections" : "This section will repeat");
 }
+
+TEST (EditorCallbacks, HelpShowsTheUpdateNoticeOnlyWhileAnUpdateIsKnown)
+{
+    CallbackEditor open;
+    auto& content = open.probe.helpPanel().content;
+    auto& updates = open.processor.getUpdateChecker();
+    auto& help = open.button ("Show help, privacy & tips");
+
+    updates.setFoundUpdate ("9.9.9", "https://example.com/download");
+    help.triggerClick();
+    settle();
+    EXPECT_EQ (content.updateVersion, "9.9.9");
+    EXPECT_FALSE (content.getUpdateBox().isEmpty());
+
+    open.probe.helpPanel().onClose();
+    updates.setFoundUpdate ({}, {});
+    help.triggerClick();
+    settle();
+    EXPECT_TRUE (content.updateVersion.isEmpty());
+    EXPECT_TRUE (content.getUpdateBox().isEmpty());
+}
+
+TEST (EditorCallbacks, PlayingASectionFromTheRowSwitchesToItAtOnce)
+{
+    CallbackEditor open;
+    open.processor.commitSectionChain (chainOf ({ "A", "B", "C" }), 0, true);
+
+    open.probe.sectionRow().onSectionPlayed (2);
+    EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2);
+    EXPECT_EQ (open.status(), "Playing C now");
+
+    open.probe.sectionRow().onSectionPlayed (7);
+    EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2) << "no such section";
+}
