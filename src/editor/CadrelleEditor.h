@@ -222,8 +222,21 @@ private:
     bool anyFullOverlayVisible() const;
     std::vector<juce::Component*> lookAndFeelChildren();
 
-    // Control routing (CadrelleEditorRouting.cpp)
+    // Children's callbacks (CadrelleEditorCallbacks.cpp)
     void connectControlCallbacks();
+    void connectProgressionCallbacks();
+    void connectChordEditCallbacks();
+    void connectDialogCallbacks();
+    void connectKnobMenuCallbacks();
+    void connectPianoRollCallbacks();
+    void connectPanelCallbacks();
+    void connectSectionRowCallbacks();
+    void showStatus (const juce::String& text);
+    void showStatus (const juce::String& text, juce::Colour colour);
+    bool isFollower() const;
+
+    // Control routing (CadrelleEditorRouting.cpp)
+    void openOverlay (juce::Component& overlay);
     void commitArrangementKnobValue (juce::Slider& knob);
     void submitProgression();
     void applyShimmerLaneMode (int lane);
@@ -278,6 +291,7 @@ private:
     void setProgressionFromTokens (const std::vector<EditableProgressionToken>& tokens);
     void selectChordTimelineIndex (int index);
     void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
+    void confirmAbandonChordProgressionEditorThen (std::function<void()> action);
     void animatePlayhead();
 
     struct ChordPress

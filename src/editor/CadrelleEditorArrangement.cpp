@@ -145,11 +145,6 @@ void CadrelleEditor::configureOctavesAndVoicings()
     configureKnob (bodyVoicingKnob, "Drag to set Body voicing", 1.0, 7.0, voicingText);
     configureKnob (shimmerVoicingKnob, "Drag to set Shimmer voicing", 1.0, 7.0, voicingText);
 
-    bassOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bassOctaveKnob, bassOctaveCombo); };
-    bodyOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bodyOctaveKnob, bodyOctaveCombo); };
-    shimmerOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerOctaveKnob, shimmerOctaveCombo); };
-    bodyVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (bodyVoicingKnob, bodyVoicingCombo); };
-    shimmerVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerVoicingKnob, shimmerVoicingCombo); };
     syncArrangementKnobsFromComboBoxes();
 }
 
@@ -170,7 +165,6 @@ void CadrelleEditor::configureOutputs()
     outputShimmerPill.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     configureKnob (outputLayerKnob, "Drag to set Channel 1 output", 1.0, 7.0, outputText);
-    outputLayerKnob.onRightClick = [this] { showOutputLayerKnobMenu(); };
     styleLabel (outputLayerKnobLabel, {}, 12.0f, true, juce::Justification::centred);
 
     const auto mode = processorRef.activeOutputLayerMode.load();

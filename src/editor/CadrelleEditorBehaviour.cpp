@@ -126,6 +126,12 @@ void CadrelleEditor::setProgressionFromTokens (const std::vector<EditableProgres
 void CadrelleEditor::selectChordTimelineIndex (int) {}
 void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
 
+void CadrelleEditor::confirmAbandonChordProgressionEditorThen (std::function<void()> action)
+{
+    // No chord-edit draft can be open yet, so there is nothing to ask about.
+    action();
+}
+
 void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}

@@ -201,7 +201,12 @@ void CadrelleEditor::configureHelp()
     support.endpoint = varnik::getSupportEndpoint();
     support.hostName = [this] { return processorRef.getTelemetryClient().getCurrentDaw(); };
     support.projectSnapshot = [] { return juce::String(); };
-    support.onClose = [] {};
+    support.onClose = [this]
+    {
+        helpPanel.setVisible (true);
+        helpPanel.toFront (false);
+        layoutChildren();
+    };
     supportDialog = std::make_unique<varnik::SupportDialog> (std::move (support));
     addChildComponent (*supportDialog, -1);
 
@@ -227,7 +232,6 @@ void CadrelleEditor::configureSections()
 
     show (autoAdvanceButton);
     autoAdvanceButton.addMouseListener (this, false);
-    processorRef.onSharedSelectionApplied = [this] { syncFromProcessor (true); };
     autoAdvanceButton.setTitle ("Auto-Advance section playback");
 
     styleLabel (sectionsLabel, "Sections", 12.0f, true, juce::Justification::centredLeft);

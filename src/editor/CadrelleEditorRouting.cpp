@@ -50,17 +50,6 @@ namespace
     }
 }
 
-void CadrelleEditor::connectControlCallbacks()
-{
-    autoAdvanceButton.onClick = [this]
-    {
-        const auto on = autoAdvanceButton.getToggleState();
-        processorRef.setSectionPlaybackModeFromUi (on ? SectionMode::SectionPlaybackMode::advanceSections
-                                                      : SectionMode::SectionPlaybackMode::loopSection);
-        processorRef.getSharedAutoAdvance().write (on, -1);
-    };
-}
-
 void CadrelleEditor::buttonClicked (juce::Button* button)
 {
     const auto on = button->getToggleState();
@@ -84,6 +73,36 @@ void CadrelleEditor::buttonClicked (juce::Button* button)
     else if (button == &syncOffButton)      applySyncModeFromUi (InstanceSync::Mode::off);
     else if (button == &syncLeaderButton)   applySyncModeFromUi (InstanceSync::Mode::leader);
     else if (button == &syncFollowerButton) applySyncModeFromUi (InstanceSync::Mode::follower);
+    else if (button == &helpButton)
+    {
+        auto& updates = processorRef.getUpdateChecker();
+        const auto available = updates.isUpdateAvailable();
+        helpPanel.setUpdateNotice (available ? updates.getLatestVersion() : juce::String(), available ? updates.getDownloadUrl() : juce::String());
+        helpPanel.setVisible (true);
+        layoutChildren();
+        return;
+    }
+    else if (button == &projectsButton)      { confirmAbandonChordProgressionEditorThen ([this] { openOverlay (projectLibrary); }); return; }
+    else if (button == &chordJsonButton)     { confirmAbandonChordProgressionEditorThen ([this] { openOverlay (*chordJsonOverlay); }); return; }
+    else if (button == &moodGeneratorButton)
+    {
+        confirmAbandonChordProgressionEditorThen ([this]
+        {
+            processorRef.setMoodGeneratorVisible (true);
+            openOverlay (moodGenerator);
+        });
+        return;
+    }
+    else if (button == &progressionPanelCloseButton)
+    {
+        // A follower's text comes from its leader; closing must not send it back.
+        if (! isFollower())
+            submitProgression();
+
+        progressionPanel.setVisible (false);
+        layoutChildren();
+        return;
+    }
     else if (button == &legatoButton)
     {
         // Only the voice's working value: the section keeps its own until it is stored.
@@ -182,6 +201,12 @@ void CadrelleEditor::textEditorFocusLost (juce::TextEditor& editor)
 {
     if (&editor == &progressionEditor)
         submitProgression();
+}
+
+void CadrelleEditor::openOverlay (juce::Component& overlay)
+{
+    overlay.setVisible (true);
+    layoutChildren();
 }
 
 void CadrelleEditor::submitProgression()

@@ -2,6 +2,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorArrangement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorKnobMenus.cpp

@@ -32,6 +32,18 @@ public:
     auto& supportDialog() { return *editor.supportDialog; }
     auto& legatoButton() { return editor.legatoButton; }
     auto& showPlayingSectionButton() { return editor.showPlayingSectionButton; }
+    auto& progressionPanel() { return editor.progressionPanel; }
+    auto& progressionPanelCloseButton() { return editor.progressionPanelCloseButton; }
+    auto& projectLibrary() { return editor.projectLibrary; }
+    auto& chordJsonOverlay() { return *editor.chordJsonOverlay; }
+    auto& arrangementHelp() { return editor.arrangementHelp; }
+    auto& sectionRow() { return editor.sectionRow; }
+    auto& sectionRenameDialog() { return editor.sectionRenameDialog; }
+    auto& sectionScalePopover() { return editor.sectionScalePopover; }
+    auto& statusLabel() { return editor.statusLabel; }
+    auto& dockTipLabel() { return editor.dockTipLabel; }
+    auto& pianoRollTitleLabel() { return editor.pianoRollTitleLabel; }
+    auto& autoAdvanceButton() { return editor.autoAdvanceButton; }
     auto selectedVoiceTab() const { return editor.selectedVoiceTab; }
     auto& tab (int voice) { return voice == 0 ? editor.bassTabButton : voice == 1 ? editor.bodyTabButton : editor.shimmerTabButton; }
 

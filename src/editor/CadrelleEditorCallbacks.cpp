@@ -1,0 +1,370 @@
+#include "CadrelleEditor.h"
+
+#include "CadrelleUiColours.h"
+
+// Every callback the window sets on its children, in one place and in the order it sets them.
+// Each captures only the editor: the children are its members, so none outlives it.
+
+namespace
+{
+    constexpr int pollIntervalMs = 33;
+    const juce::String addChordTip { "Add chord at end" };
+}
+
+void CadrelleEditor::showStatus (const juce::String& text)
+{
+    statusLabel.setText (text, juce::dontSendNotification);
+}
+
+void CadrelleEditor::showStatus (const juce::String& text, juce::Colour colour)
+{
+    showStatus (text);
+    statusLabel.setColour (juce::Label::textColourId, colour);
+}
+
+bool CadrelleEditor::isFollower() const
+{
+    return processorRef.getSyncMode() == InstanceSync::Mode::follower;
+}
+
+void CadrelleEditor::connectControlCallbacks()
+{
+    connectProgressionCallbacks();
+    connectChordEditCallbacks();
+    connectDialogCallbacks();
+    connectKnobMenuCallbacks();
+    connectPianoRollCallbacks();
+    connectPanelCallbacks();
+    connectSectionRowCallbacks();
+}
+
+void CadrelleEditor::connectProgressionCallbacks()
+{
+    progressionStrip.onChordPress = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
+    progressionStrip.onChordDrag = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
+    progressionStrip.onChordRelease = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    progressionStrip.onChordHover = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::strip); };
+    progressionStrip.onChordOpen = [this] (int i) { openChordEditorForIndex (i); };
+    progressionStrip.onChordContextMenu = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
+    progressionStrip.onAppendChord = [this] { openChordEditorForAppend(); };
+}
+
+void CadrelleEditor::connectChordEditCallbacks()
+{
+    chordEditPopover.onCancel = [this]
+    {
+        clearChordEditPreview (true);
+        chordEditPopover.setVisible (false);
+        chordEditScrim.setVisible (false);
+        showStatus ("Status: Chord edit cancelled");
+        layoutChildren();
+    };
+
+    chordEditPopover.onApply = [this] (int, const juce::String&)
+    {
+        materializeCurrentChordEditDraft (true);
+        setProgressionFromTokens (chordEditDraftTokens);
+        chordEditPopover.setVisible (false);
+        showStatus ("Status: Chord updated");
+        layoutChildren();
+    };
+
+    chordEditPopover.onInsert = [this] (int index, const juce::String& token, bool after)
+    {
+        const auto insertInto = [&] (std::vector<EditableProgressionToken>& tokens)
+        {
+            const auto position = juce::jlimit (0, (int) tokens.size(), index + (after ? 1 : 0));
+            tokens.insert (tokens.begin() + position, parseProgressionToken (token));
+        };
+
+        if (chordEditPreviewActive)
+        {
+            insertInto (chordEditDraftTokens);
+            updateChordEditPreview (index, token);
+            showStatus ("Status: Chord inserted into draft");
+            return;
+        }
+
+        auto tokens = parseProgressionTokens (processorRef.copyPersistentState().progression);
+        insertInto (tokens);
+        setProgressionFromTokens (tokens);
+        showStatus ("Status: Chord inserted");
+    };
+
+    chordEditPopover.onDraftChanged = [this] (int i, const juce::String& token) { updateChordEditPreview (i, token); };
+    chordEditPopover.onPreviewStart = [this] { selectChordTimelineIndex (chordEditPreviewIndex); };
+    chordEditPopover.onPreviewStop = [this] { stopSuggestionAudition(); };
+    chordEditPopover.onAuditionInContext = [this] (int, const juce::String&) { stopSuggestionAudition(); };
+    chordEditPopover.onAuditionStop = [this] { stopSuggestionAudition(); };
+    chordEditPopover.onAddAt = [this] (int i, bool after) { openChordEditorForInsert (i, after); };
+    chordEditPopover.onRemove = [this] (int i) { deleteChordEditPreviewToken (i); };
+    chordEditPopover.onUndoRedo = [this] (bool redo) { redo ? redoChordEditDraftEdit() : undoChordEditDraftEdit(); };
+    chordEditPopover.onLayout = [this] { layoutChildren(); };
+}
+
+void CadrelleEditor::connectDialogCallbacks()
+{
+    confirmationDialog.onLayout = [this] { layoutChildren(); };
+
+    sectionRenameDialog.onRename = [this] (int section, const juce::String& name)
+    {
+        const auto trimmed = name.trim();
+
+        if (trimmed.isEmpty())
+        {
+            showStatus ("Status: Section name required", CadrelleUiColours::colorWarningText());
+            return;
+        }
+
+        auto chain = processorRef.getSectionChain();
+        if (! juce::isPositiveAndBelow (section, chain.size()))
+            return;
+
+        chain[section].name = trimmed;
+        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
+        ensureSelectedSection (false);
+        showStatus ("Status: Section renamed", CadrelleUiColours::colorStatusSuccess());
+    };
+
+    sectionRenameDialog.onError = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorDangerText()); };
+    sectionRenameDialog.onLayout = [this] { layoutChildren(); };
+
+    sectionScalePopover.onApply = [this] (int section, bool ownScale, const juce::String& root, const juce::String& scale)
+    {
+        auto chain = processorRef.getSectionChain();
+        if (! juce::isPositiveAndBelow (section, chain.size()))
+            return;
+
+        const auto song = processorRef.copyPersistentState();
+        auto& target = chain[section];
+        target.ownScale = ownScale;
+        target.rootKey = ownScale ? root : song.songRootKey;
+        target.scale = ownScale ? scale : song.songScaleName;
+        processorRef.commitSectionChain (chain, song.selectedSectionViewIndex, section == song.selectedSectionViewIndex);
+        showStatus (ownScale ? "Status: Section has its own scale" : "Status: Section follows the song scale");
+    };
+
+    sectionScalePopover.onLayout = [this] { layoutChildren(); };
+
+    chordEditScrim.onClick = [this]
+    {
+        if (! sectionScalePopover.isVisible())
+            return;
+
+        sectionScalePopover.setVisible (false);
+        sectionScalePopover.sectionIndex = -1;
+        sectionScalePopover.pending = false;
+
+        if (sectionScalePopover.onLayout != nullptr)
+            sectionScalePopover.onLayout();
+    };
+}
+
+void CadrelleEditor::connectKnobMenuCallbacks()
+{
+    bassOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bassOctaveKnob, bassOctaveCombo); };
+    bodyOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (bodyOctaveKnob, bodyOctaveCombo); };
+    shimmerOctaveKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerOctaveKnob, shimmerOctaveCombo); };
+    bodyVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (bodyVoicingKnob, bodyVoicingCombo); };
+    shimmerVoicingKnob.onRightClick = [this] { showArrangementKnobMenu (shimmerVoicingKnob, shimmerVoicingCombo); };
+    outputLayerKnob.onRightClick = [this] { showOutputLayerKnobMenu(); };
+}
+
+void CadrelleEditor::connectPianoRollCallbacks()
+{
+    showPlayingSectionButton.onClick = [this]
+    {
+        const auto active = processorRef.getActiveSectionIndex();
+        if (active < 0 || sectionRow.onSectionChosen == nullptr)
+            return;
+
+        if (sectionRow.playingIndex != active)
+        {
+            sectionRow.playingIndex = active;
+            sectionRow.repaint();
+        }
+
+        sectionRow.onSectionChosen (active);
+    };
+
+    pianoRoll.onChordPress = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
+    pianoRoll.onChordDrag = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
+    pianoRoll.onChordRelease = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    pianoRoll.onChordHover = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::pianoRoll); };
+    pianoRoll.onChordContextMenu = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
+    pianoRoll.onAppendChord = [this] { openChordEditorForAppend(); };
+    pianoRoll.onAppendChordAfterLast = [this] { openChordEditorForAppend(); };
+
+    pianoRoll.onAddColumnHover = [this] (bool hovered)
+    {
+        // Leaving the column clears only its own tip, never one another control put there.
+        if (hovered)
+            dockTipLabel.setText (addChordTip, juce::dontSendNotification);
+        else if (dockTipLabel.getText() == addChordTip)
+            dockTipLabel.setText ({}, juce::dontSendNotification);
+    };
+
+    pianoRoll.onSizeChanged = [this]
+    {
+        pianoRollViewport.resized();
+        pianoRollTitleLabel.setText ("Piano Roll | " + PianoRollComponent::formatBarsForDisplay (pianoRoll.getTotalBars()), juce::dontSendNotification);
+    };
+}
+
+void CadrelleEditor::connectPanelCallbacks()
+{
+    moodGenerator.onClose = [this]
+    {
+        moodGenerator.setVisible (false);
+        processorRef.setMoodGeneratorVisible (false);
+        layoutChildren();
+    };
+
+    moodGenerator.onSettingsChanged = [this]
+    {
+        const auto moodId = moodGenerator.moodCombo.getSelectedId();
+        const auto keyId = moodGenerator.keyCombo.getSelectedId();
+        const auto fifthOfFifth = moodGenerator.fifthOfFifthToggle.getToggleState();
+        const auto tritone = moodGenerator.tritoneToggle.getToggleState();
+        const auto chromaticMediant = moodGenerator.chromaticMediantToggle.getToggleState();
+        const auto slashChords = moodGenerator.slashChordsToggle.getToggleState();
+        const auto bars = moodGenerator.getSelectedBars();
+
+        processorRef.editStoredState ([=] (CadrelleProcessor::PersistentState& state)
+        {
+            state.moodId = moodId;
+            state.moodKeyId = keyId;
+            state.moodFifthOfFifth = fifthOfFifth;
+            state.moodTritone = tritone;
+            state.moodChromaticMediant = chromaticMediant;
+            state.moodSlashChords = slashChords;
+            state.moodBars = bars;
+        });
+    };
+
+    helpPanel.onClose = [this]
+    {
+        helpPanel.setVisible (false);
+        layoutChildren();
+    };
+
+    helpPanel.onUsageStatisticsToggled = [this] (bool on)
+    {
+        auto& telemetry = processorRef.getTelemetryClient();
+        telemetry.setTelemetryEnabled (on);
+        helpPanel.content.usageToggle.setToggleState (telemetry.isTelemetryEnabled(), juce::dontSendNotification);
+
+        if (on)
+            telemetry.sendHeartbeatOnOpenIfAllowed();
+    };
+
+    helpPanel.onContactSupport = [this]
+    {
+        helpPanel.setVisible (false);
+
+        if (supportDialog != nullptr)
+        {
+            supportDialog->setBounds (0, 0, logicalWidth, logicalHeight);
+            supportDialog->open ({});
+        }
+
+        layoutChildren();
+    };
+
+    if (welcomeDialog != nullptr)
+        welcomeDialog->onComplete = [this] (bool accepted)
+        {
+            auto& telemetry = processorRef.getTelemetryClient();
+            helpPanel.content.usageToggle.setToggleState (telemetry.isTelemetryEnabled(), juce::dontSendNotification);
+
+            if (accepted)
+                telemetry.sendHeartbeatOnOpenIfAllowed();
+        };
+
+    arrangementHelp.onClose = [this]
+    {
+        arrangementHelp.setVisible (false);
+        layoutChildren();
+    };
+
+    chordJsonOverlay->onPresetApplied = [this] (const ChordPreset& preset)
+    {
+        auto chain = processorRef.getSectionChain();
+        if (chain.size() >= SectionMode::SectionChain::maxSections)
+            return;
+
+        chain.add (preset.section);
+        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
+        showStatus ("Status: JSON preset applied");
+    };
+
+    chordJsonOverlay->onPaletteApplied = [this] (const std::vector<ChordPreset>& palette)
+    {
+        SectionMode::SectionChain chain;
+        for (const auto& preset : palette)
+            if (chain.size() < SectionMode::SectionChain::maxSections)
+                chain.add (preset.section);
+
+        processorRef.commitSectionChain (chain, chain.isEmpty() ? -1 : 0, ! chain.isEmpty());
+        showStatus ("Status: Section Palette imported");
+    };
+
+    chordJsonOverlay->onClosed = [this] { startTimer (1, pollIntervalMs); };
+
+    processorRef.onSharedSelectionApplied = [this] { syncFromProcessor (true); };
+
+    autoAdvanceButton.onClick = [this]
+    {
+        const auto on = autoAdvanceButton.getToggleState();
+        processorRef.setSectionPlaybackModeFromUi (on ? SectionMode::SectionPlaybackMode::advanceSections
+                                                      : SectionMode::SectionPlaybackMode::loopSection);
+        processorRef.getSharedAutoAdvance().write (on, -1);
+        showStatus (on ? "Following the DAW playhead through Sections" : "This section will repeat");
+    };
+}
+
+void CadrelleEditor::connectSectionRowCallbacks()
+{
+    sectionRow.onSectionChosen = [this] (int index)
+    {
+        processorRef.selectSection (index);
+        processorRef.getSharedAutoAdvance().write (autoAdvanceButton.getToggleState(), index);
+        updateSectionNameLabel();
+        syncFromProcessor (true);
+    };
+
+    sectionRow.onSectionPlayed = [this] (int index)
+    {
+        const auto chain = processorRef.getSectionChain();
+        if (! juce::isPositiveAndBelow (index, chain.size()))
+            return;
+
+        processorRef.setActiveSectionParameterFromProcessor (index);
+        showStatus ("Playing " + chain[index].name + " now");
+    };
+
+    sectionRow.onRowChanged = [this]
+    {
+        if (isFollower())
+            return;
+
+        processorRef.commitSectionChain (sectionRow.sections, sectionRow.playingIndex, false);
+        ensureSelectedSection (false);
+    };
+
+    sectionRow.onAddSection = [this]
+    {
+        auto chain = processorRef.getSectionChain();
+        if (chain.size() >= SectionMode::SectionChain::maxSections)
+            return;
+
+        SectionMode::SectionData section;
+        section.name = chain.nextAutoName();
+        section.progression = {};
+        chain.add (section);
+        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
+        showStatus ("Status: Empty section " + section.name + " added");
+    };
+
+    sectionRow.onNameLineRefresh = [this] { updateSectionNameLabel(); };
+}
