@@ -287,25 +287,35 @@ void CadrelleEditor::connectPanelCallbacks()
         layoutChildren();
     };
 
+    // An applied preset or palette replaces the song; a follower plays its leader's sections.
     chordJsonOverlay->onPresetApplied = [this] (const ChordPreset& preset)
     {
-        auto chain = processorRef.getSectionChain();
-        if (chain.size() >= SectionMode::SectionChain::maxSections)
+        if (isFollower())
             return;
 
+        SectionMode::SectionChain chain;
         chain.add (preset.section);
-        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
+        processorRef.commitImportedSectionChain (chain, 0);
+        syncFromProcessor (true);
         showStatus ("Status: JSON preset applied");
     };
 
     chordJsonOverlay->onPaletteApplied = [this] (const std::vector<ChordPreset>& palette)
     {
+        if (isFollower())
+            return;
+
         SectionMode::SectionChain chain;
         for (const auto& preset : palette)
             if (chain.size() < SectionMode::SectionChain::maxSections)
                 chain.add (preset.section);
 
-        processorRef.commitSectionChain (chain, chain.isEmpty() ? -1 : 0, ! chain.isEmpty());
+        if (chain.isEmpty())
+            processorRef.setSectionChain (chain);
+        else
+            processorRef.commitImportedSectionChain (chain, 0);
+
+        syncFromProcessor (! chain.isEmpty());
         showStatus ("Status: Section Palette imported");
     };
 
