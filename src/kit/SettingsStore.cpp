@@ -158,17 +158,7 @@ namespace varnik
         if (value.getDynamicObject() == nullptr)
             return false;
 
-        return withLocks (false, [&]
-        {
-            auto settings = loadForChange();
-            auto* object = settings.getDynamicObject();
-
-            if (object == nullptr)
-                return false;
-
-            object->setProperty (section, value);
-            return saveSettings (settings);
-        });
+        return changeSettings ([&] (juce::DynamicObject& settings) { settings.setProperty (section, value); });
     }
 
     bool SettingsStore::setProperty (const juce::Identifier& section, const juce::Identifier& key, const juce::var& value) const
@@ -181,6 +171,20 @@ namespace varnik
         if (! update)
             return false;
 
+        return changeSettings ([&] (juce::DynamicObject& settings)
+        {
+            auto sectionValue = settings.getProperty (section);
+
+            if (sectionValue.getDynamicObject() == nullptr)
+                sectionValue = newObject();
+
+            update (*sectionValue.getDynamicObject());
+            settings.setProperty (section, sectionValue);
+        });
+    }
+
+    bool SettingsStore::changeSettings (const std::function<void (juce::DynamicObject&)>& change) const
+    {
         return withLocks (false, [&]
         {
             auto settings = loadForChange();
@@ -189,13 +193,7 @@ namespace varnik
             if (object == nullptr)
                 return false;
 
-            auto sectionValue = sectionOf (settings, section);
-
-            if (sectionValue.isVoid())
-                sectionValue = newObject();
-
-            update (*sectionValue.getDynamicObject());
-            object->setProperty (section, sectionValue);
+            change (*object);
             return saveSettings (settings);
         });
     }

@@ -80,6 +80,11 @@ namespace varnik
         Result withLocks (Result emptyResult, Operation&& operation) const;
 
         juce::var loadForChange() const;
+
+        // Loads the settings object under both locks, lets `change` edit it and saves it whole;
+        // false when the file could not be read as an object or the save failed.
+        bool changeSettings (const std::function<void (juce::DynamicObject&)>& change) const;
+
         void removeLegacyFiles() const;
 
         juce::String folder;
