@@ -16,6 +16,15 @@ namespace
         return c == '#' || c == 'b';
     }
 
+    bool containsWhitespace (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if (juce::CharacterFunctions::isWhitespace (*p))
+                return true;
+
+        return false;
+    }
+
     bool isBassNote (const juce::String& text)
     {
         const auto length = text.length();
@@ -75,7 +84,9 @@ EditableProgressionToken parseProgressionToken (const juce::String& tokenText)
 
     // A second marker left in the chord text cannot be taken apart: written back after the
     // quality, it would be the one found first on the next read and the token would change again.
-    if (HarmonicMarkers::containsMarker (working))
+    // Tokens are split at spaces only, so a tab or line break can sit inside one. Trimmed out of
+    // the quality, it would join what follows to the root ("a\n#m" would come back as "a#m").
+    if (HarmonicMarkers::containsMarker (working) || containsWhitespace (working))
     {
         token.structured = false;
         return token;

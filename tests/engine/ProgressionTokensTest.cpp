@@ -90,6 +90,8 @@ TEST (ProgressionTokens, TheNormalFormIsReachedInOneStep)
         { "C{TT}{V/{V/V}V}", "C{TT}{V/{V/V}V}" }, // a second marker keeps the token as written
         { "G9{V/{TT}V}:0", "G9{V/{TT}V}:0" },
         { "Cm7/G{CM}:0.5 r:T96 H7/{V/V}", "Cm7/G{CM}:0.5 R:T96 H7/{V/V}" },
+        { "Cm a\n\n#\nm a\n#1", "Cm a\n\n#\nm a\n#1" }, // a line break inside a token keeps it as written
+        { "a\t#m7:2", "a\t#m7:2" },
     };
 
     for (const auto& c : cases)
