@@ -68,7 +68,7 @@ TEST (EditorFocus, AButtonReachedByTabWearsALavenderRingUntilAClick)
     for (int presses = 0; presses < 12 && focused == nullptr; ++presses)
     {
         auto* before = juce::Component::getCurrentlyFocusedComponent();
-        open.waitUntil ([&open] { return open.editor->getPeer()->isFocused(); });
+        open.waitForWindowFocus();
         open.editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
         open.waitUntil ([before] { return juce::Component::getCurrentlyFocusedComponent() != before; });
         auto* button = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());

@@ -4,6 +4,8 @@
 #include "kit/ScopedAppDataFolder.h"
 #include "processor/CadrelleProcessor.h"
 
+#include "XWindowCapture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -25,7 +27,7 @@ struct EditorWindow
         editor->toFront (true);
         // The server knows the window is focused before JUCE has handled that event, which
         // hands the focus to the editor; clicks must come after it.
-        waitUntil ([this] { return editor->getPeer()->isFocused(); });
+        waitForWindowFocus();
         waitUntil ([this] { return editor->hasKeyboardFocus (true); });
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
     }
@@ -38,6 +40,16 @@ struct EditorWindow
     }
 
     static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
+
+    /** Waits until the server gives the window the focus and JUCE has handled every event that
+        came before: a FocusIn handled late would take the focus back from what a click gave it. */
+    void waitForWindowFocus()
+    {
+        auto* peer = editor->getPeer();
+        waitUntil ([peer] { return peer->isFocused(); });
+        CadrelleHost::wakeXEventQueue ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+        settle();
+    }
 
     /** X delivers focus changes asynchronously; gives them up to two seconds. */
     static bool waitUntil (const std::function<bool()>& condition)
@@ -54,8 +66,7 @@ struct EditorWindow
         auto* peer = editor->getPeer();
 
         // A component takes the focus on a click only while its window has the X focus.
-        waitUntil ([peer] { return peer->isFocused(); });
-        settle();
+        waitForWindowFocus();
 
         const auto position = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
         const auto keys = buttons.withoutMouseButtons();

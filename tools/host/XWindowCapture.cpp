@@ -65,6 +65,22 @@ namespace CadrelleHost
             XCloseDisplay (static_cast<Display*> (display));
     }
 
+    void wakeXEventQueue (unsigned long window)
+    {
+        const DisplayConnection connection;
+
+        if (connection.display == nullptr || window == 0)
+            return;
+
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (connection.display, "CADRELLE_WAKE", False);
+        event.xclient.format = 32;
+        XSendEvent (connection.display, (Window) window, False, NoEventMask, &event);
+        XSync (connection.display, False);
+    }
+
     juce::Image captureXWindow (unsigned long window, int width, int height)
     {
         const DisplayConnection connection;
