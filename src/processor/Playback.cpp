@@ -35,14 +35,15 @@ void CadrelleProcessor::prepareToPlay (double sampleRate, int)
     telemetry.prepareForHostPlayback (sampleRate);
     currentSampleRate = sampleRate;
     forgetSoundingNotes();
-    pendingNextSection = -1;
-    previousPpq = -1.0;
+    resetPlaybackBookkeeping();
 }
 
 void CadrelleProcessor::releaseResources()
 {
     forgetSoundingNotes();
-    pendingNextSection = -1;
+    // The host may resume anywhere without a stopped block first, so nothing of the old pass
+    // may carry over.
+    resetPlaybackBookkeeping();
 }
 
 void CadrelleProcessor::forgetSoundingNotes() noexcept

@@ -526,3 +526,32 @@ TEST_F (Playback, SwitchingTheOutputLayerWhilePlayingMovesOnlyChannelOne)
     EXPECT_EQ (notesOn (4), shimmer);
     EXPECT_TRUE (host.block (0.2, 512).empty());
 }
+
+TEST_F (Playback, AHostThatPreparesAgainWhilePlayingStartsAfreshWhereItResumes)
+{
+    useSections ({ sectionWith ("A", "C:1 F:1 G:1 Am:1") });
+
+    // Hosts re-prepare for a new sample rate or an offline render and may resume playing
+    // elsewhere without a stopped block in between.
+    const struct
+    {
+        const char* name;
+        bool prepareAgain;
+    } cases[] = { { "prepared again", true }, { "released only", false } };
+
+    for (const auto& c : cases)
+    {
+        TestHost host (processor);
+        host.block (0.0, 512, false);
+        host.block (100.0, 512);
+
+        processor.releaseResources();
+
+        if (c.prepareAgain)
+            processor.prepareToPlay (44100.0, 512);
+
+        host.block (0.0, 512);
+        EXPECT_NEAR (status().beatInSection, 0.0, 1e-9) << c.name;
+        EXPECT_NEAR (processor.beatsUntilSectionEnd.load(), 16.0, 1e-9) << c.name;
+    }
+}
