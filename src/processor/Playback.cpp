@@ -100,7 +100,8 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const ScopedAudioBank audioBank (publishedBanks);
     const auto ppqPosition = position.getPpqPosition();
 
-    if (audioBank.bank == nullptr || ! ppqPosition.hasValue())
+    // A beat that is no finite number places nothing, and the walk would keep it for good.
+    if (audioBank.bank == nullptr || ! ppqPosition.hasValue() || ! std::isfinite (*ppqPosition))
     {
         playbackStatus.publishIdle();
         return;

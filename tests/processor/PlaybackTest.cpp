@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace PlaybackTestSupport;
@@ -553,5 +554,25 @@ TEST_F (Playback, AHostThatPreparesAgainWhilePlayingStartsAfreshWhereItResumes)
         host.block (0.0, 512);
         EXPECT_NEAR (status().beatInSection, 0.0, 1e-9) << c.name;
         EXPECT_NEAR (processor.beatsUntilSectionEnd.load(), 16.0, 1e-9) << c.name;
+    }
+}
+
+TEST_F (Playback, ABlockWithoutAFiniteBeatLeavesPlaybackAsItWas)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    for (const auto beat : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity() })
+    {
+        host.block (0.0, 512, false);
+        host.block (1.0, 512);
+
+        EXPECT_TRUE (host.block (beat, 512).empty()) << beat;
+        EXPECT_TRUE (processor.chordNotesSounding.load()) << beat;
+
+        EXPECT_TRUE (host.block (1.02, 512).empty()) << beat;
+        EXPECT_NEAR (status().beatInSection, 1.02, 1e-9) << beat;
+        EXPECT_NEAR (processor.beatsUntilSectionEnd.load(), 8.0 - 1.02, 1e-9) << beat;
     }
 }
