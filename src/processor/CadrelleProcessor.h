@@ -81,6 +81,9 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    /** Audio thread, while the host bypasses the plug-in: ends every note it started. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -340,6 +343,8 @@ private:
     static constexpr int maxSoundingNotes = 256;
 
     void handlePreviewCommand (juce::MidiBuffer& midi) noexcept;
+    void switchOffPreviewNotes (juce::MidiBuffer& midi) noexcept;
+    void switchOffNotesToSilence (juce::MidiBuffer& midi) noexcept;
     void stopAndReset (juce::MidiBuffer& midi) noexcept;
     void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
     /** The walk moves on to a pass that begins inside the block that starts at ppq. */

@@ -69,11 +69,7 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     const auto numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < numNotesToSilence; ++i)
-        midi.addEvent (makeNoteMessage (false, notesToSilence[(size_t) i].channel, notesToSilence[(size_t) i].note, 0), 0);
-
-    numNotesToSilence = 0;
-
+    switchOffNotesToSilence (midi);
     handlePreviewCommand (midi);
 
     juce::AudioPlayHead::PositionInfo position;
@@ -131,6 +127,24 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
     playChords (*audioBank.bank, sectionCount, ppq, tempo, blockBeats, jumped, midi, numSamples);
+}
+
+void CadrelleProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Hosts keep passing MIDI through a bypassed plug-in, so notes it left on would hang until
+    // the bypass is lifted; once it is, playing starts afresh.
+    buffer.clear();
+    switchOffNotesToSilence (midi);
+    switchOffPreviewNotes (midi);
+    stopAndReset (midi);
+}
+
+void CadrelleProcessor::switchOffNotesToSilence (juce::MidiBuffer& midi) noexcept
+{
+    for (int i = 0; i < numNotesToSilence; ++i)
+        midi.addEvent (makeNoteMessage (false, notesToSilence[(size_t) i].channel, notesToSilence[(size_t) i].note, 0), 0);
+
+    numNotesToSilence = 0;
 }
 
 void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept

@@ -55,10 +55,7 @@ void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept
     if (! previewSlots.readActive (command) || command.sequence == lastPreviewSequence)
         return;
 
-    for (int i = 0; i < numSoundingPreviewNotes; ++i)
-        midi.addEvent (makeNoteMessage (false, soundingPreviewNotes[(size_t) i].channel, soundingPreviewNotes[(size_t) i].note, 0), 0);
-
-    numSoundingPreviewNotes = 0;
+    switchOffPreviewNotes (midi);
 
     if (! command.allNotesOff)
     {
@@ -73,4 +70,12 @@ void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept
     }
 
     lastPreviewSequence = command.sequence;
+}
+
+void CadrelleProcessor::switchOffPreviewNotes (juce::MidiBuffer& midi) noexcept
+{
+    for (int i = 0; i < numSoundingPreviewNotes; ++i)
+        midi.addEvent (makeNoteMessage (false, soundingPreviewNotes[(size_t) i].channel, soundingPreviewNotes[(size_t) i].note, 0), 0);
+
+    numSoundingPreviewNotes = 0;
 }

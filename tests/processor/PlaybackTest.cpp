@@ -576,3 +576,27 @@ TEST_F (Playback, ABlockWithoutAFiniteBeatLeavesPlaybackAsItWas)
         EXPECT_NEAR (processor.beatsUntilSectionEnd.load(), 8.0 - 1.02, 1e-9) << beat;
     }
 }
+
+TEST_F (Playback, BypassingSwitchesOffEveryNoteAndResumingStrikesTheChordAgain)
+{
+    useSections ({ sectionWith ("A", "Cmaj7:1") });
+    TestHost host (processor);
+    const auto countOf = [] (const std::vector<Event>& events, bool on)
+    { return std::count_if (events.begin(), events.end(), [on] (const Event& e) { return e.on == on; }); };
+
+    processor.publishPreviewCommand ({ { 5, 40 } }, 100, false);
+    const auto started = host.block (0.0, 256);
+    const auto chordOns = countOf (started, true) - 1;
+    ASSERT_GT (chordOns, 0);
+
+    const auto bypassed = host.bypassedBlock (0.01, 256);
+    EXPECT_EQ (countOf (bypassed, false), chordOns + 1) << "the chord and the preview end";
+    EXPECT_EQ (countOf (bypassed, true), 0);
+    EXPECT_TRUE (std::any_of (bypassed.begin(), bypassed.end(), [] (const Event& e) { return e.channel == 5 && e.note == 40; }));
+    EXPECT_FALSE (processor.chordNotesSounding.load());
+    EXPECT_TRUE (host.bypassedBlock (0.02, 256).empty());
+
+    const auto resumed = host.block (0.03, 256);
+    EXPECT_EQ (countOf (resumed, true), chordOns) << "the preview ended for good";
+    EXPECT_EQ (countOf (resumed, false), 0);
+}

@@ -48,11 +48,32 @@ namespace PlaybackTestSupport
         /** Runs one block at the given position and returns its note events in buffer order. */
         std::vector<Event> block (double ppq, int numSamples, bool playing = true)
         {
+            return run (ppq, numSamples, playing, false);
+        }
+
+        /** Runs one block as a host does while the user bypasses the plug-in. */
+        std::vector<Event> bypassedBlock (double ppq, int numSamples)
+        {
+            return run (ppq, numSamples, true, true);
+        }
+
+        CadrelleProcessor& processor;
+        double sampleRate;
+        TestPlayHead playHead;
+        juce::MidiBuffer midi;
+
+    private:
+        std::vector<Event> run (double ppq, int numSamples, bool playing, bool bypassed)
+        {
             playHead.ppq = ppq;
             playHead.playing = playing;
             juce::AudioBuffer<float> audio (0, numSamples);
             midi.clear();
-            processor.processBlock (audio, midi);
+
+            if (bypassed)
+                processor.processBlockBypassed (audio, midi);
+            else
+                processor.processBlock (audio, midi);
 
             std::vector<Event> events;
 
@@ -67,11 +88,6 @@ namespace PlaybackTestSupport
 
             return events;
         }
-
-        CadrelleProcessor& processor;
-        double sampleRate;
-        TestPlayHead playHead;
-        juce::MidiBuffer midi;
     };
 
     /** Sets the sections and waits, bounded, for the generation thread to publish them. */

@@ -111,6 +111,18 @@ namespace
             }
         }
 
+        void bypass (int blocks)
+        {
+            for (int i = 0; i < blocks; ++i)
+            {
+                midi.clear();
+                countingThisThread = true;
+                processor.processBlockBypassed (audio, midi);
+                countingThisThread = false;
+                eventsSeen += midi.getNumEvents();
+            }
+        }
+
         CadrelleProcessor& processor;
         TestPlayHead playHead;
         juce::AudioBuffer<float> audio { 2, 4096 };
@@ -143,6 +155,8 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
     processor.publishPreviewCommand ({ { 1, 60 }, { 2, 64 } }, 100, false);
     host.play (72.0, 20);
     processor.publishPreviewCommand ({}, 100, true);
+    host.bypass (5);                                                // the host bypasses us
+    host.play (72.5, 5);
     host.play (73.0, 20, 512, false);                               // stop
     host.play (0.0, 20);                                            // restart
     processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
