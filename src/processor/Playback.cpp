@@ -112,7 +112,9 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     }
 
-    const auto tempo = position.getBpm().orFallback (defaultTempo);
+    // A tempo that is no finite number would hide every position jump from the walk.
+    const auto hostTempo = position.getBpm().orFallback (defaultTempo);
+    const auto tempo = std::isfinite (hostTempo) ? hostTempo : defaultTempo;
     const auto sectionCount = (int) audioBank.bank->sectionSnapshots.size();
 
     if (sectionCount <= 0)

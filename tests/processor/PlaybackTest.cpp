@@ -600,3 +600,21 @@ TEST_F (Playback, BypassingSwitchesOffEveryNoteAndResumingStrikesTheChordAgain)
     EXPECT_EQ (countOf (resumed, true), chordOns) << "the preview ended for good";
     EXPECT_EQ (countOf (resumed, false), 0);
 }
+
+TEST_F (Playback, ATempoThatIsNoFiniteNumberPlaysAtTheDefaultTempo)
+{
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    for (const auto bpm : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        host.playHead.bpm = bpm;
+        host.block (0.0, 512, false);
+        host.block (9.0, 512);
+
+        // A move back to beat 1 is a jump, which restarts the section at that bar.
+        host.block (1.0, 512);
+        EXPECT_NEAR (processor.beatsUntilSectionEnd.load(), 7.0, 1e-9) << bpm;
+        EXPECT_NEAR (status().beatsPerSecond, 2.0, 1e-9) << bpm;
+    }
+}
