@@ -26,6 +26,10 @@ namespace
         return buffer.data.size();
     }();
 
+    // Built when the library loads: a local static would register its destructor on first use,
+    // which locks and may allocate on the audio thread.
+    const std::vector<Compiled::OutputNote> noNotes;
+
     // A pass start that moved by more than rounding is a new pass of a section.
     constexpr double samePassTolerance = 1.0e-6;
 
@@ -233,7 +237,6 @@ void CadrelleProcessor::silenceChordNotes (const CompiledSnapshot* snapshot, juc
 void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
                                         juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept
 {
-    static const std::vector<OutputNote> noNotes;
     const auto& target = chordIndex >= 0 && chordIndex < (int) snapshot.chords.size()
                              ? snapshot.chords[(size_t) chordIndex].outputNotes[(size_t) mode]
                              : noNotes;

@@ -85,6 +85,8 @@ namespace
         {
             processor.setPlayHead (&playHead);
             processor.prepareToPlay (48000.0, 512);
+            allocations = 0;
+            frees = 0;
 
             // As JUCE's VST3 wrapper sizes the buffer it hands to processBlock.
             midi.ensureSize (2048);
@@ -129,6 +131,64 @@ namespace
         juce::MidiBuffer midi;
         int eventsSeen = 0;
     };
+}
+
+namespace
+{
+    void doNothingAtExit() {}
+
+    bool registrationAllocates()
+    {
+        const auto before = allocations.load();
+        countingThisThread = true;
+        std::atexit (doNothingAtExit);
+        countingThisThread = false;
+        return allocations.exchange (before) != before;
+    }
+
+    /** Fills the C library's list of exit functions up to its last free entry, so the next
+        registration, such as a function-local static's first use, has to allocate; false when
+        this C library never shows it.
+    */
+    bool fillExitFunctionList()
+    {
+        constexpr int maxRegistrations = 1000;
+        int registrations = 0;
+
+        while (registrations++ < maxRegistrations && ! registrationAllocates()) {}
+
+        int entriesPerBlock = 1;
+
+        while (registrations++ < maxRegistrations && ! registrationAllocates())
+            ++entriesPerBlock;
+
+        for (int i = 1; i < entriesPerBlock; ++i)
+            std::atexit (doNothingAtExit);
+
+        return registrations < maxRegistrations;
+    }
+}
+
+// First in this file: it needs a process in which no chord was sent yet, as a host has when it
+// starts playing, its exit-function list long since full.
+TEST (Realtime, TheFirstChordEverSentAllocatesNothing)
+{
+    juce::MessageManager::getInstance();
+    CadrelleProcessor processor;
+
+    SectionMode::SectionChain chain;
+    chain.add (sectionWith ("A", "C:1 R:1"));
+    ASSERT_TRUE (setSectionsAndWait (processor, chain));
+
+    CountingHost host (processor);
+
+    if (! fillExitFunctionList())
+        GTEST_SKIP() << "this C library's exit-function list never allocates";
+
+    host.play (0.0, 1);
+    host.play (4.0, 1);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (frees.load(), 0);
 }
 
 TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
