@@ -19,6 +19,23 @@ namespace
         return snapshot != nullptr ? snapshot->lengthBeats : 0.0;
     }
 
+    /** Takes a request from its slot. One for a section that the live chain holds but the
+        playing bank does not yet stays in the slot until the recompile publishes it, so a
+        section added and chosen at once is not played as another one.
+    */
+    int takeRequest (std::atomic<int>& slot, int bankSections, int liveSections) noexcept
+    {
+        const auto request = slot.exchange (-1);
+
+        if (request < bankSections || request >= liveSections)
+            return request;
+
+        // A newer request stored meanwhile wins.
+        auto empty = -1;
+        slot.compare_exchange_strong (empty, request);
+        return -1;
+    }
+
     /** Keeps the bank the audio thread reads alive until the block ends. */
     struct ScopedAudioBank
     {
@@ -225,8 +242,8 @@ void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank
         else
         {
             const auto mode = pendingPlaybackMode.exchange (-1);
-            const auto barJump = pendingBarJumpSection.exchange (-1);
-            const auto next = pendingNextSection.exchange (-1);
+            const auto barJump = takeRequest (pendingBarJumpSection, n, selection.sectionCount);
+            const auto next = takeRequest (pendingNextSection, n, selection.sectionCount);
 
             if (mode >= 0)
             {

@@ -618,3 +618,50 @@ TEST_F (Playback, ATempoThatIsNoFiniteNumberPlaysAtTheDefaultTempo)
         EXPECT_NEAR (status().beatsPerSecond, 2.0, 1e-9) << bpm;
     }
 }
+
+TEST_F (Playback, ASectionAskedForBeforeTheBankHoldsItPlaysOnceItDoes)
+{
+    // Adding a section and choosing it at once: the request can reach the audio thread while the
+    // bank it plays still lacks the new section.
+    const struct
+    {
+        const char* name;
+        std::atomic<int> CadrelleProcessor::*request;
+        int sectionOnceTheBankHoldsIt;
+    } cases[] = {
+        { "queued", &CadrelleProcessor::pendingNextSection, 0 },
+        { "bar jump", &CadrelleProcessor::pendingBarJumpSection, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        useSections ({ sectionWith ("A", "C:1"), sectionWith ("B", "Dm:1"), sectionWith ("C", "Em:1") });
+        processor.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::loopSection);
+        ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.0f);
+        const auto threeSections = processor.getActiveBank();
+        TestHost host (processor);
+        host.block (0.0, 64, false);
+        host.block (0.0, 64);
+
+        auto chain = processor.getSectionChain();
+        chain.add (sectionWith ("D", "G:1"));
+        ASSERT_TRUE (setSectionsAndWait (processor, chain));
+        const auto fourSections = processor.getActiveBank();
+        processor.publishCompiledBank (threeSections);
+
+        (processor.*c.request) = 3;
+        ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.75f);
+        host.block (0.01, 64);
+        EXPECT_EQ (status().sectionIndex, 0) << c.name;
+
+        processor.publishCompiledBank (fourSections);
+        host.block (0.02, 64);
+        EXPECT_EQ (status().sectionIndex, c.sectionOnceTheBankHoldsIt) << c.name;
+
+        for (auto ppq = 0.03; ppq < 4.015; ppq += 0.01)
+            host.block (ppq, 64);
+
+        EXPECT_EQ (status().sectionIndex, 3) << c.name;
+        EXPECT_NEAR (status().beatInSection, 0.01, 1e-6) << c.name;
+    }
+}
