@@ -94,10 +94,8 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
     else
     {
         const auto length = snapshot->lengthBeats;
-        auto beat = std::fmod (ppq - sectionStartBeat, length);
-
-        if (beat < 0.0)
-            beat += length;
+        // A pass that began a little past the block start is at its first beat.
+        const auto beat = ppq < sectionStartBeat ? 0.0 : std::fmod (ppq - sectionStartBeat, length);
 
         playbackStatus.publish ({ currentSectionIndex, beat, length, tempo / 60.0,
                                   numSamples / juce::jmax (currentSampleRate, 1.0),

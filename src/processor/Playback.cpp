@@ -202,9 +202,19 @@ void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank
 
     auto followsTimeline = autoAdvance;
 
+    // The block before may have begun a pass a little past where this block starts (the tempo
+    // slowed, or the host rounds its positions): playing goes on in that pass from its start.
+    const auto passBeganAhead = ! jumped && playingSectionIndex.load() >= 0 && ppq < sectionStartBeat;
+
     if (followsTimeline)
     {
-        const auto location = SectionMode::locateSectionTimelinePosition (ppq, n, lengthOf);
+        auto location = SectionMode::locateSectionTimelinePosition (ppq, n, lengthOf);
+
+        if (location.sectionIndex >= 0 && passBeganAhead)
+        {
+            location.sectionIndex = currentSectionIndex;
+            location.sectionStartBeat = sectionStartBeat;
+        }
 
         if (location.sectionIndex >= 0)
         {

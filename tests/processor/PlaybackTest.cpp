@@ -665,3 +665,40 @@ TEST_F (Playback, ASectionAskedForBeforeTheBankHoldsItPlaysOnceItDoes)
         EXPECT_NEAR (status().beatInSection, 0.01, 1e-6) << c.name;
     }
 }
+
+TEST_F (Playback, ABlockStartingJustBeforeAPassThatAlreadyBeganPlaysOnInThatPass)
+{
+    // The block from beat 3.98 enters section B at its sample 480 (beat 4); the host then slows
+    // down, so the next block starts at beat 3.99, short of where B began.
+    for (const auto autoAdvance : { false, true })
+    {
+        CadrelleProcessor p;
+        SectionMode::SectionChain chain;
+        chain.add (sectionWith ("A", "C:1"));
+        chain.add (sectionWith ("B", "Am:0.5 F:0.5"));
+        ASSERT_TRUE (setSectionsAndWait (p, chain));
+        TestHost host (p);
+
+        if (autoAdvance)
+            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+
+        host.block (3.9, 512);
+
+        if (! autoAdvance)
+        {
+            p.selectSection (1);
+            ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (p));
+        }
+
+        for (const auto ppq : { 3.92, 3.94, 3.96 })
+            host.block (ppq, 512);
+
+        ASSERT_FALSE (host.block (3.98, 512).empty());
+        ASSERT_EQ (p.playingSectionIndex.load(), 1);
+
+        EXPECT_TRUE (host.block (3.99, 512).empty()) << "auto-advance " << autoAdvance;
+        EXPECT_EQ (p.playingSectionIndex.load(), 1) << "auto-advance " << autoAdvance;
+        EXPECT_TRUE (host.block (4.01, 512).empty()) << "auto-advance " << autoAdvance;
+        EXPECT_EQ (p.playingSectionIndex.load(), 1) << "auto-advance " << autoAdvance;
+    }
+}
