@@ -346,7 +346,7 @@ private:
     void switchOffPreviewNotes (juce::MidiBuffer& midi) noexcept;
     void switchOffNotesToSilence (juce::MidiBuffer& midi) noexcept;
     void stopAndReset (juce::MidiBuffer& midi) noexcept;
-    void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, bool jumped) noexcept;
+    void chooseSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq, double blockBeats, bool jumped) noexcept;
     /** The walk moves on to a pass that begins inside the block that starts at ppq. */
     void enterPass (const Compiled::CompiledSectionBank& bank, int sectionCount, const SectionWalk::Position& pass, double ppq) noexcept;
     void publishSection (const Compiled::CompiledSectionBank& bank, int sectionCount, double ppq) noexcept;

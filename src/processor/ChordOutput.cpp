@@ -102,10 +102,18 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
                                   juce::Time::getMillisecondCounterHiRes() });
 
         const auto sameSnapshot = snapshot->serial == lastSnapshotSerial.load();
-        const auto chord = ChordOutput::findChordIndexAtTick (snapshot->chords, beat * Ticks::perQuarterNote, sameSnapshot ? lastChordIndex : -1);
+        const auto tick = beat * Ticks::perQuarterNote;
+        auto chord = ChordOutput::findChordIndexAtTick (snapshot->chords, tick, sameSnapshot ? lastChordIndex : -1);
 
         // A pass that began right at this block's start was not played by the block before.
         const auto newPass = ! jumped && std::abs (sectionStartBeat - lastPlayedPassStartBeat) > samePassTolerance;
+
+        // The block before struck its last chord a little past where this block starts (the tempo
+        // slowed, or the host rounds its positions): that chord already sounds.
+        if (sameSnapshot && ! newPass && ! jumped && lastChordIndex >= 0 && lastChordIndex < (int) snapshot->chords.size()
+            && tick < snapshot->chords[(size_t) lastChordIndex].chord.startTick
+            && snapshot->chords[(size_t) lastChordIndex].chord.startTick - tick <= blockBeats * Ticks::perQuarterNote)
+            chord = lastChordIndex;
 
         if (newPass || ! (sameSnapshot && mode == lastOutputLayerMode && chord == lastChordIndex))
             sendChordNotes (*snapshot, chord, mode, ! newPass && chord == lastChordIndex && ! sameSnapshot, midi, 0, numSamples);

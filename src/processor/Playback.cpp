@@ -144,7 +144,7 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     const auto previous = previousPpq.load();
     const auto jumped = previous >= 0.0 && std::abs (ppq - previous) > juce::jmax (2.0 * blockBeats, 0.25);
 
-    chooseSection (*audioBank.bank, sectionCount, ppq, jumped);
+    chooseSection (*audioBank.bank, sectionCount, ppq, blockBeats, jumped);
     playChords (*audioBank.bank, sectionCount, ppq, tempo, blockBeats, jumped, midi, numSamples);
 }
 
@@ -190,7 +190,7 @@ void CadrelleProcessor::stopAndReset (juce::MidiBuffer& midi) noexcept
     playbackStatus.publishIdle();
 }
 
-void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, bool jumped) noexcept
+void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank, int n, double ppq, double blockBeats, bool jumped) noexcept
 {
     // The selector's step counts the live sections, which the bank may not have caught up with.
     const auto selection = sectionParameter != nullptr ? sectionParameter->selection() : CadrelleSectionParameter::Selection { 0, 0 };
@@ -204,7 +204,8 @@ void CadrelleProcessor::chooseSection (const Compiled::CompiledSectionBank& bank
 
     // The block before may have begun a pass a little past where this block starts (the tempo
     // slowed, or the host rounds its positions): playing goes on in that pass from its start.
-    const auto passBeganAhead = ! jumped && playingSectionIndex.load() >= 0 && ppq < sectionStartBeat;
+    const auto passBeganAhead = ! jumped && playingSectionIndex.load() >= 0 && ppq < sectionStartBeat
+                             && sectionStartBeat - ppq <= blockBeats;
 
     if (followsTimeline)
     {

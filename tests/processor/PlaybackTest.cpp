@@ -702,3 +702,21 @@ TEST_F (Playback, ABlockStartingJustBeforeAPassThatAlreadyBeganPlaysOnInThatPass
         EXPECT_EQ (p.playingSectionIndex.load(), 1) << "auto-advance " << autoAdvance;
     }
 }
+
+TEST_F (Playback, ABlockStartingJustBeforeAChordThatAlreadySoundsKeepsThatChord)
+{
+    // The block from beat 3.98 strikes G at its sample 480 (beat 4); the host then slows down,
+    // so the next block starts at beat 3.99, before G's start.
+    useSections ({ sectionWith ("A", "C:1 G:1") });
+    TestHost host (processor);
+
+    for (const auto ppq : { 3.9, 3.92, 3.94, 3.96 })
+        host.block (ppq, 512);
+
+    const auto change = host.block (3.98, 512);
+    ASSERT_FALSE (change.empty());
+    EXPECT_TRUE (std::all_of (change.begin(), change.end(), [] (const Event& e) { return e.sample >= 480; }));
+
+    EXPECT_TRUE (host.block (3.99, 512).empty());
+    EXPECT_TRUE (host.block (4.01, 512).empty());
+}
