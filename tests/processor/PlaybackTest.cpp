@@ -356,6 +356,21 @@ TEST_F (Playback, ALoopRequestSurvivesABlockBeforeTheSelectorMoves)
     EXPECT_NEAR (status().beatInSection, 0.01, 1e-9);
 }
 
+namespace
+{
+    /** Sections A ("C:1") and B, played in turn or, without auto-advance, A looped. */
+    void useSongOfTwo (CadrelleProcessor& p, const char* progressionOfB, bool autoAdvance)
+    {
+        SectionMode::SectionChain chain;
+        chain.add (sectionWith ("A", "C:1"));
+        chain.add (sectionWith ("B", progressionOfB));
+        ASSERT_TRUE (setSectionsAndWait (p, chain));
+
+        if (autoAdvance)
+            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
+    }
+}
+
 TEST_F (Playback, TheNextSectionStartsAtTheSampleWhereTheCurrentOneEnds)
 {
     // 700-sample blocks at 48 kHz and 120 bpm: the first section's four beats (96,000 samples)
@@ -363,14 +378,8 @@ TEST_F (Playback, TheNextSectionStartsAtTheSampleWhereTheCurrentOneEnds)
     for (const auto autoAdvance : { false, true })
     {
         CadrelleProcessor p;
-        SectionMode::SectionChain chain;
-        chain.add (sectionWith ("A", "C:1"));
-        chain.add (sectionWith ("B", "Am:1"));
-        ASSERT_TRUE (setSectionsAndWait (p, chain));
+        ASSERT_NO_FATAL_FAILURE (useSongOfTwo (p, "Am:1", autoAdvance));
         TestHost host (p);
-
-        if (autoAdvance)
-            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
 
         const auto beatsPerBlock = 700.0 / 24000.0;
         host.block (0.0, 700);
@@ -673,14 +682,8 @@ TEST_F (Playback, ABlockStartingJustBeforeAPassThatAlreadyBeganPlaysOnInThatPass
     for (const auto autoAdvance : { false, true })
     {
         CadrelleProcessor p;
-        SectionMode::SectionChain chain;
-        chain.add (sectionWith ("A", "C:1"));
-        chain.add (sectionWith ("B", "Am:0.5 F:0.5"));
-        ASSERT_TRUE (setSectionsAndWait (p, chain));
+        ASSERT_NO_FATAL_FAILURE (useSongOfTwo (p, "Am:0.5 F:0.5", autoAdvance));
         TestHost host (p);
-
-        if (autoAdvance)
-            p.setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode::advanceSections);
 
         host.block (3.9, 512);
 
