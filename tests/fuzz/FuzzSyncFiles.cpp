@@ -185,10 +185,12 @@ namespace
 
             if (! sameHeader (fresh, reread) || compact (fresh.payload) != compact (reread.payload))
                 FuzzSupport::broken ("a cached reread differs from a fresh read", describe (fresh) + "\n" + describe (reread));
-        }
 
-        if (header.valid && leader.valid && ! sameHeader (header, leader))
-            FuzzSupport::broken ("the header read differs from the whole read", describe (header) + "\n" + describe (leader));
+            // The header read sees only the first bytes, so it can agree only with text shaped as
+            // the writer shapes it, which is text whose payload a later read may reuse.
+            if (fresh.payloadJson.isNotEmpty() && header.valid && leader.valid && ! sameHeader (header, leader))
+                FuzzSupport::broken ("the header read differs from the whole read", describe (header) + "\n" + describe (leader));
+        }
 
         if (! leader.valid)
             return;

@@ -153,10 +153,12 @@ namespace
             juce::int64 leaseUntilMs;
             const char* payload;
             bool reused;
+            bool valid = true;
         } cases[] = {
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":1,"payload":{},"leaseUntilMs":2})", 2, "{}", false },
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":3,"payload":{"p":1},"payload":{"p":2}})", 3, R"({"p":2})", false },
             { R"({"schemaVersion":1,"leaderId":"a","payload":{"p":1},"leaseUntilMs":4})", 4, R"({"p":1})", false },
+            { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":6,"payload":{},"leaderId":""})", 6, "{}", false, false },
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":5,"payload":{"p":[1,{"q":"}\"]"}]}})", 5, R"({"p":[1,{"q":"}\"]"}]})", true },
         };
 
@@ -169,7 +171,7 @@ namespace
 
             for (const auto* read : { &fresh, &reread })
             {
-                EXPECT_TRUE (read->valid);
+                EXPECT_EQ (read->valid, c.valid);
                 EXPECT_EQ (read->leaseUntilMs, c.leaseUntilMs);
                 EXPECT_EQ (varnik::json::write (read->payload, varnik::json::Layout::compact), c.payload);
             }
