@@ -26,9 +26,9 @@ namespace InstanceSync
             return object.hasProperty (key) && ! object.getProperty (key).isMethod();
         }
 
-        /** Where the payload marker stands when text has the writer's shape: one object without
-            white space outside strings whose last member, "payload", is an object that closes
-            just before the final brace. -1 for any other text: there a member after the payload,
+        /** Where the payload marker stands when text has the writer's shape: one object, alone
+            and without white space outside strings, whose last member, "payload", is an object
+            that closes just before the final brace. -1 for any other text: there a member after the payload,
             a second "payload" or a marker inside a single-quoted string would make the text
             after the marker read differently from the payload, so a payload parsed before must
             not stand in for it.
@@ -40,7 +40,7 @@ namespace InstanceSync
             if (*character != '{')
                 return -1;
 
-            int index = 0, depth = 0, markerAt = -1, payloadClosedAt = -1;
+            int index = 0, depth = 0, markerAt = -1, payloadClosedAt = -1, objectClosedAt = -1;
             bool inString = false, escaped = false;
 
             for (; ! character.isEmpty(); ++character, ++index)
@@ -66,6 +66,8 @@ namespace InstanceSync
                     case '}': case ']':
                         if (--depth == 1 && markerAt > 0 && payloadClosedAt < 0)
                             payloadClosedAt = index;
+                        else if (depth <= 0 && objectClosedAt < 0)
+                            objectClosedAt = index;
                         break;
                     case ',':
                         if (depth == 1 && markerAt < 0 && character.compareUpTo (juce::CharPointer_ASCII (payloadMarker), payloadMarkerLength) == 0)
@@ -83,7 +85,8 @@ namespace InstanceSync
             }
 
             const auto length = index;
-            return markerAt > 0 && payloadClosedAt == length - 2 && depth == 0 && ! inString ? markerAt : -1;
+            // The parser ignores what follows the first object, so the object must end the text.
+            return markerAt > 0 && payloadClosedAt == length - 2 && objectClosedAt == length - 1 && depth == 0 ? markerAt : -1;
         }
 
         /** The header keys of a parsed object into file; false when it is not a version 1 header. */

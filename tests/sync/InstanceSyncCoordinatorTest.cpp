@@ -176,6 +176,14 @@ namespace
                 EXPECT_EQ (varnik::json::write (read->payload, varnik::json::Layout::compact), c.payload);
             }
         }
+
+        // The parser stops after the first object, so a second one names no payload that a later
+        // file with that payload text could take.
+        const auto twoObjects = InstanceSyncCoordinator::parseLeaderFileText (
+            R"({"payload":{"p":1},"schemaVersion":1,"leaderId":"a","leaseUntilMs":7}{"x":0,"payload":{"p":2}})", {}, {});
+        const auto next = InstanceSyncCoordinator::parseLeaderFileText (R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":8,"payload":{"p":2}})",
+                                                                        twoObjects.payload, twoObjects.payloadJson);
+        EXPECT_EQ (varnik::json::write (next.payload, varnik::json::Layout::compact), R"({"p":2})");
     }
 
     TEST_F (LeaderFile, NeitherADirectoryNorAFifoCountsOrBlocks)
