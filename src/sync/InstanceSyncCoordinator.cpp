@@ -97,7 +97,7 @@ namespace InstanceSync
             if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || varnik::outside::toInt64 (object->getProperty ("schemaVersion")) != 1)
                 return false;
 
-            file.leaderId = holdsProperty (*object, "leaderId") ? object->getProperty ("leaderId").toString() : juce::String();
+            file.leaderId = holdsProperty (*object, "leaderId") ? JsonValues::scalarText (object->getProperty ("leaderId")) : juce::String();
             file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? varnik::outside::toInt64 (object->getProperty ("updatedAtMs")) : 0;
             file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? varnik::outside::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
             file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? varnik::outside::toInt (object->getProperty ("activeSectionIndex")) : -1;

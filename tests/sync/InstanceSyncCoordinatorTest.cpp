@@ -159,6 +159,8 @@ namespace
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":3,"payload":{"p":1},"payload":{"p":2}})", 3, R"({"p":2})", false },
             { R"({"schemaVersion":1,"leaderId":"a","payload":{"p":1},"leaseUntilMs":4})", 4, R"({"p":1})", false },
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":6,"payload":{},"leaderId":""})", 6, "{}", false, false },
+            // An object's juce text is its address, new with every parse: no id at all.
+            { R"({"schemaVersion":1,"leaderId":{"p":2},"leaseUntilMs":9,"payload":{}})", 9, "{}", true, false },
             { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":5,"payload":{"p":[1,{"q":"}\"]"}]}})", 5, R"({"p":[1,{"q":"}\"]"}]})", true },
         };
 
