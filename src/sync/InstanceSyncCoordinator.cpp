@@ -26,6 +26,69 @@ namespace InstanceSync
             return object.hasProperty (key) && ! object.getProperty (key).isMethod();
         }
 
+        /** Where the payload marker stands when text has the writer's shape: one object, alone
+            and without white space outside strings, whose last member, "payload", is an object
+            that closes just before the final brace. -1 for any other text: there a member after the payload,
+            a second "payload" or a marker inside a single-quoted string would make the text
+            after the marker read differently from the payload, so a payload parsed before must
+            not stand in for it.
+        */
+        int writerShapedPayloadMarker (const juce::String& text)
+        {
+            auto character = text.getCharPointer();
+
+            if (*character != '{')
+                return -1;
+
+            int index = 0, depth = 0, markerAt = -1, payloadClosedAt = -1, objectClosedAt = -1;
+            bool inString = false, escaped = false;
+
+            for (; ! character.isEmpty(); ++character, ++index)
+            {
+                const auto c = *character;
+
+                if (inString)
+                {
+                    if (escaped)
+                        escaped = false;
+                    else if (c == '\\')
+                        escaped = true;
+                    else if (c == '"')
+                        inString = false;
+
+                    continue;
+                }
+
+                switch (c)
+                {
+                    case '"': inString = true; break;
+                    case '{': case '[': ++depth; break;
+                    case '}': case ']':
+                        if (--depth == 1 && markerAt > 0 && payloadClosedAt < 0)
+                            payloadClosedAt = index;
+                        else if (depth <= 0 && objectClosedAt < 0)
+                            objectClosedAt = index;
+                        break;
+                    case ',':
+                        if (depth == 1 && markerAt < 0 && character.compareUpTo (juce::CharPointer_ASCII (payloadMarker), payloadMarkerLength) == 0)
+                        {
+                            markerAt = index;
+
+                            if (character[payloadMarkerLength] != '{')
+                                return -1;
+                        }
+                        break;
+                    case ' ': case '\t': case '\r': case '\n': case '\'':
+                        return -1;
+                    default: break;
+                }
+            }
+
+            const auto length = index;
+            // The parser ignores what follows the first object, so the object must end the text.
+            return markerAt > 0 && payloadClosedAt == length - 2 && objectClosedAt == length - 1 && depth == 0 ? markerAt : -1;
+        }
+
         /** The header keys of a parsed object into file; false when it is not a version 1 header. */
         bool readHeaderFields (const juce::var& parsed, InstanceSyncCoordinator::LeaderFile& file)
         {
@@ -34,7 +97,7 @@ namespace InstanceSync
             if (object == nullptr || ! holdsProperty (*object, "schemaVersion") || varnik::outside::toInt64 (object->getProperty ("schemaVersion")) != 1)
                 return false;
 
-            file.leaderId = holdsProperty (*object, "leaderId") ? object->getProperty ("leaderId").toString() : juce::String();
+            file.leaderId = holdsProperty (*object, "leaderId") ? JsonValues::scalarText (object->getProperty ("leaderId")) : juce::String();
             file.updatedAtMs = holdsProperty (*object, "updatedAtMs") ? varnik::outside::toInt64 (object->getProperty ("updatedAtMs")) : 0;
             file.leaseUntilMs = holdsProperty (*object, "leaseUntilMs") ? varnik::outside::toInt64 (object->getProperty ("leaseUntilMs")) : 0;
             file.activeSectionIndex = holdsProperty (*object, "activeSectionIndex") ? varnik::outside::toInt (object->getProperty ("activeSectionIndex")) : -1;
@@ -390,8 +453,8 @@ namespace InstanceSync
                                                                                             const juce::String& previousJson)
     {
         ParsedLeaderFile result;
-        const auto markerAt = text.indexOf (payloadMarker);
-        const auto splits = text.startsWithChar ('{') && text.endsWithChar ('}') && markerAt > 0;
+        const auto markerAt = writerShapedPayloadMarker (text);
+        const auto splits = markerAt > 0;
         const auto payloadText = splits ? text.substring (markerAt + payloadMarkerLength, text.length() - 1) : juce::String();
 
         juce::var parsed;

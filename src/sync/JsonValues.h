@@ -10,4 +10,12 @@ namespace JsonValues
     {
         return value.getDynamicObject() != nullptr;
     }
+
+    /** A scalar as text (numbers as their decimal text, true and false as 1 and 0, null as
+        empty); empty for an object or array, whose juce text would be its memory address.
+    */
+    inline juce::String scalarText (const juce::var& value)
+    {
+        return value.isObject() || value.isArray() ? juce::String() : value.toString();
+    }
 }

@@ -1,5 +1,7 @@
 #include "SharedSnapshot.h"
 
+#include "JsonValues.h"
+
 namespace InstanceSync
 {
     juce::String stringProperty (const juce::var& object, const juce::Identifier& key, const juce::String& fallback)
@@ -9,6 +11,6 @@ namespace InstanceSync
         if (dynamicObject == nullptr || ! dynamicObject->hasProperty (key))
             return fallback;
 
-        return dynamicObject->getProperty (key).toString();
+        return JsonValues::scalarText (dynamicObject->getProperty (key));
     }
 }

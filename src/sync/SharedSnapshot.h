@@ -16,8 +16,8 @@ namespace InstanceSync
     };
 
     /** The value under key as text (numbers as their decimal text, true and false as 1 and 0,
-        null as empty) whenever object holds the key; fallback only when the key is missing or
-        object is not an object. Any thread.
+        null, objects and arrays as empty) whenever object holds the key; fallback only when the
+        key is missing or object is not an object. Any thread.
     */
     juce::String stringProperty (const juce::var& object, const juce::Identifier& key, const juce::String& fallback);
 }

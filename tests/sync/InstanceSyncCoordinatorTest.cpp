@@ -1,5 +1,6 @@
 #include "LeaderFileTestSupport.h"
 
+#include "kit/JsonText.h"
 #include "kit/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,52 @@ namespace
                                                                           first.payload, first.payloadJson);
         EXPECT_TRUE (edited.parsedWholeText);
         EXPECT_EQ (edited.payload["progression"].toString(), "Dm");
+    }
+
+    // A payload parsed before stands in only for text the writer's shape delimits exactly;
+    // elsewhere what follows the marker is not the payload, and a follower holding an earlier
+    // parse would read another lease or payload than one reading afresh.
+    TEST (LeaderFileText, ACachedRereadOfHandMadeTextReadsAsAFreshRead)
+    {
+        const struct
+        {
+            const char* text;
+            juce::int64 leaseUntilMs;
+            const char* payload;
+            bool reused;
+            bool valid = true;
+        } cases[] = {
+            { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":1,"payload":{},"leaseUntilMs":2})", 2, "{}", false },
+            { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":3,"payload":{"p":1},"payload":{"p":2}})", 3, R"({"p":2})", false },
+            { R"({"schemaVersion":1,"leaderId":"a","payload":{"p":1},"leaseUntilMs":4})", 4, R"({"p":1})", false },
+            { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":6,"payload":{},"leaderId":""})", 6, "{}", false, false },
+            // An object's juce text is its address, new with every parse: no id at all.
+            { R"({"schemaVersion":1,"leaderId":{"p":2},"leaseUntilMs":9,"payload":{}})", 9, "{}", true, false },
+            { R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":5,"payload":{"p":[1,{"q":"}\"]"}]}})", 5, R"({"p":[1,{"q":"}\"]"}]})", true },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.text);
+            const auto fresh = InstanceSyncCoordinator::parseLeaderFileText (c.text, {}, {});
+            const auto reread = InstanceSyncCoordinator::parseLeaderFileText (c.text, fresh.payload, fresh.payloadJson);
+            EXPECT_EQ (reread.parsedWholeText, ! c.reused);
+
+            for (const auto* read : { &fresh, &reread })
+            {
+                EXPECT_EQ (read->valid, c.valid);
+                EXPECT_EQ (read->leaseUntilMs, c.leaseUntilMs);
+                EXPECT_EQ (varnik::json::write (read->payload, varnik::json::Layout::compact), c.payload);
+            }
+        }
+
+        // The parser stops after the first object, so a second one names no payload that a later
+        // file with that payload text could take.
+        const auto twoObjects = InstanceSyncCoordinator::parseLeaderFileText (
+            R"({"payload":{"p":1},"schemaVersion":1,"leaderId":"a","leaseUntilMs":7}{"x":0,"payload":{"p":2}})", {}, {});
+        const auto next = InstanceSyncCoordinator::parseLeaderFileText (R"({"schemaVersion":1,"leaderId":"a","leaseUntilMs":8,"payload":{"p":2}})",
+                                                                        twoObjects.payload, twoObjects.payloadJson);
+        EXPECT_EQ (varnik::json::write (next.payload, varnik::json::Layout::compact), R"({"p":2})");
     }
 
     TEST_F (LeaderFile, NeitherADirectoryNorAFifoCountsOrBlocks)

@@ -173,7 +173,7 @@ namespace
 
     TEST (SharedPayload, StringPropertyReadsAnyValueAsTextAndFallsBackOnlyWhenTheKeyIsMissing)
     {
-        const auto object = juce::JSON::parse (R"({"bpm":120,"half":0.5,"on":true,"off":false,"none":null,"text":"A, B"})");
+        const auto object = juce::JSON::parse (R"({"bpm":120,"half":0.5,"on":true,"off":false,"none":null,"text":"A, B","inner":{"a":1},"list":[1]})");
 
         const struct
         {
@@ -187,6 +187,8 @@ namespace
             { object, "off", "0" },
             { object, "none", "" },
             { object, "text", "A, B" },
+            { object, "inner", "" },
+            { object, "list", "" },
             { object, "missing", "fallback" },
             { juce::JSON::parse ("[1]"), "bpm", "fallback" },
             { juce::var ("text"), "bpm", "fallback" },
