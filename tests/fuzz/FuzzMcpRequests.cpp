@@ -9,8 +9,8 @@
 
 // Request files from an MCP server outside the plug-in, handled one after another by a fresh
 // bridge on the real processor. Every request gets exactly one answer that parses as a response
-// under its own name; a refused request leaves the project as it was; afterwards the processor's
-// state still saves and restores.
+// under its own name; a refused request leaves the project as it was; a transaction left open ends
+// when its lease runs out; afterwards the processor's state still saves and restores.
 //
 // The input is one request file, or several, each starting with a line "=== NAME" or
 // "=== NAME +SECONDS" (the clock moves forward by SECONDS before that request, so leases run out).
@@ -157,7 +157,9 @@ namespace
     /** Files the bytes as a request, has the bridge handle it and returns its one answer. */
     juce::var answer (varnik::McpPluginBridge& bridge, const juce::String& name, const Bytes& body)
     {
-        const auto file = bridge.getInstanceFolder().getChildFile ("requests").getChildFile (name + ".json");
+        // Not getChildFile: it reads a name starting with "~" as a home folder.
+        const auto requests = bridge.getInstanceFolder().getChildFile ("requests");
+        const juce::File file (requests.getFullPathName() + juce::File::getSeparatorString() + name + ".json");
 
         if (! file.replaceWithData (body.data(), body.size()))
             FuzzSupport::broken ("could not write a request file", file.getFullPathName());
