@@ -3,8 +3,10 @@
 #include "kit/UntrustedJson.h"
 #include "sync/McpPluginBridge.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Request files from an MCP server outside the plug-in, handled one after another by a fresh
@@ -283,5 +285,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         FuzzSupport::broken ("the state after the requests does not restore", projectText (processor));
 
     processor.setStateInformation (scene.baseline.getData(), (int) scene.baseline.getSize());
+
+    // A compile still running would overlap the next input, or at exit read what exit frees.
+    while (processor.isRecompilePending())
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+
     return 0;
 }
