@@ -137,11 +137,12 @@ namespace
             FuzzSupport::broken ("a request did not get exactly one response file", requestName + ": " + juce::String (files.size()));
 
         const auto file = files.getFirst();
-        const auto response = varnik::parseUntrustedJson (file.loadFileAsString());
+        const auto text = file.loadFileAsString();
+        const auto response = varnik::parseUntrustedJson (text);
         file.deleteFile();
 
         if (response.getDynamicObject() == nullptr || response["format"] != juce::var ("varnik-mcp-response"))
-            FuzzSupport::broken ("a response is no response object", requestName + "\n" + file.loadFileAsString());
+            FuzzSupport::broken ("a response is no response object", requestName + "\n" + text);
 
         if (file.getFileNameWithoutExtension() != response["requestId"].toString() || file.getFileExtension() != ".json")
             FuzzSupport::broken ("a response is filed under another name than its requestId", requestName + " -> " + file.getFileName());
