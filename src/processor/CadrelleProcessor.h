@@ -266,6 +266,12 @@ public:
         never touched.
     */
     juce::Result resolvePortableProject (const juce::var& project, juce::var& normalised) const;
+    /** What the bridge builds from a project: a portable project, or the song without sections
+        that a fresh instance exports, so that undo and rollback can put such a song back. The
+        bridge validates every project of its client first, and the validator still refuses one
+        without sections.
+    */
+    juce::String buildStateForMcpBridge (const juce::var& project, PersistentState& out) const;
     varnik::McpPluginBridge::Description describeForMcpBridge() const;
 
     /** What the constructor hands the MCP bridge: callbacks that capture only the processor and
@@ -310,6 +316,9 @@ private:
     friend class InstanceSync::CadrelleInstanceSync;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Makes a state built from a portable project the live one. */
+    void adoptPortableState (const PersistentState& built);
 
     /** Rebuilds the "PersistentState" node of the state tree; the caller holds stateLock. */
     void rebuildStateTreeLocked();

@@ -203,7 +203,12 @@ juce::String CadrelleProcessor::applyPortableProject (const juce::var& project)
     if (auto fault = buildStateFromPortableProject (project, built); fault.isNotEmpty())
         return fault;
 
+    adoptPortableState (built);
+    return {};
+}
+
+void CadrelleProcessor::adoptPortableState (const PersistentState& built)
+{
     resetToPersistentState (built, true);
     ++portableProjectApplyCount;
-    return {};
 }

@@ -1,5 +1,6 @@
 #include "CadrelleProcessor.h"
 #include "ProductInfo.h"
+#include "state/SectionPlaybackModeValue.h"
 
 namespace
 {
@@ -30,8 +31,13 @@ varnik::McpPluginBridge::Config CadrelleProcessor::makeMcpBridgeConfig()
     };
     config.applyJson = [this] (const juce::var& project)
     {
-        const auto fault = applyPortableProject (project);
-        return fault.isEmpty() ? juce::Result::ok() : juce::Result::fail (fault);
+        PersistentState built;
+
+        if (const auto fault = buildStateForMcpBridge (project, built); fault.isNotEmpty())
+            return juce::Result::fail (fault);
+
+        adoptPortableState (built);
+        return juce::Result::ok();
     };
     config.resolveJson = [this] (const juce::var& project, juce::var& normalised)
     { return resolvePortableProject (project, normalised); };
@@ -80,11 +86,29 @@ juce::Result CadrelleProcessor::resolvePortableProject (const juce::var& project
 {
     PersistentState state;
 
-    if (const auto fault = buildStateFromPortableProject (project, state); fault.isNotEmpty())
+    if (const auto fault = buildStateForMcpBridge (project, state); fault.isNotEmpty())
         return juce::Result::fail (fault);
 
     normalised = portableProjectFromState (state);
     return juce::Result::ok();
+}
+
+juce::String CadrelleProcessor::buildStateForMcpBridge (const juce::var& project, PersistentState& out) const
+{
+    const auto* sections = project["sections"].getArray();
+    auto mode = SectionMode::SectionPlaybackMode::loopSection;
+
+    if (project.getDynamicObject() == nullptr || sections == nullptr || ! sections->isEmpty()
+        || ! SectionMode::parseSectionPlaybackMode (project["sectionPlaybackMode"], mode))
+        return buildStateFromPortableProject (project, out);
+
+    // Nothing else of a song without sections reaches its export, so nothing else is put back.
+    auto state = copyPersistentState();
+    state.sections = {};
+    state.selectedSectionViewIndex = -1;
+    state.sectionPlaybackMode = mode;
+    out = std::move (state);
+    return {};
 }
 
 varnik::McpPluginBridge::Description CadrelleProcessor::describeForMcpBridge() const

@@ -215,3 +215,116 @@ TEST_F (McpClientOfProcessor, UndoKeepsTenStepsAndRefusesAfterAUserEdit)
     EXPECT_EQ (outcomeOf (undo (revision(), "undo12")), "UNDO_CONFLICT: Project changed after the MCP update");
     EXPECT_EQ (progressionOf (0), "G:2");
 }
+
+namespace
+{
+    /** A freshly made instance, whose song has no sections, with a bridge on a clock the test moves. */
+    struct FreshInstance
+    {
+        FreshInstance() : bridge (processor.makeMcpBridgeConfig(), [this] { return nowMs; }) {}
+
+        juce::var send (const juce::String& operation, McpBridgeTestSupport::McpFileClient::Fields fields = {})
+        {
+            return client.send (operation, fields);
+        }
+
+        juce::int64 revision() { return (juce::int64) send ("get_json")["revision"]; }
+
+        const ScopedAppDataFolder appData;
+        CadrelleProcessor processor;
+        juce::int64 nowMs = 1'800'000'000'000;
+        McpPluginBridge bridge;
+        McpBridgeTestSupport::McpFileClient client { bridge.getInstanceFolder(), [this] { return nowMs; } };
+        const juce::String freshExport = McpPluginBridge::toJsonText (processor.exportPortableProject());
+    };
+}
+
+TEST_F (McpBridgeWithProcessor, EveryWayBackReturnsAFreshInstanceToItsSongWithoutSections)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    using Steps = std::function<juce::String (FreshInstance&)>;
+
+    const auto prepareAndCommit = [] (FreshInstance& instance)
+    {
+        const auto prepared = instance.send ("prepare_set", { { "project", validProject() }, { "expectedRevision", instance.revision() },
+                                                              { "transactionId", "t1" }, { "changeId", "c1" } });
+        return outcomeOf (prepared) == "ok" ? outcomeOf (instance.send ("commit", { { "transactionId", "t1" } })) : outcomeOf (prepared);
+    };
+
+    struct Case
+    {
+        const char* what;
+        Steps steps;
+        juce::String outcome;
+    };
+
+    const Case cases[] = {
+        { "undo of a set", [] (FreshInstance& instance)
+          {
+              const auto set = instance.send ("set_json", { { "project", validProject() }, { "expectedRevision", instance.revision() }, { "changeId", "c1" } });
+              return outcomeOf (set) == "ok" ? outcomeOf (instance.send ("undo", { { "expectedRevision", set["revision"] }, { "changeId", "c2" } }))
+                                             : outcomeOf (set);
+          }, "ok" },
+        { "rollback of a commit", [&] (FreshInstance& instance)
+          {
+              const auto committed = prepareAndCommit (instance);
+              return committed == "ok" ? outcomeOf (instance.send ("rollback", { { "transactionId", "t1" } })) : committed;
+          }, "ok" },
+        { "rollback after finalize", [&] (FreshInstance& instance)
+          {
+              auto outcome = prepareAndCommit (instance);
+
+              if (outcome == "ok")
+                  outcome = outcomeOf (instance.send ("finalize", { { "transactionId", "t1" } }));
+
+              return outcome == "ok" ? outcomeOf (instance.send ("rollback", { { "transactionId", "t1" } })) : outcome;
+          }, "ok" },
+        { "a committed lease running out", [&] (FreshInstance& instance)
+          {
+              if (const auto committed = prepareAndCommit (instance); committed != "ok")
+                  return committed;
+
+              instance.nowMs += McpPluginBridge::transactionLeaseMs;
+              McpBridgeTestSupport::McpFileClient::letTimePass();
+              const auto status = instance.send ("get_transaction_status")["payload"];
+              return status["phase"].toString() + " " + status["lastRecoveryError"].toString();
+          }, "IDLE " },
+    };
+
+    for (const auto& [what, steps, outcome] : cases)
+    {
+        FreshInstance instance;
+        ASSERT_TRUE (instance.processor.getSectionChain().isEmpty());
+
+        EXPECT_EQ (steps (instance), outcome) << what;
+        EXPECT_TRUE (instance.processor.getSectionChain().isEmpty()) << what;
+        EXPECT_EQ (McpPluginBridge::toJsonText (instance.processor.exportPortableProject()), instance.freshExport) << what;
+        EXPECT_EQ (outcomeOf (instance.send ("set_json", { { "project", validProject() }, { "expectedRevision", instance.revision() },
+                                                           { "changeId", "after" } })),
+                   "ok")
+            << what << ": the bridge takes the next change";
+    }
+}
+
+TEST_F (McpBridgeWithProcessor, AClientStillCannotSetASongWithoutSections)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    FreshInstance instance;
+    instance.processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse" }), 0, true);
+    const auto sectionless = juce::JSON::parse (instance.freshExport);
+    const auto revision = instance.revision();
+
+    auto& client = instance.client;
+    const juce::var requests[] = {
+        client.makeRequest ("validate_json", { { "project", sectionless } }),
+        client.makeRequest ("set_json", { { "project", sectionless }, { "expectedRevision", revision }, { "changeId", "c1" } }),
+        client.makeRequest ("prepare_set", { { "project", sectionless }, { "expectedRevision", revision }, { "transactionId", "t1" }, { "changeId", "c2" } }),
+    };
+
+    for (const auto& request : requests)
+        EXPECT_EQ (outcomeOf (client.sendRequest (request)), "VALIDATION_FAILED: Portable project must contain 1 to 32 sections.")
+            << request["operation"].toString();
+
+    EXPECT_EQ (instance.processor.getSectionChain().size(), 2);
+    EXPECT_EQ (instance.processor.portableProjectApplyCount.load(), 0u);
+}
