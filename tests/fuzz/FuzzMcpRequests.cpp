@@ -3,10 +3,8 @@
 #include "kit/UntrustedJson.h"
 #include "sync/McpPluginBridge.h"
 
-#include <chrono>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // Request files from an MCP server outside the plug-in, handled one after another by a fresh
@@ -287,9 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     processor.setStateInformation (scene.baseline.getData(), (int) scene.baseline.getSize());
 
-    // A compile still running would overlap the next input, or at exit read what exit frees.
-    while (processor.isRecompilePending())
-        std::this_thread::sleep_for (std::chrono::microseconds (50));
+    FuzzSupport::waitForCompile (processor);
 
     return 0;
 }

@@ -4,8 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace FuzzSupport
 {
@@ -34,5 +36,14 @@ namespace FuzzSupport
         static auto* instance = new CadrelleProcessor();
         juce::ignoreUnused (appData, initialiser);
         return *instance;
+    }
+
+    /** Waits for the compile an input asked for: one still running when the next input starts
+        would make runs differ, and one running at exit reads what exit frees.
+    */
+    inline void waitForCompile (const CadrelleProcessor& processor)
+    {
+        while (processor.isRecompilePending())
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
     }
 }

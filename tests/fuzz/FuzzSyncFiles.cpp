@@ -6,10 +6,8 @@
 #include "sync/SharedAutoAdvance.h"
 #include "sync/SharedFiles.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <limits>
-#include <thread>
 
 // Bytes another process left in one of the files instances share, read as a follower reads the
 // leader file, as the sweep reads a presence file or as the poll reads the auto-advance file:
@@ -57,14 +55,7 @@ namespace
             processor.getStateInformation (followerState);
         }
 
-        /** Waits for the compile an input asked for: one still running when the next input
-            starts would make the runs differ, and one running at exit reads what exit frees.
-        */
-        void settle() const
-        {
-            while (processor.isRecompilePending())
-                std::this_thread::sleep_for (std::chrono::microseconds (50));
-        }
+        void settle() const { FuzzSupport::waitForCompile (processor); }
 
         /** Every input starts from the same follower, so a fault replays from its input alone. */
         void resetProcessor()
