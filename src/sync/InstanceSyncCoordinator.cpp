@@ -28,10 +28,10 @@ namespace InstanceSync
 
         /** Where the payload marker stands when text has the writer's shape: one object, alone
             and without white space outside strings, whose last member, "payload", is an object
-            that closes just before the final brace. -1 for any other text: there a member after the payload,
-            a second "payload" or a marker inside a single-quoted string would make the text
-            after the marker read differently from the payload, so a payload parsed before must
-            not stand in for it.
+            that closes just before the final brace. -1 for any other text: there a member after
+            the payload, a second "payload" or a marker inside a single-quoted string would make
+            the text after the marker read differently from the payload, so a payload parsed
+            before must not stand in for it.
         */
         int writerShapedPayloadMarker (const juce::String& text)
         {

@@ -199,15 +199,8 @@ namespace
         ~Scene() { root.deleteRecursively(); }
 
         CadrelleProcessor& processor = FuzzSupport::processor();
-        /** In memory where the system offers it: every input makes and removes an instance folder. */
-        static juce::File makeRoot()
-        {
-            const juce::File memory ("/dev/shm");
-            return memory.isDirectory() ? memory.getNonexistentChildFile ("cadrelle-fuzz-mcp", {}, false)
-                                        : juce::File::createTempFile ("cadrelle-fuzz-mcp");
-        }
-
-        const juce::File root = makeRoot();
+        // Every input makes and removes an instance folder in it.
+        const juce::File root = FuzzSupport::scratchFolder ("cadrelle-fuzz-mcp");
         juce::MemoryBlock baseline;
         juce::String baselineProject;
         juce::int64 nowMs = startMs;

@@ -24,6 +24,16 @@ namespace FuzzSupport
         return varnik::utf8::textFromBytes (data, size);
     }
 
+    /** A folder that does not exist yet, in memory where the system offers it: files replaced
+        by a rename on a disk are flushed, which costs more than everything the readers do.
+    */
+    inline juce::File scratchFolder (const juce::String& name)
+    {
+        const juce::File memory ("/dev/shm");
+        const auto parent = memory.isDirectory() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        return parent.getNonexistentChildFile (name, {}, false);
+    }
+
     /** Stops the run with the input saved: a property every input must keep was broken. */
     [[noreturn]] inline void broken (const char* what, const juce::String& detail)
     {

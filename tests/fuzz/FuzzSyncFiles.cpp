@@ -18,24 +18,15 @@ namespace
 {
     using InstanceSync::InstanceSyncCoordinator;
 
-    /** A folder in memory where there is one: a file system on disk flushes a file replaced
-        by a rename, which costs more than everything the readers do. Removed at exit.
-    */
+    /** Removed at exit. */
     juce::File scratchFolder()
     {
         struct Scratch
         {
-            Scratch()
-            {
-                const juce::File memory ("/dev/shm");
-                const auto parent = memory.isDirectory() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
-                folder = parent.getNonexistentChildFile ("cadrelle-fuzz-sync", "");
-                folder.createDirectory();
-            }
-
+            Scratch() { folder.createDirectory(); }
             ~Scratch() { folder.deleteRecursively(); }
 
-            juce::File folder;
+            const juce::File folder = FuzzSupport::scratchFolder ("cadrelle-fuzz-sync");
         };
 
         static const Scratch scratch;
