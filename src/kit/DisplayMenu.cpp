@@ -6,7 +6,7 @@
 namespace varnik
 {
     DisplayMenu::DisplayMenu (EditorScaling& scaling, ThemeMenu& menuOfThemes, OpenGLRendering* openGLSwitch)
-        : juce::TextButton ("Display")
+        : TabFocusTextButton ("Display")
         , editorScaling (scaling)
         , themeMenu (menuOfThemes)
         , openGL (openGLSwitch)
@@ -135,25 +135,13 @@ namespace varnik
         g.setFont (font);
         g.drawText ("Display", captionArea, justification, false);
 
-        if (focusRing.showsOn (*this))
+        if (showsFocusRing())
         {
             g.setColour (ringColour);
             g.drawRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (0, width - 2), (float) juce::jmax (0, height - 2), 4.0f, 2.0f);
         }
     }
 
-    void DisplayMenu::mouseDown (const juce::MouseEvent& event)
-    {
-        focusRing.mousePressed();
-        repaint();
-        juce::Button::mouseDown (event);
-    }
-
-    void DisplayMenu::focusGained (FocusChangeType cause)
-    {
-        focusRing.focusGained (cause);
-        juce::Button::focusGained (cause);
-    }
 
     void DisplayMenu::themeChanged()
     {

@@ -17,7 +17,7 @@ namespace varnik
 
         Message thread only; the menu's result arrives asynchronously on the message thread.
     */
-    class DisplayMenu : public juce::TextButton
+    class DisplayMenu : public TabFocusTextButton
         , public theme::Listener
     {
     public:
@@ -36,8 +36,6 @@ namespace varnik
 
         bool isMenuOpen() const noexcept { return menuOpen; }
 
-        void mouseDown (const juce::MouseEvent& event) override;
-        void focusGained (FocusChangeType cause) override;
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
         void themeChanged() override;
 
@@ -55,7 +53,6 @@ namespace varnik
 
     private:
         bool menuOpen = false;
-        TabFocusFlag focusRing;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayMenu)
     };

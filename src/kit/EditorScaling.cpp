@@ -246,24 +246,4 @@ namespace varnik
         if (juce::Time::getMillisecondCounter() - lastChangeMs >= (juce::uint32) saveDelayMs)
             flushSettings();
     }
-
-    void EditorScaling::mouseDown (const juce::MouseEvent& event)
-    {
-        focusRing.mousePressed();
-        repaint();
-        juce::Button::mouseDown (event);
-    }
-
-    void EditorScaling::focusGained (FocusChangeType cause)
-    {
-        focusRing.focusGained (cause);
-        juce::Button::focusGained (cause);
-    }
-
-    void EditorScaling::paintButton (juce::Graphics& g, bool highlighted, bool down)
-    {
-        juce::TextButton::paintButton (g, highlighted, down);
-
-        focusRing.paintSquareRing (g, *this);
-    }
 }

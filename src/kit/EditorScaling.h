@@ -17,7 +17,7 @@ namespace varnik
 
         Message thread only.
     */
-    class EditorScaling : public juce::TextButton
+    class EditorScaling : public TabFocusTextButton
         , private juce::Timer
     {
     public:
@@ -58,9 +58,6 @@ namespace varnik
         void setLogicalSize (juce::Point<int> size) noexcept { logicalSize = size; }
         bool isSavePending() const noexcept { return dirty; }
 
-        void mouseDown (const juce::MouseEvent& event) override;
-        void focusGained (FocusChangeType cause) override;
-        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
     private:
         void timerCallback() override;
@@ -71,7 +68,6 @@ namespace varnik
 
         MenuLookAndFeel menuLookAndFeel;
         bool menuOpen = false;
-        TabFocusFlag focusRing;
         juce::Component& editor;
         juce::ComponentBoundsConstrainer& constrainer;
         SettingsStore settings;

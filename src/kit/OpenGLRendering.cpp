@@ -149,24 +149,4 @@ namespace varnik
         stopTimer();
         context->executeOnGLThread (printRenderer, false);
     }
-
-    void OpenGLRendering::mouseDown (const juce::MouseEvent& event)
-    {
-        focusRing.mousePressed();
-        repaint();
-        juce::Button::mouseDown (event);
-    }
-
-    void OpenGLRendering::focusGained (FocusChangeType cause)
-    {
-        focusRing.focusGained (cause);
-        juce::Button::focusGained (cause);
-    }
-
-    void OpenGLRendering::paintButton (juce::Graphics& g, bool highlighted, bool down)
-    {
-        juce::TextButton::paintButton (g, highlighted, down);
-
-        focusRing.paintSquareRing (g, *this);
-    }
 }

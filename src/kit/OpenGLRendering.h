@@ -21,7 +21,7 @@ namespace varnik
         Message thread only; the renderer probe alone runs on the context's render thread and
         touches nothing of this object.
     */
-    class OpenGLRendering : public juce::TextButton
+    class OpenGLRendering : public TabFocusTextButton
         , private juce::Timer
     {
     public:
@@ -45,9 +45,6 @@ namespace varnik
         /** How long the native context may take to come up while the editor shows. */
         static constexpr juce::uint32 nativeContextPatienceMs = 2000;
 
-        void mouseDown (const juce::MouseEvent& event) override;
-        void focusGained (FocusChangeType cause) override;
-        void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
     private:
         void timerCallback() override;
@@ -58,7 +55,6 @@ namespace varnik
         juce::Component& editor;
         SettingsStore settings;
         bool enabled = false;
-        TabFocusFlag focusRing;
         std::unique_ptr<juce::OpenGLContext> context;
         bool rendererProbed = false;
         std::optional<juce::uint32> showingSinceMs;

@@ -39,4 +39,38 @@ namespace varnik
     private:
         bool set = false;
     };
+
+    /** A text button of the kit's small controls: its focus ring shows after Tab only, drawn
+        as the square ring unless a subclass paints its own with showsFocusRing(). Message thread.
+    */
+    class TabFocusTextButton : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+
+        void mouseDown (const juce::MouseEvent& event) override
+        {
+            focusRing.mousePressed();
+            repaint();
+            juce::TextButton::mouseDown (event);
+        }
+
+        void focusGained (FocusChangeType cause) override
+        {
+            focusRing.focusGained (cause);
+            juce::TextButton::focusGained (cause);
+        }
+
+        void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+        {
+            juce::TextButton::paintButton (g, highlighted, down);
+            focusRing.paintSquareRing (g, *this);
+        }
+
+    protected:
+        bool showsFocusRing() const { return focusRing.showsOn (*this); }
+
+    private:
+        TabFocusFlag focusRing;
+    };
 }
