@@ -53,7 +53,9 @@ TEST (OpenGLWindow, TheStartUpChoiceReadsTheStoredSwitchAndTheVariable)
         ScopedAppDataFolder appData;
         const varnik::SettingsStore store ("VARNIK/Cadrelle");
         if (! c.stored.isVoid())
+        {
             ASSERT_TRUE (store.setProperty ("ui", "openGL", c.stored));
+        }
         const auto before = store.getSettingsFile().loadFileAsString();
         const ScopedEnvironmentVariable environment ("VARNIK_OPENGL", c.environment);
         DesktopWindow window;
