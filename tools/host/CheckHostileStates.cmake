@@ -8,11 +8,9 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-foreach(required HOST PLUGIN SONG WORK_DIR)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "CheckHostileStates.cmake needs -D${required}=...")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake")
+
+require_definitions(HOST PLUGIN SONG WORK_DIR)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(READ "${SONG}" song)

@@ -8,11 +8,7 @@ cmake_minimum_required(VERSION 3.22)
 
 include("${CMAKE_CURRENT_LIST_DIR}/HostCheckSupport.cmake")
 
-foreach(required HOST PLUGIN STATE WORK_DIR)
-    if(NOT DEFINED ${required})
-        message(FATAL_ERROR "CheckRun.cmake needs -D${required}=...")
-    endif()
-endforeach()
+require_definitions(HOST PLUGIN STATE WORK_DIR)
 
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(failures "")

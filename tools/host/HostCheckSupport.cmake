@@ -1,5 +1,16 @@
 # Shared by the cadrelle-host check scripts; they collect what went wrong in the list `failures`.
 
+# Stops the calling script unless every named -D variable was given.
+function(require_definitions)
+    get_filename_component(script "${CMAKE_SCRIPT_MODE_FILE}" NAME)
+
+    foreach(required IN LISTS ARGN)
+        if(NOT DEFINED ${required})
+            message(FATAL_ERROR "${script} needs -D${required}=...")
+        endif()
+    endforeach()
+endfunction()
+
 # Bad input must end with a message on stderr and the given exit code, never a crash.
 function(expect_rejection exit_code message)
     execute_process(
