@@ -161,8 +161,11 @@ namespace InstanceSync
             reportMode (newMode);
     }
 
-    void InstanceSyncCoordinator::forgetAppliedAndWritten()
+    void InstanceSyncCoordinator::beginModeChange()
     {
+        stopTimer();
+        // A parse started in the old mode must not be applied in the new one.
+        ++parseGeneration;
         lastAppliedLeaderId.clear();
         lastAppliedUpdatedAtMs = 0;
         lastWrittenUpdatedAtMs = 0;
@@ -307,22 +310,10 @@ namespace InstanceSync
         if (mode.load() == Mode::leader)
             leaveLeader();
 
-        stopTimer();
-        ++parseGeneration;
-        forgetAppliedAndWritten();
+        beginModeChange();
 
         if (newMode == Mode::leader)
-        {
-            if (becomeLeader (false))
-            {
-                setModeAndReport (Mode::leader);
-                startTimer (timing.leaderHeartbeatMs);
-                return true;
-            }
-
-            setModeAndReport (Mode::off);
-            return false;
-        }
+            return leadElseDropToOff (false);
 
         setModeAndReport (newMode);
 
@@ -342,19 +333,19 @@ namespace InstanceSync
         if (mode.load() == Mode::leader)
             leaveLeader();
 
-        stopTimer();
-        ++parseGeneration;
-        forgetAppliedAndWritten();
+        beginModeChange();
         setModeAndReport (Mode::off);
     }
 
     bool InstanceSyncCoordinator::takeOverLeadership()
     {
-        stopTimer();
-        ++parseGeneration;
-        forgetAppliedAndWritten();
+        beginModeChange();
+        return leadElseDropToOff (true);
+    }
 
-        if (becomeLeader (true))
+    bool InstanceSyncCoordinator::leadElseDropToOff (bool force)
+    {
+        if (becomeLeader (force))
         {
             setModeAndReport (Mode::leader);
             startTimer (timing.leaderHeartbeatMs);

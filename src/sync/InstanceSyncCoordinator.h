@@ -142,7 +142,10 @@ namespace InstanceSync
 
         bool isHeldByAnotherLiveLeader (const LeaderFile& file, juce::int64 now) const;
         void setModeAndReport (Mode newMode);
-        void forgetAppliedAndWritten();
+        /** Stops the timer, outdates parses under way and forgets what was applied and written. */
+        void beginModeChange();
+        /** Claims the leader file (force: even from a live leader); Leader on success, else Off. */
+        bool leadElseDropToOff (bool force);
         void handleParseResult (juce::uint64 generation, FileKey key, ParsedLeaderFile parsed);
         void invalidateFullCacheLocked() const;
 
