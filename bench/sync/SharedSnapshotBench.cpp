@@ -1,6 +1,6 @@
 #include "SyncBenchSupport.h"
 
-#include "kit/JsonText.h"
+#include "io/JsonText.h"
 #include "processor/CadrelleProcessor.h"
 #include "sync/InstanceSync.h"
 

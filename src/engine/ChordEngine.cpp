@@ -3,7 +3,7 @@
 #include "HarmonicMarkers.h"
 #include "MusicTheory.h"
 #include "VoicingStyles.h"
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 
 #include <algorithm>
 #include <cmath>

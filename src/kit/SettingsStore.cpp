@@ -1,9 +1,9 @@
 #include "SettingsStore.h"
 
-#include "AppDataFolder.h"
-#include "JsonText.h"
-#include "OwnerOnlyFiles.h"
-#include "UntrustedJson.h"
+#include "io/AppDataFolder.h"
+#include "io/JsonText.h"
+#include "io/OwnerOnlyFiles.h"
+#include "io/UntrustedJson.h"
 
 namespace varnik
 {

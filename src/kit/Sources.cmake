@@ -15,13 +15,10 @@ set(CADRELLE_NOTICES_URL "" CACHE STRING "Third-party notices section of the ter
 set(CADRELLE_GUIDE_URL "" CACHE STRING "The product's user guide")
 
 list(APPEND CADRELLE_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/AppDataFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeCatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeAppearances.cpp
@@ -50,10 +47,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ThemeMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemePicker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbers.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -2,7 +2,7 @@
 
 #include "StandardColours.h"
 #include "ThemePickersOpen.h"
-#include "UntrustedJson.h"
+#include "io/UntrustedJson.h"
 #include "platform/DesktopDarkMode.h"
 
 namespace varnik

@@ -4,7 +4,7 @@
 #include "HostParameterIds.h"
 #include "ProductInfo.h"
 #include "editor/CadrelleEditor.h"
-#include "kit/AppDataFolder.h"
+#include "io/AppDataFolder.h"
 #include "kit/ServiceEndpoints.h"
 #include "sync/InstanceSync.h"
 

@@ -1,6 +1,6 @@
 #include "CadrelleSectionParameter.h"
 #include "CadrelleProcessor.h"
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 
 #include <cmath>
 #include <cstdlib>

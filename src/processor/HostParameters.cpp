@@ -2,7 +2,7 @@
 #include "CadrelleSectionParameter.h"
 #include "HostParameterIds.h"
 #include "engine/MusicTheory.h"
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 #include "sync/InstanceSync.h"
 
 #include <cmath>

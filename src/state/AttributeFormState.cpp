@@ -6,7 +6,7 @@
 #include "SongScale.h"
 #include "StateAttributes.h"
 #include "StateRanges.h"
-#include "kit/UntrustedJson.h"
+#include "io/UntrustedJson.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "StateAttributes.h"
 #include "engine/MusicTheory.h"
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 
 #include <array>
 

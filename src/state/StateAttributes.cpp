@@ -1,6 +1,6 @@
 #include "StateAttributes.h"
 
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 
 #include <limits>
 

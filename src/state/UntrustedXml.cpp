@@ -1,7 +1,7 @@
 #include "UntrustedXml.h"
 #include "XmlReferences.h"
 
-#include "kit/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <cstring>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "InstanceSync.h"
 
-#include "JsonValues.h"
+#include "io/JsonValues.h"
 #include "processor/CadrelleProcessor.h"
 #include "state/SectionPlaybackMode.h"
 #include "state/SongScale.h"

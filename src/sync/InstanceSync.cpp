@@ -1,9 +1,9 @@
 #include "InstanceSync.h"
 
-#include "JsonValues.h"
+#include "io/JsonValues.h"
 #include "NamedWorkerThread.h"
-#include "kit/AppDataFolder.h"
-#include "kit/JsonText.h"
+#include "io/AppDataFolder.h"
+#include "io/JsonText.h"
 #include "processor/CadrelleProcessor.h"
 
 namespace InstanceSync

@@ -1,11 +1,11 @@
 #include "InstanceSyncCoordinator.h"
 
-#include "JsonValues.h"
+#include "io/JsonValues.h"
 #include "NamedWorkerThread.h"
-#include "kit/JsonText.h"
-#include "kit/OutsideNumbers.h"
-#include "kit/UntrustedJson.h"
-#include "kit/Utf8Text.h"
+#include "io/JsonText.h"
+#include "io/OutsideNumbers.h"
+#include "io/UntrustedJson.h"
+#include "io/Utf8Text.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InstanceSyncMode.h"
-#include "SharedFiles.h"
+#include "io/SharedFiles.h"
 #include "SharedSnapshot.h"
 #include "SystemWideLock.h"
 

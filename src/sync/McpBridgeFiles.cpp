@@ -1,7 +1,7 @@
 #include "McpPluginBridge.h"
 
-#include "kit/JsonText.h"
-#include "kit/OwnerOnlyFiles.h"
+#include "io/JsonText.h"
+#include "io/OwnerOnlyFiles.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "McpPluginBridge.h"
 
-#include "kit/AppDataFolder.h"
+#include "io/AppDataFolder.h"
 
 namespace varnik
 {

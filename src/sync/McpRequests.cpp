@@ -1,8 +1,8 @@
 #include "McpPluginBridge.h"
 
 #include "McpBridgeSupport.h"
-#include "kit/UntrustedJson.h"
-#include "kit/Utf8Text.h"
+#include "io/UntrustedJson.h"
+#include "io/Utf8Text.h"
 
 #include <algorithm>
 

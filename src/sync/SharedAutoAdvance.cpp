@@ -1,10 +1,10 @@
 #include "SharedAutoAdvance.h"
 
-#include "SharedFiles.h"
-#include "kit/JsonText.h"
-#include "kit/OwnerOnlyFiles.h"
-#include "kit/OutsideNumbers.h"
-#include "kit/UntrustedJson.h"
+#include "io/SharedFiles.h"
+#include "io/JsonText.h"
+#include "io/OwnerOnlyFiles.h"
+#include "io/OutsideNumbers.h"
+#include "io/UntrustedJson.h"
 
 #include <limits>
 

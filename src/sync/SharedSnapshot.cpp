@@ -1,6 +1,6 @@
 #include "SharedSnapshot.h"
 
-#include "JsonValues.h"
+#include "io/JsonValues.h"
 
 namespace InstanceSync
 {

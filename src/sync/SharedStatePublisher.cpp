@@ -1,11 +1,11 @@
 #include "SharedStatePublisher.h"
 
 #include "InstanceSyncCoordinator.h"
-#include "JsonValues.h"
-#include "SharedFiles.h"
-#include "kit/JsonText.h"
-#include "kit/OutsideNumbers.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonValues.h"
+#include "io/SharedFiles.h"
+#include "io/JsonText.h"
+#include "io/OutsideNumbers.h"
+#include "io/UntrustedJson.h"
 
 namespace InstanceSync
 {

@@ -10,7 +10,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/McpTransactions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpTransactionLifecycle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemWideLock.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SharedFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NamedWorkerThread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedPayloadBuilder.cpp

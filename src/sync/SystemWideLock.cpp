@@ -1,6 +1,6 @@
 #include "SystemWideLock.h"
 
-#include "kit/AppDataFolder.h"
+#include "io/AppDataFolder.h"
 
 #include <chrono>
 #include <map>

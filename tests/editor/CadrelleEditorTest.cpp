@@ -1,5 +1,5 @@
 #include "editor/CadrelleEditor.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/ThemePickersOpen.h"
 #include "kit/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/CadrelleEditor.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/SettingsStore.h"
 
 #include <memory>

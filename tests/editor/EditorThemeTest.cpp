@@ -3,7 +3,7 @@
 #include "editor/CadrelleEditor.h"
 #include "editor/CadrelleUiColours.h"
 #include "editor/EditorColourIds.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/ThemeContrast.h"
 #include "kit/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 
 // Any text: the reader refuses it or reads it, and whatever it reads is written in every
 // layout as text the reader reads back to the same value. Any string, whatever bytes it

@@ -1,6 +1,6 @@
 #include "FuzzProcessor.h"
 #include "FuzzSupport.h"
-#include "kit/UntrustedJson.h"
+#include "io/UntrustedJson.h"
 #include "sync/McpPluginBridge.h"
 
 #include <string>

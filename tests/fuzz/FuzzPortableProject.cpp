@@ -1,7 +1,7 @@
 #include "FuzzProcessor.h"
 #include "FuzzSupport.h"
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 
 // A portable project from outside: validated and built without fault; a project built once
 // exports as a valid project that builds to the same export.

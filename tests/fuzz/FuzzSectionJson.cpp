@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 #include "state/PortableArrangement.h"
 #include "state/SectionJson.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,10 +1,10 @@
 #include "FuzzProcessor.h"
 #include "FuzzSupport.h"
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 #include "sync/InstanceSync.h"
 #include "sync/SharedAutoAdvance.h"
-#include "sync/SharedFiles.h"
+#include "io/SharedFiles.h"
 
 #include <cstdlib>
 #include <limits>

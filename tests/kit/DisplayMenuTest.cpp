@@ -1,4 +1,4 @@
-#include "ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/DisplayMenu.h"
 
 #include <gtest/gtest.h>

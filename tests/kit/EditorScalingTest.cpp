@@ -1,4 +1,4 @@
-#include "ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/EditorScaling.h"
 
 #include <gtest/gtest.h>

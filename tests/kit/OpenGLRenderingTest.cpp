@@ -1,4 +1,4 @@
-#include "ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/OpenGLRendering.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "kit/ScopedAppDataFolder.h"
-#include "kit/ScratchFolder.h"
+#include "io/ScopedAppDataFolder.h"
+#include "io/ScratchFolder.h"
 #include "kit/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,7 @@
 list(APPEND CADRELLE_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/AppDataFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeContrastTest.cpp
@@ -20,10 +17,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThemePickerTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeButtonTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Utf8TextTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbersTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/JsonTextTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ThemeButtonTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp APPEND PROPERTY INCLUDE_DIRECTORIES

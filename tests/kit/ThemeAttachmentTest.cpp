@@ -1,4 +1,4 @@
-#include "kit/ScratchFolder.h"
+#include "io/ScratchFolder.h"
 #include "kit/SettingsStore.h"
 #include "kit/ThemeAttachment.h"
 #include "kit/ThemePickersOpen.h"

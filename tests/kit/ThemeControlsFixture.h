@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ScratchFolder.h"
+#include "io/ScratchFolder.h"
 #include "kit/ThemeMenu.h"
 #include "kit/ThemePickersOpen.h"
 #include "kit/ThemeTestSupport.h"

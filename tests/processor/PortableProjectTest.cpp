@@ -1,7 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "TestSeed.h"
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 #include "state/PortableProjectFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 #include "editor/CadrelleEditor.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "sync/McpPluginBridge.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
-#include "kit/AppDataFolder.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/AppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "state/PortableProjectFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ProcessorTestSupport.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "state/SectionJson.h"
 #include "state/PortableArrangement.h"
 
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 
 #include <gtest/gtest.h>
 

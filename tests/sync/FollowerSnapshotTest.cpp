@@ -1,6 +1,6 @@
 #include "SyncTestSupport.h"
 
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

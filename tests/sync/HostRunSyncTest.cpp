@@ -1,7 +1,7 @@
 #include "LeaderFileTestSupport.h"
 
-#include "kit/ScopedAppDataFolder.h"
-#include "kit/UntrustedJson.h"
+#include "io/ScopedAppDataFolder.h"
+#include "io/UntrustedJson.h"
 #include "sync/InstanceSync.h"
 
 #include <gtest/gtest.h>

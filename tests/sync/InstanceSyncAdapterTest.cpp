@@ -1,7 +1,7 @@
 #include "SyncTestSupport.h"
 
-#include "kit/JsonText.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/JsonText.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "McpBridgeTestSupport.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include "sync/SharedAutoAdvance.h"
-#include "kit/AppDataFolder.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/AppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

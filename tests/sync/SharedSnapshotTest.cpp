@@ -1,7 +1,7 @@
 #include "sync/InstanceSync.h"
 
-#include "kit/JsonText.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/JsonText.h"
+#include "io/ScopedAppDataFolder.h"
 #include "processor/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sync/SharedStatePublisher.h"
 
-#include "kit/ScopedAppDataFolder.h"
-#include "kit/UntrustedJson.h"
+#include "io/ScopedAppDataFolder.h"
+#include "io/UntrustedJson.h"
 #include "processor/CadrelleProcessor.h"
 #include "sync/InstanceSync.h"
 

@@ -1,7 +1,7 @@
 #include "sync/SystemWideLock.h"
 
-#include "kit/AppDataFolder.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/AppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

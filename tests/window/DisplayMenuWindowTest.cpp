@@ -1,7 +1,7 @@
 #include "DesktopWindow.h"
 #include "editor/CadrelleEditor.h"
 #include "kit/PopupMenuPlacement.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/ThemeState.h"
 #include "processor/CadrelleProcessor.h"
 

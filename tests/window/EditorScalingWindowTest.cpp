@@ -1,5 +1,5 @@
 #include "kit/EditorScaling.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

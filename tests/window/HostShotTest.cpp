@@ -1,4 +1,4 @@
-#include "kit/ScratchFolder.h"
+#include "io/ScratchFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

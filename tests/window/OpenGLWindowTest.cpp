@@ -1,5 +1,5 @@
 #include "DesktopWindow.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/ScopedAppDataFolder.h"
 #include "kit/DisplayMenu.h"
 #include "kit/OpenGLRendering.h"
 

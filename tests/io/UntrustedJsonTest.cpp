@@ -1,4 +1,4 @@
-#include "kit/UntrustedJson.h"
+#include "io/UntrustedJson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

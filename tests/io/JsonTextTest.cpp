@@ -1,5 +1,5 @@
-#include "kit/JsonText.h"
-#include "kit/UntrustedJson.h"
+#include "io/JsonText.h"
+#include "io/UntrustedJson.h"
 
 #include <gtest/gtest.h>
 

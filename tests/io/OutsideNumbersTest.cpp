@@ -1,4 +1,4 @@
-#include "kit/OutsideNumbers.h"
+#include "io/OutsideNumbers.h"
 
 #include <gtest/gtest.h>
 

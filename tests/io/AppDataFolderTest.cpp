@@ -1,5 +1,5 @@
-#include "kit/AppDataFolder.h"
-#include "kit/ScopedAppDataFolder.h"
+#include "io/AppDataFolder.h"
+#include "ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>
 

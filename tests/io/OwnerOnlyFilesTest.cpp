@@ -1,5 +1,5 @@
-#include "kit/OwnerOnlyFiles.h"
-#include "kit/ScratchFolder.h"
+#include "io/OwnerOnlyFiles.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

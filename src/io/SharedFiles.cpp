@@ -1,7 +1,7 @@
 #include "SharedFiles.h"
 
-#include "kit/OwnerOnlyFiles.h"
-#include "kit/Utf8Text.h"
+#include "OwnerOnlyFiles.h"
+#include "Utf8Text.h"
 
 #include <cerrno>
 #include <fcntl.h>
