@@ -1,6 +1,6 @@
-#include "kit/StandardColours.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 #include <benchmark/benchmark.h>
 

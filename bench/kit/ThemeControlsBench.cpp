@@ -1,6 +1,6 @@
 #include "editor/CadrelleEditor.h"
-#include "kit/ThemeMenu.h"
-#include "kit/ThemePicker.h"
+#include "kit/theme/ThemeMenu.h"
+#include "kit/theme/ThemePicker.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "processor/ProductInfo.h"
 #include "sync/InstanceSync.h"
 
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 namespace
 {

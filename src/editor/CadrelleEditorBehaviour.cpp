@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 #include <algorithm>
 

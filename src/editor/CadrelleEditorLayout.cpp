@@ -1,7 +1,7 @@
 #include "CadrelleEditor.h"
 
 #include "kit/TextWidth.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "CadrelleUiColours.h"
 #include "EditorButtonStyling.h"
-#include "kit/StandardColours.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 // The window's colours: every child is recoloured from the current palette and the colour
 // roles, at start-up and on every theme change.

@@ -1,7 +1,7 @@
 #include "CadrelleUiColours.h"
 
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 #include <array>
 #include <cmath>

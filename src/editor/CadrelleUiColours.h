@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ThemeCatalogue.h"
+#include "kit/theme/ThemeCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

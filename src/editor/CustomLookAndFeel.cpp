@@ -2,9 +2,9 @@
 
 #include "CadrelleUiColours.h"
 #include "EditorLookPainting.h"
-#include "kit/StandardColours.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/PopupMenuPlacement.h"
-#include "kit/RoundedShapes.h"
+#include "kit/theme/RoundedShapes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,8 +2,8 @@
 
 #include "CadrelleUiColours.h"
 #include "EditorColourIds.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 namespace EditorButtonStyling
 {

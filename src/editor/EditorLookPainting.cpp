@@ -1,8 +1,8 @@
 #include "EditorLookPainting.h"
 
 #include "kit/KeyboardNavigationFocus.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 namespace EditorLookPainting
 {

@@ -2,7 +2,7 @@
 
 #include "CadrelleUiColours.h"
 #include "EditorLookPainting.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 AutoAdvanceButton::AutoAdvanceButton() : juce::TextButton ("Auto-Advance")
 {

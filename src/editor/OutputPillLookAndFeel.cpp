@@ -2,8 +2,8 @@
 
 #include "EditorColourIds.h"
 #include "EditorLookPainting.h"
-#include "kit/StandardColours.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeState.h"
 
 OutputPillLookAndFeel::OutputPillLookAndFeel()
 {

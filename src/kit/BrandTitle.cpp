@@ -1,7 +1,7 @@
 #include "BrandTitle.h"
 
 #include "TextWidth.h"
-#include "ThemeContrast.h"
+#include "kit/theme/ThemeContrast.h"
 
 namespace varnik
 {

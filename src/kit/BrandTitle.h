@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

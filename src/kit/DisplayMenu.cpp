@@ -1,7 +1,7 @@
 #include "DisplayMenu.h"
 #include "PopupMenuPlacement.h"
-#include "ThemeContrast.h"
-#include "ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 namespace varnik
 {

@@ -3,9 +3,9 @@
 #include "EditorScaling.h"
 #include "OpenGLRendering.h"
 #include "TabFocusFlag.h"
-#include "ThemeButton.h"
-#include "ThemeMenu.h"
-#include "ThemeMenuLookAndFeel.h"
+#include "kit/theme/ThemeButton.h"
+#include "kit/theme/ThemeMenu.h"
+#include "kit/theme/ThemeMenuLookAndFeel.h"
 
 namespace varnik
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HelpDialogConfig.h"
-#include "RoundedShapes.h"
+#include "kit/theme/RoundedShapes.h"
 #include "ServiceEndpoints.h"
 #include "SmoothViewport.h"
 #include "platform/DefaultBrowser.h"

@@ -1,7 +1,7 @@
 #include "HelpDialog.h"
 #include "TelemetryClient.h"
-#include "ThemeContrast.h"
-#include "ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 #include "platform/SystemClipboard.h"
 
 namespace varnik

@@ -1,7 +1,7 @@
 #include "HelpDialog.h"
-#include "StandardColours.h"
-#include "ThemeContrast.h"
-#include "ThemeState.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 
 namespace varnik
 {

@@ -20,13 +20,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeCatalogue.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeAppearances.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeState.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeContrast.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StandardColours.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemePickersOpen.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayAreas.cpp
@@ -38,16 +31,9 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RoundedShapes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeDots.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuLookAndFeel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeSharing.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemePicker.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeButton.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

@@ -1,6 +1,6 @@
 #include "ModalScrimComponent.h"
 
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 void ModalScrimComponent::setDimmed (bool shouldDim)
 {

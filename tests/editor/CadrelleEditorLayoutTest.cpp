@@ -1,6 +1,6 @@
 #include "EditorProbe.h"
 #include "kit/TextWidth.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/ProcessorTestSupport.h"
 

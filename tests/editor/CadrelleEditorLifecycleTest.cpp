@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/PlaybackTestSupport.h"
 #include "processor/ProcessorTestSupport.h"

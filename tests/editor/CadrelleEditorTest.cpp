@@ -1,7 +1,7 @@
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
-#include "kit/ThemePickersOpen.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemePickersOpen.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <gtest/gtest.h>

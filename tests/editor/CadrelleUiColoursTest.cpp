@@ -1,6 +1,6 @@
 #include "editor/CadrelleUiColours.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "editor/EditorButtonStyling.h"
 #include "editor/EditorColourIds.h"
 #include "editor/OutputPillLookAndFeel.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 namespace
 {

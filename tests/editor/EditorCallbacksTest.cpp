@@ -1,7 +1,7 @@
 #include "EditorChildren.h"
 #include "EditorProbe.h"
 #include "editor/CadrelleUiColours.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <gtest/gtest.h>

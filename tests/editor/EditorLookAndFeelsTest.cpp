@@ -5,7 +5,7 @@
 #include "editor/OutputPillLookAndFeel.h"
 #include "editor/RoleTabLookAndFeel.h"
 #include "kit/KeyboardNavigationFocus.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 #include <cmath>
 

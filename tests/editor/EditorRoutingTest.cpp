@@ -2,7 +2,7 @@
 #include "EditorProbe.h"
 #include "editor/CadrelleUiColours.h"
 #include "editor/EditorColourIds.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/HostParameterIds.h"
 

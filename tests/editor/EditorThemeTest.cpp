@@ -4,8 +4,8 @@
 #include "editor/CadrelleUiColours.h"
 #include "editor/EditorColourIds.h"
 #include "io/ScopedAppDataFolder.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 
 namespace

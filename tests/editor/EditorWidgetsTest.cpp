@@ -1,7 +1,7 @@
 #include "LookPixels.h"
 #include "editor/CadrelleUiColours.h"
 #include "editor/EditorWidgets.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 namespace
 {

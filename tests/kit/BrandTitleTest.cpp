@@ -1,7 +1,7 @@
 #include "kit/BrandTitle.h"
 #include "kit/KeyboardNavigationFocus.h"
 #include "kit/TextWidth.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kit/HelpDialog.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
 #include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "kit/PopupMenuPlacement.h"
-#include "kit/RoundedShapes.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/RoundedShapes.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

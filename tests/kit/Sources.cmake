@@ -3,10 +3,6 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeStateTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeContrastTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StandardColoursTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeAttachmentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorScalingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayAreasTest.cpp
@@ -14,10 +10,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacementTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeMenuTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemePickerTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ThemeButtonTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp)
 
 # The host-context test plays a VST3 host, so it needs the VST3 interface headers.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp APPEND PROPERTY INCLUDE_DIRECTORIES

@@ -1,5 +1,5 @@
-#include "kit/ThemeState.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeState.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "views/ModalScrimComponent.h"
 #include "views/PianoRollComponent.h"
 

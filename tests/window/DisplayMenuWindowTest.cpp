@@ -2,7 +2,7 @@
 #include "editor/CadrelleEditor.h"
 #include "kit/PopupMenuPlacement.h"
 #include "io/ScopedAppDataFolder.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <gtest/gtest.h>

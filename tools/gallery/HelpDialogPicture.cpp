@@ -1,7 +1,7 @@
 #include "HelpDialogPicture.h"
 
 #include "kit/HelpDialog.h"
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 namespace CadrelleGallery
 {

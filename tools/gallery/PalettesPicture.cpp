@@ -1,6 +1,6 @@
 #include "PalettesPicture.h"
 
-#include "kit/ThemeCatalogue.h"
+#include "kit/theme/ThemeCatalogue.h"
 
 namespace CadrelleGallery
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -2,7 +2,7 @@
 #include "PalettesPicture.h"
 #include "ThemePickerPicture.h"
 
-#include "kit/ThemeCatalogue.h"
+#include "kit/theme/ThemeCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "io/ScratchFolder.h"
 #include "kit/SettingsStore.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeContrast.h"
+#include "ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

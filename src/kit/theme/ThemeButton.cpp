@@ -1,6 +1,6 @@
 #include "ThemeButton.h"
 
-#include "PopupMenuPlacement.h"
+#include "kit/PopupMenuPlacement.h"
 #include "ThemeContrast.h"
 #include "ThemeDots.h"
 

@@ -1,5 +1,5 @@
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeContrast.h"
+#include "ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "kit/SettingsStore.h"
 #include "ThemeMenuLookAndFeel.h"
 #include "ThemeState.h"
 

@@ -1,8 +1,8 @@
 #include "io/ScratchFolder.h"
 #include "kit/SettingsStore.h"
-#include "kit/ThemeAttachment.h"
-#include "kit/ThemePickersOpen.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeAttachment.h"
+#include "kit/theme/ThemePickersOpen.h"
+#include "ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/ThemeControlsFixture.h"
+#include "ThemeControlsFixture.h"
 
 using namespace varnik;
 

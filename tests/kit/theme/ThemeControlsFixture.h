@@ -1,9 +1,9 @@
 #pragma once
 
 #include "io/ScratchFolder.h"
-#include "kit/ThemeMenu.h"
-#include "kit/ThemePickersOpen.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/ThemeMenu.h"
+#include "kit/theme/ThemePickersOpen.h"
+#include "ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "kit/StandardColours.h"
-#include "kit/ThemeContrast.h"
-#include "kit/ThemeTestSupport.h"
+#include "kit/theme/StandardColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ThemeState.h"
+#include "kit/theme/ThemeState.h"
 #include "platform/DesktopDarkMode.h"
 
 #include <optional>

@@ -1,5 +1,5 @@
-#include "kit/ThemeControlsFixture.h"
-#include "kit/ThemePicker.h"
+#include "ThemeControlsFixture.h"
+#include "kit/theme/ThemePicker.h"
 
 using namespace varnik;
 

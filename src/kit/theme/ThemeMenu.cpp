@@ -1,6 +1,6 @@
 #include "ThemeMenu.h"
 
-#include "PopupMenuPlacement.h"
+#include "kit/PopupMenuPlacement.h"
 #include "ThemeDots.h"
 #include "platform/DesktopDarkMode.h"
 

@@ -1,6 +1,6 @@
 #include "kit/PopupMenuPlacement.h"
-#include "kit/ThemeButton.h"
-#include "kit/ThemeControlsFixture.h"
+#include "kit/theme/ThemeButton.h"
+#include "ThemeControlsFixture.h"
 
 using namespace varnik;
 

@@ -1,6 +1,6 @@
 #include "ThemeSharing.h"
 
-#include "SettingsStore.h"
+#include "kit/SettingsStore.h"
 #include "ThemeMenu.h"
 
 namespace varnik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "kit/SettingsStore.h"
 #include "ThemeCatalogue.h"
 
 namespace varnik::theme
