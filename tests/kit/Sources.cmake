@@ -4,11 +4,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorScalingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DisplayAreasTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/OpenGLRenderingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpDialogTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DisplayMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp)
 

@@ -1,4 +1,4 @@
-#include "kit/EditorScaling.h"
+#include "kit/display/EditorScaling.h"
 #include "io/ScopedAppDataFolder.h"
 
 #include <gtest/gtest.h>

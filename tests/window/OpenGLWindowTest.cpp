@@ -1,7 +1,7 @@
 #include "DesktopWindow.h"
 #include "io/ScopedAppDataFolder.h"
-#include "kit/DisplayMenu.h"
-#include "kit/OpenGLRendering.h"
+#include "kit/display/DisplayMenu.h"
+#include "kit/display/OpenGLRendering.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "io/ScopedAppDataFolder.h"
-#include "kit/OpenGLRendering.h"
+#include "kit/display/OpenGLRendering.h"
 
 #include <gtest/gtest.h>
 

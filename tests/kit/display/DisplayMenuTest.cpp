@@ -1,5 +1,5 @@
 #include "io/ScopedAppDataFolder.h"
-#include "kit/DisplayMenu.h"
+#include "kit/display/DisplayMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/DisplayAreas.h"
+#include "kit/display/DisplayAreas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EditorScaling.h"
 #include "EditorScalingPresets.h"
-#include "PopupMenuPlacement.h"
+#include "kit/PopupMenuPlacement.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "io/ScopedAppDataFolder.h"
-#include "kit/EditorScaling.h"
+#include "kit/display/EditorScaling.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "DisplayAreas.h"
 #include "EditorScalingConfig.h"
-#include "SettingsStore.h"
-#include "TabFocusFlag.h"
+#include "kit/SettingsStore.h"
+#include "kit/TabFocusFlag.h"
 
 namespace varnik
 {

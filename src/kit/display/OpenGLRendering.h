@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsStore.h"
-#include "TabFocusFlag.h"
+#include "kit/SettingsStore.h"
+#include "kit/TabFocusFlag.h"
 
 #include <juce_opengl/juce_opengl.h>
 
