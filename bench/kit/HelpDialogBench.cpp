@@ -1,4 +1,4 @@
-#include "kit/HelpDialog.h"
+#include "kit/help/HelpDialog.h"
 
 #include <benchmark/benchmark.h>
 

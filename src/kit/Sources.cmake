@@ -22,10 +22,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpIcons.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpDialog.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogContent.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HelpDialogLookAndFeel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp

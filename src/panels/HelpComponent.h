@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/HelpDialog.h"
+#include "kit/help/HelpDialog.h"
 
 /** The product's help, shown in the kit's help dialog. Message thread. */
 class HelpComponent : public varnik::HelpDialog

@@ -1,6 +1,6 @@
 #include "HelpDialogPicture.h"
 
-#include "kit/HelpDialog.h"
+#include "kit/help/HelpDialog.h"
 #include "kit/theme/ThemeState.h"
 
 namespace CadrelleGallery

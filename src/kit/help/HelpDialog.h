@@ -2,8 +2,8 @@
 
 #include "HelpDialogConfig.h"
 #include "kit/theme/RoundedShapes.h"
-#include "ServiceEndpoints.h"
-#include "SmoothViewport.h"
+#include "kit/ServiceEndpoints.h"
+#include "kit/SmoothViewport.h"
 #include "platform/DefaultBrowser.h"
 
 #include <functional>

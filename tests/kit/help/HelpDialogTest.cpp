@@ -1,4 +1,4 @@
-#include "kit/HelpDialog.h"
+#include "kit/help/HelpDialog.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "platform/PlatformRecorders.h"
