@@ -1,4 +1,4 @@
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 

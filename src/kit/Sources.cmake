@@ -19,7 +19,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp

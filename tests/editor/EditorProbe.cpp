@@ -1,6 +1,6 @@
 #include "EditorProbe.h"
 
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 
 EditorFixtureSettings::EditorFixtureSettings()
 {

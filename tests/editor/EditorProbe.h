@@ -2,7 +2,7 @@
 
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 
 #include <memory>
 

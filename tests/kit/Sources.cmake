@@ -2,7 +2,6 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/UpdateCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothViewportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacementTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitleTest.cpp)

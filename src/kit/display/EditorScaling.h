@@ -2,7 +2,7 @@
 
 #include "DisplayAreas.h"
 #include "EditorScalingConfig.h"
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "kit/TabFocusFlag.h"
 
 namespace varnik

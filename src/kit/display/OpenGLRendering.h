@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "kit/TabFocusFlag.h"
 
 #include <juce_opengl/juce_opengl.h>

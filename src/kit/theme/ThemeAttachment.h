@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "ThemeState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

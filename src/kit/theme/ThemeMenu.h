@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "ThemeMenuLookAndFeel.h"
 #include "ThemeState.h"
 

@@ -1,6 +1,6 @@
 #include "ThemeSharing.h"
 
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "ThemeMenu.h"
 
 namespace varnik

@@ -1,5 +1,5 @@
 #include "io/ScratchFolder.h"
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 #include "kit/theme/ThemeAttachment.h"
 #include "kit/theme/ThemePickersOpen.h"
 #include "ThemeTestSupport.h"

@@ -1,6 +1,6 @@
 #include "io/ScopedAppDataFolder.h"
 #include "io/ScratchFolder.h"
-#include "kit/SettingsStore.h"
+#include "kit/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,2 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp)
