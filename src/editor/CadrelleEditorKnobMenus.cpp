@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 
 // The quick-choice menus a popup-menu click on a knob opens, placed inside the window.
 

@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "kit/TextWidth.h"
+#include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeState.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "kit/theme/RoundedShapes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "EditorLookPainting.h"
 
-#include "kit/KeyboardNavigationFocus.h"
+#include "kit/widgets/KeyboardNavigationFocus.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 

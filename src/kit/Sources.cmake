@@ -18,13 +18,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp)
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.

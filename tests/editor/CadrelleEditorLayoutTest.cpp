@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "kit/TextWidth.h"
+#include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/ProcessorTestSupport.h"

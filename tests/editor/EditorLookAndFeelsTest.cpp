@@ -4,7 +4,7 @@
 #include "editor/EditorColourIds.h"
 #include "editor/OutputPillLookAndFeel.h"
 #include "editor/RoleTabLookAndFeel.h"
-#include "kit/KeyboardNavigationFocus.h"
+#include "kit/widgets/KeyboardNavigationFocus.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "DesktopWindow.h"
 #include "editor/CadrelleEditor.h"
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/theme/ThemeState.h"
 #include "processor/CadrelleProcessor.h"

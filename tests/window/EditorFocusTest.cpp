@@ -1,5 +1,5 @@
 #include "EditorWindow.h"
-#include "kit/KeyboardNavigationFocus.h"
+#include "kit/widgets/KeyboardNavigationFocus.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 

@@ -1,5 +1,5 @@
 #include "DisplayMenu.h"
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 

@@ -2,7 +2,7 @@
 
 #include "EditorScaling.h"
 #include "OpenGLRendering.h"
-#include "kit/TabFocusFlag.h"
+#include "kit/widgets/TabFocusFlag.h"
 #include "kit/theme/ThemeButton.h"
 #include "kit/theme/ThemeMenu.h"
 #include "kit/theme/ThemeMenuLookAndFeel.h"

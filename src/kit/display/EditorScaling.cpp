@@ -1,6 +1,6 @@
 #include "EditorScaling.h"
 #include "EditorScalingPresets.h"
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 
 #include <cmath>
 

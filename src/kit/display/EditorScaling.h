@@ -3,7 +3,7 @@
 #include "DisplayAreas.h"
 #include "EditorScalingConfig.h"
 #include "kit/settings/SettingsStore.h"
-#include "kit/TabFocusFlag.h"
+#include "kit/widgets/TabFocusFlag.h"
 
 namespace varnik
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/settings/SettingsStore.h"
-#include "kit/TabFocusFlag.h"
+#include "kit/widgets/TabFocusFlag.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -3,7 +3,7 @@
 #include "HelpDialogConfig.h"
 #include "kit/theme/RoundedShapes.h"
 #include "kit/ServiceEndpoints.h"
-#include "kit/SmoothViewport.h"
+#include "kit/widgets/SmoothViewport.h"
 #include "platform/DefaultBrowser.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ThemeButton.h"
 
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "ThemeContrast.h"
 #include "ThemeDots.h"
 

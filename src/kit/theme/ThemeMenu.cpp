@@ -1,6 +1,6 @@
 #include "ThemeMenu.h"
 
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "ThemeDots.h"
 #include "platform/DesktopDarkMode.h"
 

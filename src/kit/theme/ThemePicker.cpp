@@ -1,6 +1,6 @@
 #include "ThemePicker.h"
 
-#include "kit/TextWidth.h"
+#include "kit/widgets/TextWidth.h"
 #include "ThemeContrast.h"
 #include "ThemePickersOpen.h"
 #include "platform/DesktopDarkMode.h"

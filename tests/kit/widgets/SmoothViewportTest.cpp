@@ -1,4 +1,4 @@
-#include "kit/SmoothViewport.h"
+#include "kit/widgets/SmoothViewport.h"
 
 #include <gtest/gtest.h>
 

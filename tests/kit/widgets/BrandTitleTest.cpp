@@ -1,6 +1,6 @@
-#include "kit/BrandTitle.h"
-#include "kit/KeyboardNavigationFocus.h"
-#include "kit/TextWidth.h"
+#include "kit/widgets/BrandTitle.h"
+#include "kit/widgets/KeyboardNavigationFocus.h"
+#include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>

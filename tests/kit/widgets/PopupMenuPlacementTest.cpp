@@ -1,4 +1,4 @@
-#include "kit/PopupMenuPlacement.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "kit/theme/RoundedShapes.h"
 #include "kit/theme/ThemeTestSupport.h"
 

@@ -1,0 +1,7 @@
+list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SmoothViewport.cpp)
