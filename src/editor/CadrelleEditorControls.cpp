@@ -1,7 +1,7 @@
 #include "CadrelleEditor.h"
 
 #include "engine/MusicTheory.h"
-#include "kit/ServiceEndpoints.h"
+#include "kit/services/ServiceEndpoints.h"
 #include "processor/ProductInfo.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "HelpComponent.h"
 
-#include "kit/ServiceEndpoints.h"
+#include "kit/services/ServiceEndpoints.h"
 #include "processor/ProductInfo.h"
 
 HelpComponent::HelpComponent() : varnik::HelpDialog (makeConfig()) {}

@@ -5,7 +5,7 @@
 #include "ProductInfo.h"
 #include "editor/CadrelleEditor.h"
 #include "io/AppDataFolder.h"
-#include "kit/ServiceEndpoints.h"
+#include "kit/services/ServiceEndpoints.h"
 #include "sync/InstanceSync.h"
 
 namespace

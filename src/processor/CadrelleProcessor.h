@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kit/TelemetryClient.h"
-#include "kit/TelemetryHostContext.h"
-#include "kit/UpdateChecker.h"
+#include "kit/services/TelemetryClient.h"
+#include "kit/services/TelemetryHostContext.h"
+#include "kit/services/UpdateChecker.h"
 #include "processor/ChordGenerationThread.h"
 #include "processor/CompiledTypes.h"
 #include "processor/PlaybackStatus.h"

@@ -2,7 +2,7 @@
 
 #include "HelpDialogConfig.h"
 #include "kit/theme/RoundedShapes.h"
-#include "kit/ServiceEndpoints.h"
+#include "kit/services/ServiceEndpoints.h"
 #include "kit/widgets/SmoothViewport.h"
 #include "platform/DefaultBrowser.h"
 

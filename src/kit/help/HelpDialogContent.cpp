@@ -1,5 +1,5 @@
 #include "HelpDialog.h"
-#include "kit/TelemetryClient.h"
+#include "kit/services/TelemetryClient.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "platform/SystemClipboard.h"

@@ -1,4 +1,4 @@
-#include "kit/TelemetryClient.h"
+#include "kit/services/TelemetryClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/UpdateChecker.h"
+#include "kit/services/UpdateChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/TelemetryHostContext.h"
+#include "kit/services/TelemetryHostContext.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wunused-parameter")
 #include <pluginterfaces/vst/ivsthostapplication.h>
