@@ -11,7 +11,7 @@
 #include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
-#include "sync/McpPluginBridge.h"
+#include "sync/mcp/McpPluginBridge.h"
 #include "sync/SharedAutoAdvance.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

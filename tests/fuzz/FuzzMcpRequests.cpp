@@ -1,7 +1,7 @@
 #include "FuzzProcessor.h"
 #include "FuzzSupport.h"
 #include "io/UntrustedJson.h"
-#include "sync/McpPluginBridge.h"
+#include "sync/mcp/McpPluginBridge.h"
 
 #include <string>
 #include <string_view>

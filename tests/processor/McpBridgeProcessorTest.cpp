@@ -1,7 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "state/PortableProjectFixtures.h"
-#include "sync/McpBridgeTestSupport.h"
+#include "sync/mcp/McpBridgeTestSupport.h"
 
 #include <gtest/gtest.h>
 

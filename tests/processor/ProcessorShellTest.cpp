@@ -1,7 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
-#include "sync/McpPluginBridge.h"
+#include "sync/mcp/McpPluginBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,5 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SharedAutoAdvanceTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpPluginBridgeTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpProjectSnapshotsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpRequestsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpTransactionsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/McpDirectEditsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemWideLockTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstanceSyncCoordinatorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedSnapshotTest.cpp

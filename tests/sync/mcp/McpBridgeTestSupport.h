@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/McpPluginBridge.h"
+#include "sync/mcp/McpPluginBridge.h"
 
 #include <gtest/gtest.h>
 
