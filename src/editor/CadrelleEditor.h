@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CustomLookAndFeel.h"
-#include "EditorWidgets.h"
-#include "OutputPillLookAndFeel.h"
-#include "RoleTabLookAndFeel.h"
+#include "editor/look/CustomLookAndFeel.h"
+#include "editor/look/EditorWidgets.h"
+#include "editor/look/OutputPillLookAndFeel.h"
+#include "editor/look/RoleTabLookAndFeel.h"
 
 #include "engine/ChordData.h"
 #include "engine/ProgressionTokens.h"

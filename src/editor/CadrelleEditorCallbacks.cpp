@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "CadrelleUiColours.h"
+#include "editor/look/CadrelleUiColours.h"
 
 // Every callback the window sets on its children, in one place and in the order it sets them.
 // Each captures only the editor: the children are its members, so none outlives it.

@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "EditorButtonStyling.h"
+#include "editor/look/EditorButtonStyling.h"
 #include "state/SongScale.h"
 
 // Where each of the window's own controls leads: clicks, combo choices, knob moves and the

@@ -3,13 +3,8 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorShellTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CadrelleUiColoursTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CadrelleVoiceColoursTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorButtonStylingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorCallbacksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorDisplayControlsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorLookAndFeelsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRoutingTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorThemeTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EditorWidgetsTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/EditorThemeTest.cpp)
