@@ -6,8 +6,13 @@
 
 namespace
 {
-    /** Runs cadrelle-host shot on the built plug-in and loads the picture it wrote. */
-    juce::Image takeShot (const juce::StringArray& extraArguments, const juce::File& out)
+    struct HostRun
+    {
+        int exitCode = -1;
+        juce::String output; // standard output and standard error
+    };
+
+    HostRun runShot (const juce::StringArray& extraArguments, const juce::File& out)
     {
         juce::StringArray command { CADRELLE_HOST_PATH, "shot", "--out", out.getFullPathName() };
         command.addArray (extraArguments);
@@ -18,14 +23,33 @@ namespace
             return {};
 
         const auto output = host.readAllProcessOutput();
+        return { (int) host.getExitCode(), output };
+    }
 
-        if (host.getExitCode() != 0)
+    /** Runs cadrelle-host shot on the built plug-in and loads the picture it wrote. */
+    juce::Image takeShot (const juce::StringArray& extraArguments, const juce::File& out)
+    {
+        const auto run = runShot (extraArguments, out);
+
+        if (run.exitCode != 0)
         {
-            ADD_FAILURE() << output;
+            ADD_FAILURE() << run.exitCode << ": " << run.output;
             return {};
         }
 
         return juce::ImageFileFormat::loadFrom (out);
+    }
+
+    /** The output layer mode a state saved by --save-state holds; -1 when it has none. */
+    int savedOutputLayerMode (const juce::File& savedState)
+    {
+        const auto document = juce::parseXML (savedState);
+
+        if (document == nullptr)
+            return -1;
+
+        const auto* state = document->getChildByName ("PersistentState");
+        return state != nullptr ? state->getIntAttribute ("outputLayerMode", -1) : -1;
     }
 }
 
@@ -133,4 +157,91 @@ TEST (HostShot, TheLightAndDarkLooksPaintCanvasPanelsAndTheSelectedTab)
         // The bar at the left edge of the selected Body tab, in the voice's colour.
         EXPECT_EQ (picture.getPixelAt (20, 241).getARGB(), c.bodyTabBar) << c.theme << ": Body tab bar";
     }
+}
+
+TEST (HostShot, AMalformedWindowActionIsAUsageErrorThatNamesIt)
+{
+    const ScratchFolder scratch;
+
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* named;
+    } cases[] {
+        { { "--click", "453" }, "'--click 453'" },
+        { { "--click", "453," }, "'--click 453,'" },
+        { { "--hover", "x,10" }, "'--hover x,10'" },
+        { { "--right-click", "600,10" }, "'--right-click 600,10'" },
+        { { "--hold", "10,-1" }, "'--hold 10,-1'" },
+        { { "--drag", "10,10" }, "'--drag 10,10'" },
+        { { "--drag", "10,10:10,900" }, "'--drag 10,10:10,900'" },
+        { { "--key", "f13" }, "'--key f13'" },
+        { { "--key", "hyper+z" }, "'--key hyper+z'" },
+        { { "--key", "ctrl+" }, "'--key ctrl+'" },
+        { { "--type", "a\tb" }, "'--type a\tb'" },
+        { { "--wait", "-5" }, "'--wait -5'" },
+        { { "--wait", "60001" }, "'--wait 60001'" },
+        // A good action before the bad one is not run: nothing is loaded before every action reads.
+        { { "--click", "10,10", "--key", "meta" }, "'--key meta'" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto out = scratch.base.getChildFile ("never.png");
+        const auto run = runShot (c.arguments, out);
+        const auto trace = c.arguments.joinIntoString (" ");
+        EXPECT_EQ (run.exitCode, 2) << trace << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (c.named)) << trace << ": " << run.output;
+        EXPECT_FALSE (out.exists()) << trace;
+    }
+}
+
+TEST (HostShot, AClickOnAnOutputPillAtAnyScaleIsSavedInTheState)
+{
+    const ScratchFolder scratch;
+
+    const struct
+    {
+        const char* scale;
+        const char* pill;
+        const char* point;
+        int outputLayerMode;
+    } cases[] {
+        { "1.0", "Bass", "453,142", 1 },
+        { "2.0", "Bass", "453,142", 1 },
+        { "0.5", "Shimmer", "553,142", 3 },
+        { "2.0", "Body", "503,142", 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto trace = juce::String (c.pill) + " at scale " + c.scale;
+        const auto saved = scratch.base.getChildFile ("saved.xml");
+        saved.deleteFile();
+        const auto run = runShot ({ "--state", CADRELLE_DEMO_SONG, "--scale", c.scale, "--click", c.point, "--save-state", saved.getFullPathName() },
+                                  scratch.base.getChildFile ("pill.png"));
+        ASSERT_EQ (run.exitCode, 0) << trace << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (juce::String ("action: --click ") + c.point)) << trace;
+        EXPECT_EQ (savedOutputLayerMode (saved), c.outputLayerMode) << trace;
+    }
+}
+
+TEST (HostShot, ActionsRunInTheOrderGivenAndAParamIsSetBeforeTheWindowOpens)
+{
+    const ScratchFolder scratch;
+    const auto saved = scratch.base.getChildFile ("saved.xml");
+
+    // Shimmer (0.5 of seven choices) by parameter, then Bass, then All by clicks: the last click stands.
+    const auto run = runShot ({ "--state", CADRELLE_DEMO_SONG, "--param", "outputLayerMode=0.5", "--click", "453,142",
+                                "--wait", "100", "--click", "404,142", "--save-state", saved.getFullPathName() },
+                              scratch.base.getChildFile ("order.png"));
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (savedOutputLayerMode (saved), 0);
+
+    const auto untouched = scratch.base.getChildFile ("param.xml");
+    ASSERT_EQ (runShot ({ "--state", CADRELLE_DEMO_SONG, "--param", "outputLayerMode=0.5", "--save-state", untouched.getFullPathName() },
+                        scratch.base.getChildFile ("param.png"))
+                   .exitCode,
+               0);
+    EXPECT_EQ (savedOutputLayerMode (untouched), 3);
 }

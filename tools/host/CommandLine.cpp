@@ -18,7 +18,8 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
-                { "shot", { "plugin", "state", "theme", "scale", "opengl", "out" } },
+                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "out", "save-state",
+                           "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
 
@@ -57,6 +58,11 @@ namespace CadrelleHost
         return found != options.end() ? found->second : juce::StringArray();
     }
 
+    juce::File Invocation::getFileOption (const juce::String& name) const
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (getOption (name));
+    }
+
     ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
     {
         if (arguments.isEmpty())
@@ -70,7 +76,7 @@ namespace CadrelleHost
         if (spec == nullptr)
             return failure ("unknown command '" + arguments[0] + "'");
 
-        Invocation invocation { arguments[0], {} };
+        Invocation invocation { arguments[0], {}, {} };
 
         for (int i = 1; i < arguments.size(); ++i)
         {
@@ -87,7 +93,8 @@ namespace CadrelleHost
             if (i + 1 >= arguments.size())
                 return failure ("option '" + argument + "' needs a value");
 
-            invocation.options[name].add (arguments[++i]);
+            invocation.options[name].add (arguments[i + 1]);
+            invocation.orderedOptions.emplace_back (name, arguments[++i]);
         }
 
         return { std::move (invocation), false, {} };
@@ -119,8 +126,9 @@ namespace CadrelleHost
               << "                          [--param NAME=VALUE]... (--bars N | --beats B) [--start-beat B] [--bpm BPM]\n"
               << "                          [--sample-rate HZ] [--block SAMPLES]\n"
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
-              << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--theme FAMILY[:dark|light]]\n"
-              << "                          [--scale S] [--opengl on|off] --out FILE.png\n"
+              << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
+              << "                          [--theme FAMILY[:dark|light]] [--scale S] [--opengl on|off]\n"
+              << "                          [ACTION]... [--save-state FILE] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
               << "\n"
@@ -135,14 +143,15 @@ namespace CadrelleHost
               << "\n"
               << "  --plugin PATH       the VST3 bundle to load (default: " << defaultText << ")\n"
               << "  --save-state FILE   write the plug-in's saved state to FILE (after playing, for play;\n"
-              << "                      when stopped, for run)\n"
+              << "                      when stopped, for run; after the window actions, for shot)\n"
               << "  --state FILE        a state handed to the plug-in, unparsed, the way a host restores a\n"
               << "                      project: an XML document as --save-state writes it (root\n"
               << "                      CadrelleState), or any other file as the plug-in's raw state block\n"
               << "  --state-stack KB    restore the state from a thread of its own with this stack, as some\n"
               << "                      hosts do (64 to 65536; default: on the main thread)\n"
-              << "  --param NAME=VALUE  set a parameter to a normalised value 0..1 before playing, in the\n"
-              << "                      order given; NAME is the plug-in's identifier (bodyVoicing,\n"
+              << "  --param NAME=VALUE  set a parameter to a normalised value 0..1 before playing (before\n"
+              << "                      the window opens, for shot), in the order given; NAME is the\n"
+              << "                      plug-in's identifier (bodyVoicing,\n"
               << "                      activeSection), or the name or numeric id that info prints\n"
               << "                      (\"Body Voicing\", \"Section\"); may be repeated\n"
               << "  --bars N            how long the transport plays, in 4/4 bars\n"
@@ -161,7 +170,19 @@ namespace CadrelleHost
               << "  --scale S           the UI scale the window opens at, 0.5 to 2.0 (default 1.0); the\n"
               << "                      screen must hold 600 x 860 times S\n"
               << "  --opengl on|off     draw the window through OpenGL or in software (default off)\n"
-              << "  --out FILE.png      where shot writes the picture\n";
+              << "  --out FILE.png      where shot writes the picture\n"
+              << "\n"
+              << "  Window actions of shot, run in the order given once the window shows, each as the\n"
+              << "  X server's own pointer and keyboard events and each followed by a wait until the\n"
+              << "  window has repainted. Points are on the 600 x 860 canvas, scaled with --scale.\n"
+              << "  --click X,Y         left click          --right-click X,Y   right click\n"
+              << "  --hover X,Y         move the pointer    --drag X1,Y1:X2,Y2  drag with the left button\n"
+              << "  --hold X,Y          press the left button and keep it down through the picture\n"
+              << "  --key COMBO         press a key: a letter, a digit, return, escape, space, tab,\n"
+              << "                      backspace, delete, left, right, up, down, home or end, after any\n"
+              << "                      of shift+, ctrl+, alt+ (ctrl+z, shift+ctrl+z)\n"
+              << "  --type TEXT         type printable ASCII text\n"
+              << "  --wait MS           let the window run for MS milliseconds (0 to 60000)\n";
         return usage;
     }
 }

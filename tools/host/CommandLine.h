@@ -4,6 +4,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace CadrelleHost
 {
@@ -22,6 +24,10 @@ namespace CadrelleHost
         juce::String command;
         std::map<juce::String, juce::StringArray> options;
 
+        /** Every option with its value, in the order given: the window actions of shot run in
+            this order. */
+        std::vector<std::pair<juce::String, juce::String>> orderedOptions;
+
         bool hasOption (const juce::String& name) const;
 
         /** The last value given for the option, or an empty string. */
@@ -29,6 +35,9 @@ namespace CadrelleHost
 
         /** Every value given for the option, in order. */
         juce::StringArray getOptionValues (const juce::String& name) const;
+
+        /** The option's last value as a file, relative paths taken from the working folder. */
+        juce::File getFileOption (const juce::String& name) const;
     };
 
     struct ParsedCommandLine

@@ -116,7 +116,7 @@ namespace CadrelleHost
 
         if (invocation.hasOption ("save-state"))
         {
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("save-state"));
+            const auto file = invocation.getFileOption ("save-state");
             const auto saved = savePluginState (*plugin, file, std::cout);
 
             if (saved.failed())

@@ -20,11 +20,6 @@ namespace CadrelleHost
 
         constexpr int maximumTextLength = 1024;
 
-        juce::File getFileOption (const Invocation& invocation, const juce::String& name)
-        {
-            return juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption (name));
-        }
-
         int fail (int exitCode, const juce::String& message)
         {
             std::cerr << "cadrelle-host: " << message << '\n';
@@ -56,7 +51,7 @@ namespace CadrelleHost
         {
             if (invocation.hasOption ("midi"))
             {
-                const auto file = getFileOption (invocation, "midi");
+                const auto file = invocation.getFileOption ("midi");
 
                 if (const auto written = writeMidiFile (events, transport, file); written.failed())
                     return written;
@@ -66,7 +61,7 @@ namespace CadrelleHost
 
             if (invocation.hasOption ("events"))
             {
-                const auto file = getFileOption (invocation, "events");
+                const auto file = invocation.getFileOption ("events");
 
                 if (const auto written = writeEventList (events, transport, file); written.failed())
                     return written;
@@ -99,7 +94,7 @@ namespace CadrelleHost
         std::cout << "plug-in: " << pluginBundle.getFullPathName() << '\n';
 
         if (invocation.hasOption ("state"))
-            if (const auto restored = restorePluginState (*plugin, getFileOption (invocation, "state"), settings->stateRestoreStackBytes, std::cout); restored.failed())
+            if (const auto restored = restorePluginState (*plugin, invocation.getFileOption ("state"), settings->stateRestoreStackBytes, std::cout); restored.failed())
                 return fail (ExitCode::failure, restored.getErrorMessage());
 
         if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())
@@ -119,7 +114,7 @@ namespace CadrelleHost
             return fail (ExitCode::failure, written.getErrorMessage());
 
         if (invocation.hasOption ("save-state"))
-            if (const auto saved = savePluginState (*plugin, getFileOption (invocation, "save-state"), std::cout); saved.failed())
+            if (const auto saved = savePluginState (*plugin, invocation.getFileOption ("save-state"), std::cout); saved.failed())
                 return fail (ExitCode::failure, saved.getErrorMessage());
 
         return ExitCode::success;

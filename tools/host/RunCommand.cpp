@@ -31,11 +31,6 @@ namespace CadrelleHost
             return exitCode;
         }
 
-        juce::File getFileOption (const Invocation& invocation, const juce::String& name)
-        {
-            return juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption (name));
-        }
-
         void runMessageLoop (std::optional<double> seconds)
         {
             const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -81,7 +76,7 @@ namespace CadrelleHost
         std::cout << "plug-in: " << pluginBundle.getFullPathName() << '\n';
 
         if (invocation.hasOption ("state"))
-            if (const auto restored = restorePluginState (*plugin, getFileOption (invocation, "state"), 0, std::cout); restored.failed())
+            if (const auto restored = restorePluginState (*plugin, invocation.getFileOption ("state"), 0, std::cout); restored.failed())
                 return fail (ExitCode::failure, restored.getErrorMessage());
 
         if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())
@@ -92,7 +87,7 @@ namespace CadrelleHost
         std::cout << "stopped" << std::endl;
 
         if (invocation.hasOption ("save-state"))
-            if (const auto saved = savePluginState (*plugin, getFileOption (invocation, "save-state"), std::cout); saved.failed())
+            if (const auto saved = savePluginState (*plugin, invocation.getFileOption ("save-state"), std::cout); saved.failed())
                 return fail (ExitCode::failure, saved.getErrorMessage());
 
         plugin.reset();

@@ -1,7 +1,10 @@
 #include "ShotCommand.h"
 
+#include "ParameterSettings.h"
 #include "PluginLoader.h"
 #include "SavedState.h"
+#include "WindowActions.h"
+#include "XTestInput.h"
 #include "XWindowCapture.h"
 
 #include <iostream>
@@ -11,8 +14,18 @@ namespace CadrelleHost
     namespace
     {
         constexpr int settleStepMs = 250;
+
+        // The window's first paint: the plug-in restores, compiles and lays out first.
         constexpr int firstLookMs = 750;
-        constexpr int longestWaitMs = 15000;
+        constexpr int longestFirstWaitMs = 15000;
+
+        // After an action only what it changed repaints; a blinking caret never settles, so the
+        // wait has an end.
+        constexpr int actionFirstLookMs = 150;
+        constexpr int longestActionWaitMs = 3000;
+
+        constexpr int gestureStepMs = 40;
+        constexpr int dragSteps = 10;
 
         /** The application-data folder the plug-in sees while the shot is taken. */
         class ScratchApplicationData
@@ -63,32 +76,145 @@ namespace CadrelleHost
             return true;
         }
 
-        /** Lets the plug-in paint until two looks a moment apart show the same pixels. */
-        juce::Image captureWhenSettled (juce::Component& window)
+        /** The window on the screen, as the host shows the plug-in's editor. */
+        class ShownWindow
         {
-            auto* messageManager = juce::MessageManager::getInstance();
-            const auto handle = (unsigned long) (juce::pointer_sized_int) window.getPeer()->getNativeHandle();
-            messageManager->runDispatchLoopUntil (firstLookMs);
-            auto previous = captureXWindow (handle, window.getWidth(), window.getHeight());
-
-            for (int waited = firstLookMs; waited < longestWaitMs; waited += settleStepMs)
+        public:
+            explicit ShownWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
             {
-                messageManager->runDispatchLoopUntil (settleStepMs);
-                auto current = captureXWindow (handle, window.getWidth(), window.getHeight());
-
-                if (sameImages (previous, current))
-                    return current;
-
-                previous = std::move (current);
+                window.setOpaque (true);
+                window.setSize (editor.getWidth(), editor.getHeight());
+                window.addAndMakeVisible (editor);
+                window.setTopLeftPosition (0, 0);
+                window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+                window.setVisible (true);
+                window.toFront (true);
             }
 
-            return previous;
+            ~ShownWindow() { window.removeChildComponent (&editor); }
+
+            unsigned long getHandle() const
+            {
+                return (unsigned long) (juce::pointer_sized_int) window.getPeer()->getNativeHandle();
+            }
+
+            juce::Image capture() const { return captureXWindow (getHandle(), window.getWidth(), window.getHeight()); }
+
+            /** Lets the plug-in paint until two looks a moment apart show the same pixels: its
+                message loop has gone idle and its repaint is done. */
+            juce::Image captureWhenSettled (int firstLook, int longestWait) const
+            {
+                auto* messageManager = juce::MessageManager::getInstance();
+                messageManager->runDispatchLoopUntil (firstLook);
+                auto previous = capture();
+
+                for (int waited = firstLook; waited < longestWait; waited += settleStepMs)
+                {
+                    messageManager->runDispatchLoopUntil (settleStepMs);
+                    auto current = capture();
+
+                    if (sameImages (previous, current))
+                        return current;
+
+                    previous = std::move (current);
+                }
+
+                return previous;
+            }
+
+            /** A point of the logical canvas in screen pixels, through the window's scale. */
+            juce::Point<int> toScreen (const XTestInput& input, juce::Point<float> logical) const
+            {
+                const auto scale = (float) window.getWidth() / (float) logicalCanvasWidth;
+                return input.toScreen (getHandle(), (logical * scale).roundToInt());
+            }
+
+        private:
+            juce::AudioProcessorEditor& editor;
+            juce::Component window;
+        };
+
+        /** A short pause between the steps of one gesture, as a hand makes them. */
+        void pauseBetweenSteps()
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (gestureStepMs);
+        }
+
+        /** Performs one action on the shown window through the X server's own input. */
+        juce::Result perform (const WindowAction& action, const ShownWindow& shown, XTestInput& input)
+        {
+            using Kind = WindowAction::Kind;
+
+            switch (action.kind)
+            {
+                case Kind::click:
+                case Kind::rightClick:
+                case Kind::hold:
+                {
+                    const auto button = action.kind == Kind::rightClick ? 3 : 1;
+                    input.movePointerTo (shown.toScreen (input, action.point));
+                    pauseBetweenSteps();
+                    input.setButton (button, true);
+
+                    if (action.kind != Kind::hold)
+                    {
+                        pauseBetweenSteps();
+                        input.setButton (button, false);
+                    }
+
+                    break;
+                }
+
+                case Kind::hover:
+                    input.movePointerTo (shown.toScreen (input, action.point));
+                    break;
+
+                case Kind::drag:
+                {
+                    input.movePointerTo (shown.toScreen (input, action.point));
+                    pauseBetweenSteps();
+                    input.setButton (1, true);
+
+                    for (int step = 1; step <= dragSteps; ++step)
+                    {
+                        pauseBetweenSteps();
+                        const auto along = (float) step / (float) dragSteps;
+                        input.movePointerTo (shown.toScreen (input, action.point + (action.dragEnd - action.point) * along));
+                    }
+
+                    pauseBetweenSteps();
+                    input.setButton (1, false);
+                    break;
+                }
+
+                case Kind::key:
+                    if (! input.pressKey (action.key))
+                        return juce::Result::fail ("'" + action.asGiven + "': the X server's keyboard has no such key");
+                    break;
+
+                case Kind::type:
+                    if (! input.typeText (action.text))
+                        return juce::Result::fail ("'" + action.asGiven + "': the X server's keyboard cannot type it");
+                    break;
+
+                case Kind::wait:
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (action.waitMs);
+                    break;
+            }
+
+            return juce::Result::ok();
         }
 
         int fail (const juce::String& message)
         {
             std::cerr << "cadrelle-host: " << message << '\n';
             return ExitCode::failure;
+        }
+
+        int usageError (const juce::String& message)
+        {
+            std::cerr << "cadrelle-host: " << message << '\n';
+            return ExitCode::badUsage;
         }
     }
 
@@ -99,53 +225,55 @@ namespace CadrelleHost
         const auto mode = themeOption.contains (":") ? themeOption.fromFirstOccurrenceOf (":", false, false) : juce::String ("dark");
 
         if (theme.isEmpty() || (mode != "dark" && mode != "light"))
-        {
-            std::cerr << "cadrelle-host: --theme takes FAMILY, FAMILY:dark or FAMILY:light\n";
-            return ExitCode::badUsage;
-        }
+            return usageError ("--theme takes FAMILY, FAMILY:dark or FAMILY:light");
 
         if (! invocation.hasOption ("out"))
-        {
-            std::cerr << "cadrelle-host: shot needs --out FILE.png\n";
-            return ExitCode::badUsage;
-        }
+            return usageError ("shot needs --out FILE.png");
 
         const auto scaleText = invocation.hasOption ("scale") ? invocation.getOption ("scale").trim() : juce::String ("1.0");
         const auto scale = scaleText.getDoubleValue();
 
         if (! scaleText.containsOnly ("0123456789.") || scale < 0.5 || scale > 2.0)
-        {
-            std::cerr << "cadrelle-host: --scale takes a UI scale from 0.5 to 2.0\n";
-            return ExitCode::badUsage;
-        }
+            return usageError ("--scale takes a UI scale from 0.5 to 2.0");
 
         const auto openGLText = invocation.hasOption ("opengl") ? invocation.getOption ("opengl") : juce::String ("off");
 
         if (openGLText != "on" && openGLText != "off")
-        {
-            std::cerr << "cadrelle-host: --opengl takes on or off\n";
-            return ExitCode::badUsage;
-        }
+            return usageError ("--opengl takes on or off");
 
-        const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("out"));
+        juce::String error;
+        const auto parameterSettings = parseParameterSettings (invocation.getOptionValues ("param"), error);
+
+        if (! parameterSettings.has_value())
+            return usageError (error);
+
+        const auto actions = parseWindowActions (invocation.orderedOptions, error);
+
+        if (! actions.has_value())
+            return usageError (error);
+
+        XTestInput input;
+
+        if (! actions->empty() && ! input.isReady())
+            return fail ("the X server has no XTEST extension to press, move and type with");
+
+        const auto out = invocation.getFileOption ("out");
         const ScratchApplicationData appData;
 
         if (! appData.seedSettings (theme, mode, scale, openGLText == "on"))
             return fail ("cannot write the scratch settings");
 
-        juce::String error;
         auto plugin = loadVst3Plugin (pluginBundle, 48000.0, 512, error);
 
         if (plugin == nullptr)
             return fail (error);
 
         if (invocation.hasOption ("state"))
-        {
-            const auto stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("state"));
-
-            if (const auto restored = restorePluginState (*plugin, stateFile, 0, std::cout); restored.failed())
+            if (const auto restored = restorePluginState (*plugin, invocation.getFileOption ("state"), 0, std::cout); restored.failed())
                 return fail (restored.getErrorMessage());
-        }
+
+        if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())
+            return usageError (applied.getErrorMessage());
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
 
@@ -155,16 +283,25 @@ namespace CadrelleHost
         juce::Image image;
 
         {
-            juce::Component window;
-            window.setOpaque (true);
-            window.setSize (editor->getWidth(), editor->getHeight());
-            window.addAndMakeVisible (*editor);
-            window.setTopLeftPosition (0, 0);
-            window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-            window.setVisible (true);
+            const ShownWindow shown (*editor);
+            image = shown.captureWhenSettled (firstLookMs, longestFirstWaitMs);
 
-            image = captureWhenSettled (window);
-            window.removeChildComponent (editor.get());
+            for (const auto& action : *actions)
+            {
+                if (const auto done = perform (action, shown, input); done.failed())
+                    return fail (done.getErrorMessage());
+
+                std::cout << "action: " << action.asGiven << '\n';
+                image = shown.captureWhenSettled (actionFirstLookMs, longestActionWaitMs);
+            }
+
+            // A hold lasts through the picture; the state is saved once the hand lets go.
+            input.releaseHeldButtons();
+            shown.captureWhenSettled (actionFirstLookMs, longestActionWaitMs);
+
+            if (invocation.hasOption ("save-state"))
+                if (const auto saved = savePluginState (*plugin, invocation.getFileOption ("save-state"), std::cout); saved.failed())
+                    return fail (saved.getErrorMessage());
         }
 
         editor.reset();

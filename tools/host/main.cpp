@@ -48,7 +48,7 @@ int main (int argc, char* argv[])
     }
 
     const auto pluginBundle = invocation.hasOption ("plugin")
-                                  ? juce::File::getCurrentWorkingDirectory().getChildFile (invocation.getOption ("plugin"))
+                                  ? invocation.getFileOption ("plugin")
                                   : juce::File (defaultPluginPath);
 
     // JUCE looks the window-manager atoms up once, as its message loop starts.

@@ -1,0 +1,135 @@
+#include "XTestInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace CadrelleHost
+{
+    namespace
+    {
+        Display* asDisplay (void* display) { return static_cast<Display*> (display); }
+    }
+
+    XTestInput::XTestInput()
+    {
+        auto* connection = XOpenDisplay (nullptr);
+        display = connection;
+
+        if (connection == nullptr)
+            return;
+
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        hasXTest = XTestQueryExtension (connection, &eventBase, &errorBase, &major, &minor) == True;
+    }
+
+    XTestInput::~XTestInput()
+    {
+        if (display == nullptr)
+            return;
+
+        releaseHeldButtons();
+        XCloseDisplay (asDisplay (display));
+    }
+
+    juce::Point<int> XTestInput::toScreen (unsigned long window, juce::Point<int> inWindow) const
+    {
+        auto* connection = asDisplay (display);
+        int x = inWindow.x, y = inWindow.y;
+        Window child = 0;
+        XTranslateCoordinates (connection, (Window) window, DefaultRootWindow (connection), inWindow.x, inWindow.y, &x, &y, &child);
+        return { x, y };
+    }
+
+    void XTestInput::movePointerTo (juce::Point<int> screen)
+    {
+        XTestFakeMotionEvent (asDisplay (display), -1, screen.x, screen.y, CurrentTime);
+        XSync (asDisplay (display), False);
+    }
+
+    void XTestInput::setButton (int button, bool down)
+    {
+        XTestFakeButtonEvent (asDisplay (display), (unsigned int) button, down ? True : False, CurrentTime);
+        XSync (asDisplay (display), False);
+
+        if (down)
+            heldButtons.addIfNotAlreadyThere (button);
+        else
+            heldButtons.removeFirstMatchingValue (button);
+    }
+
+    void XTestInput::releaseHeldButtons()
+    {
+        while (! heldButtons.isEmpty())
+            setButton (heldButtons.getLast(), false);
+    }
+
+    bool XTestInput::setKey (unsigned long keysym, bool down)
+    {
+        const auto keycode = XKeysymToKeycode (asDisplay (display), (KeySym) keysym);
+
+        if (keycode == 0)
+            return false;
+
+        XTestFakeKeyEvent (asDisplay (display), keycode, down ? True : False, CurrentTime);
+        XSync (asDisplay (display), False);
+        return true;
+    }
+
+    bool XTestInput::pressKey (const KeyCombo& combo)
+    {
+        const auto keysym = XStringToKeysym (combo.keyName.toRawUTF8());
+
+        if (keysym == NoSymbol || XKeysymToKeycode (asDisplay (display), keysym) == 0)
+            return false;
+
+        juce::Array<unsigned long> modifiers;
+
+        if (combo.shift)
+            modifiers.add (XK_Shift_L);
+        if (combo.control)
+            modifiers.add (XK_Control_L);
+        if (combo.alt)
+            modifiers.add (XK_Alt_L);
+
+        for (const auto modifier : modifiers)
+            setKey (modifier, true);
+
+        setKey (keysym, true);
+        setKey (keysym, false);
+
+        for (int i = modifiers.size(); --i >= 0;)
+            setKey (modifiers[i], false);
+
+        return true;
+    }
+
+    bool XTestInput::typeText (const juce::String& text)
+    {
+        auto* connection = asDisplay (display);
+
+        for (const auto character : text)
+        {
+            // Latin-1 keysyms are the characters' own codes.
+            const auto keysym = (KeySym) character;
+            const auto keycode = XKeysymToKeycode (connection, keysym);
+
+            if (keycode == 0)
+                return false;
+
+            const auto needsShift = XkbKeycodeToKeysym (connection, keycode, 0, 0) != keysym;
+
+            if (needsShift)
+                setKey (XK_Shift_L, true);
+
+            setKey (keysym, true);
+            setKey (keysym, false);
+
+            if (needsShift)
+                setKey (XK_Shift_L, false);
+        }
+
+        return true;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "WindowActions.h"
+
+namespace CadrelleHost
+{
+    /** The X server's own pointer and keyboard, moved and pressed through its XTEST extension:
+        the events reach whichever window the server gives them to, a plug-in's embedded window
+        included, exactly as a user's hand would send them. Every call waits until the server
+        has taken the event. Main thread. */
+    class XTestInput
+    {
+    public:
+        XTestInput();
+        ~XTestInput();
+
+        /** False when no X display could be opened or it has no XTEST extension. */
+        bool isReady() const noexcept { return display != nullptr && hasXTest; }
+
+        /** A point of the window in root-window (screen) pixels. */
+        juce::Point<int> toScreen (unsigned long window, juce::Point<int> inWindow) const;
+
+        void movePointerTo (juce::Point<int> screen);
+
+        /** Button 1 is the left button, 3 the right one. */
+        void setButton (int button, bool down);
+
+        /** Presses and releases the key with its modifiers held; false for a key this server's
+            keyboard map lacks. */
+        bool pressKey (const KeyCombo& combo);
+
+        /** Types each character as the key (with Shift where the map puts it) that makes it;
+            false, having typed what came before, at a character the map lacks. */
+        bool typeText (const juce::String& text);
+
+        /** Lets go of every button this object holds down. */
+        void releaseHeldButtons();
+
+    private:
+        bool setKey (unsigned long keysym, bool down);
+
+        void* display = nullptr;
+        bool hasXTest = false;
+        juce::Array<int> heldButtons;
+
+        JUCE_DECLARE_NON_COPYABLE (XTestInput)
+    };
+}
