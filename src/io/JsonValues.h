@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 /** Reading values from JSON another process wrote. Any thread. */
 namespace JsonValues
 {
@@ -12,10 +14,14 @@ namespace JsonValues
     }
 
     /** A scalar as text (numbers as their decimal text, true and false as 1 and 0, null as
-        empty); empty for an object or array, whose juce text would be its memory address.
+        empty); empty for an object or array, whose juce text would be its memory address, and
+        for a NaN, which juce turns into text through an undefined conversion to int.
     */
     inline juce::String scalarText (const juce::var& value)
     {
-        return value.isObject() || value.isArray() ? juce::String() : value.toString();
+        if (value.isObject() || value.isArray() || (value.isDouble() && std::isnan ((double) value)))
+            return {};
+
+        return value.toString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "StateAttributes.h"
 #include "engine/MusicTheory.h"
+#include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 
 #include <array>
@@ -96,7 +97,7 @@ namespace SectionMode
                 return true;
 
             const auto& names = MusicTheory::voicingNames();
-            field = object.getProperty (key).toString();
+            field = JsonValues::scalarText (object.getProperty (key));
 
             if (names.contains (field, true))
                 return true;
@@ -113,7 +114,7 @@ namespace SectionMode
 
             if (arrangement.hasProperty ("shimmer_mode"))
             {
-                const auto text = arrangement.getProperty ("shimmer_mode").toString();
+                const auto text = JsonValues::scalarText (arrangement.getProperty ("shimmer_mode"));
                 auto mode = ShimmerMode::off;
 
                 if (! shimmerModeFromJson (text, mode))
@@ -195,13 +196,13 @@ namespace SectionMode
         }
 
         if (object->hasProperty ("name"))
-            section.name = object->getProperty ("name").toString();
+            section.name = JsonValues::scalarText (object->getProperty ("name"));
 
         if (object->hasProperty ("progression"))
-            section.progression = object->getProperty ("progression").toString().trim();
+            section.progression = JsonValues::scalarText (object->getProperty ("progression")).trim();
 
         if (object->hasProperty ("scale"))
-            readScale (object->getProperty ("scale").toString(), section);
+            readScale (JsonValues::scalarText (object->getProperty ("scale")), section);
 
         if (object->hasProperty ("bpm"))
             if (const auto bpm = varnik::outside::toInt (object->getProperty ("bpm")); bpm > 0)

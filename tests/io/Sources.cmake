@@ -2,6 +2,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Utf8TextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJsonTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JsonTextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JsonValuesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppDataFolderTest.cpp)
