@@ -43,7 +43,8 @@ private:
 class ScopedAppDataFolder
 {
 public:
-    ScopedAppDataFolder() = default;
+    // User-provided, so a const member of a fixture needs no initialiser with every compiler.
+    ScopedAppDataFolder() {}
 
     ~ScopedAppDataFolder() { folder.deleteRecursively(); }
 
