@@ -6,6 +6,8 @@ jobs="$(nproc)"
 export CCACHE_BASEDIR="$repo_root"
 export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# The targets compile against precompiled JUCE headers, which ccache caches only with these.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 configure() # folder, extra cmake arguments...
 {
@@ -13,4 +15,14 @@ configure() # folder, extra cmake arguments...
     shift
     cmake -S "$repo_root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$folder.configure.log" 2>&1 \
         || { cat "$folder.configure.log"; return 1; }
+}
+
+# The sanitizer tests and the fuzz targets share one clang build: AddressSanitizer and
+# UndefinedBehaviorSanitizer everywhere, every object instrumented for libFuzzer as well.
+sanitizer_build="$build_root/sanitizers"
+
+configure_sanitizers()
+{
+    configure "$sanitizer_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCADRELLE_FUZZERS=ON -DCADRELLE_BUILD_BENCH=OFF -DCADRELLE_BUILD_TOOLS=OFF
 }
