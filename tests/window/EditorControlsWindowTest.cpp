@@ -67,13 +67,13 @@ TEST (EditorControlsWindow, DragsAndTheWheelOnKnobsMoveTheProcessor)
 
     auto& octave = withTooltip<juce::Slider> (*open.editor, "Drag to set Body octave");
     const auto octaveBefore = state().bodyOctave;
-    open.dragFrom (octave, { 0.0f, -80.0f });
+    open.dragFrom (octave, { 0, -80 });
     EXPECT_GT (state().bodyOctave, octaveBefore) << "dragging up raises the octave";
     EXPECT_EQ (state().bodyOctave, juce::roundToInt (octave.getValue()));
 
     auto& voicing = withTooltip<juce::Slider> (*open.editor, "Drag to set Body voicing");
     const auto voicingBefore = state().bodyVoicing;
-    open.wheelAt (voicing, -0.5f);
+    open.wheelAt (voicing, -3);
     EXPECT_NE (state().bodyVoicing, voicingBefore);
     EXPECT_EQ (state().bodyVoicing + 1, juce::roundToInt (voicing.getValue()));
 }

@@ -45,9 +45,9 @@ TEST (EditorFocus, TabShowsFocusRingsUntilTheNextClick)
     open.clickAt (open.label);
     ASSERT_TRUE (open.waitUntil ([&] { return open.editor->hasKeyboardFocus (false); }));
 
-    open.editor->getPeer()->handleKeyPress (juce::KeyPress ('x'));
+    open.pressKey ("x");
     EXPECT_FALSE (active());
-    open.editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    open.pressKey ("Tab");
     EXPECT_TRUE (active());
 
     open.clickAt (open.label);
@@ -68,8 +68,7 @@ TEST (EditorFocus, AButtonReachedByTabWearsALavenderRingUntilAClick)
     for (int presses = 0; presses < 12 && focused == nullptr; ++presses)
     {
         auto* before = juce::Component::getCurrentlyFocusedComponent();
-        open.waitForWindowFocus();
-        open.editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+        open.pressKey ("Tab");
         open.waitUntil ([before] { return juce::Component::getCurrentlyFocusedComponent() != before; });
         auto* button = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());
         if (button != nullptr && ! button->getToggleState() && button->getWidth() > 20)

@@ -4,14 +4,17 @@
 #include "io/ScopedAppDataFolder.h"
 #include "processor/CadrelleProcessor.h"
 
+#include "XTestInput.h"
 #include "XWindowCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <functional>
 
-/** The editor in a real window, with a text field and a label on its canvas, driven through its
-    peer as X would drive it. Needs a display with the window-manager atoms interned.
+/** The editor in a real window, with a text field and a label on its canvas, driven by the X
+    server's own pointer and keyboard (XTEST), as a user drives it. Needs a display with the
+    window-manager atoms interned.
 */
 struct EditorWindow
 {
@@ -60,70 +63,79 @@ struct EditorWindow
         return condition();
     }
 
-    /** A press and release at the target's centre with the given button and keys. */
+    /** The target's centre in screen pixels. */
+    juce::Point<int> screenCentreOf (const juce::Component& target) const
+    {
+        const auto inWindow = editor->getLocalPoint (&target, target.getLocalBounds().getCentre());
+        return input.toScreen ((unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(), inWindow);
+    }
+
+    /** A press and release at the target's centre with the given button and keys, as the X
+        server's own pointer and keyboard send them: the pointer moves there first, the keys go
+        down before the button and up after it. */
     void clickAt (const juce::Component& target, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
     {
-        auto* peer = editor->getPeer();
-
         // A component takes the focus on a click only while its window has the X focus.
         waitForWindowFocus();
 
-        const auto position = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-        const auto keys = buttons.withoutMouseButtons();
+        const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
+        const auto button = buttons.isRightButtonDown() ? 3 : 1;
 
-        // As X does: the pointer moves there before the button goes down, and the process's
-        // modifier state follows each event (a button re-reads it when the focus moves).
-        // Components ask the real pointer where it is (hover, focus changes): it must be there too.
-        juce::Desktop::setMousePosition (peer->localToGlobal (position).roundToInt());
+        input.movePointerTo (screenCentreOf (target));
         settle();
-
-        const auto send = [peer, position] (juce::ModifierKeys mods)
-        {
-            juce::ModifierKeys::currentModifiers = mods;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::getMillisecondCounter());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        };
-
-        send (keys);
-        send (buttons);
-        send (keys);
+        input.setModifiers (keys, true);
+        input.setButton (button, true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        input.setButton (button, false);
+        input.setModifiers (keys, false);
         settle();
     }
 
     /** A left-button drag from the target's centre by offset, in steps, as a hand moves. */
-    void dragFrom (const juce::Component& target, juce::Point<float> offset)
+    void dragFrom (const juce::Component& target, juce::Point<int> offset)
     {
-        auto* peer = editor->getPeer();
-        const auto start = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-        const auto send = [peer] (juce::Point<float> at, juce::ModifierKeys mods)
+        const auto start = screenCentreOf (target);
+        input.movePointerTo (start);
+        settle();
+        input.setButton (1, true);
+
+        for (int step = 1; step <= 10; ++step)
         {
-            juce::Desktop::setMousePosition (peer->localToGlobal (at).roundToInt());
-            juce::ModifierKeys::currentModifiers = mods;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::getMillisecondCounter());
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        };
+            input.movePointerTo (start + offset * step / 10);
+        }
 
-        send (start, {});
-        for (int step = 0; step <= 10; ++step)
-            send (start + offset * ((float) step / 10.0f), juce::ModifierKeys::leftButtonModifier);
-        send (start + offset, {});
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        input.setButton (1, false);
         settle();
     }
 
-    /** One notch of the mouse wheel over the target's centre. */
-    void wheelAt (const juce::Component& target, float deltaY)
+    /** Notches of the mouse wheel over the target's centre: X's buttons 4 (up) and 5 (down). */
+    void wheelAt (const juce::Component& target, int notchesUp)
     {
-        auto* peer = editor->getPeer();
-        const auto at = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-        juce::Desktop::setMousePosition (peer->localToGlobal (at).roundToInt());
+        input.movePointerTo (screenCentreOf (target));
         settle();
-        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(),
-                                { 0.0f, deltaY, false, false, false });
+
+        for (int notch = 0; notch < std::abs (notchesUp); ++notch)
+        {
+            const auto button = notchesUp > 0 ? 4 : 5;
+            input.setButton (button, true);
+            input.setButton (button, false);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
         settle();
     }
 
+    /** A key pressed and released at the X server's keyboard: the focused window gets it. */
+    void pressKey (const juce::String& keysymName)
+    {
+        waitForWindowFocus();
+        input.pressKey ({ keysymName });
+        settle();
+    }
+
+    CadrelleHost::XTestInput input;
     const ScopedAppDataFolder appData;
     CadrelleProcessor processor;
     std::unique_ptr<CadrelleEditor> editor;

@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <utility>
+
 namespace CadrelleHost
 {
     namespace
@@ -84,25 +86,24 @@ namespace CadrelleHost
         if (keysym == NoSymbol || XKeysymToKeycode (asDisplay (display), keysym) == 0)
             return false;
 
-        juce::Array<unsigned long> modifiers;
-
-        if (combo.shift)
-            modifiers.add (XK_Shift_L);
-        if (combo.control)
-            modifiers.add (XK_Control_L);
-        if (combo.alt)
-            modifiers.add (XK_Alt_L);
-
-        for (const auto modifier : modifiers)
-            setKey (modifier, true);
-
+        setModifiers (combo, true);
         setKey (keysym, true);
         setKey (keysym, false);
-
-        for (int i = modifiers.size(); --i >= 0;)
-            setKey (modifiers[i], false);
-
+        setModifiers (combo, false);
         return true;
+    }
+
+    void XTestInput::setModifiers (const KeyCombo& combo, bool down)
+    {
+        const std::pair<bool, unsigned long> modifiers[] {
+            { combo.shift, XK_Shift_L },
+            { combo.control, XK_Control_L },
+            { combo.alt, XK_Alt_L },
+        };
+
+        for (const auto& [wanted, keysym] : modifiers)
+            if (wanted)
+                setKey (keysym, down);
     }
 
     bool XTestInput::typeText (const juce::String& text)

@@ -29,6 +29,9 @@ namespace CadrelleHost
             keyboard map lacks. */
         bool pressKey (const KeyCombo& combo);
 
+        /** Presses (or lets go of) the modifier keys the combo names; its key is not touched. */
+        void setModifiers (const KeyCombo& combo, bool down);
+
         /** Types each character as the key (with Shift where the map puts it) that makes it;
             false, having typed what came before, at a character the map lacks. */
         bool typeText (const juce::String& text);
