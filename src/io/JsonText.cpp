@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -63,7 +64,7 @@ namespace varnik::json
                 else if (v.isBool())
                     out << (static_cast<bool> (v) ? "true" : "false");
                 else if (v.isDouble())
-                    out << (std::isfinite (static_cast<double> (v)) ? v.toString() : juce::String ("null"));
+                    writeDouble (static_cast<double> (v));
                 else if (const auto* array = v.getArray())
                     writeArray (*array, indent);
                 else if (auto* object = v.getDynamicObject())
@@ -79,6 +80,38 @@ namespace varnik::json
             const Layout layout;
 
             bool multiLine() const { return layout == Layout::multiLine; }
+
+            // JUCE's form where it reads back as the same double; where JUCE's 15 or 16 digits
+            // would change the value, the shortest text that reads back exactly. A value past
+            // the 64-bit integers keeps an exponent, since an integer literal that long is no
+            // number a strict reader takes.
+            void writeDouble (double value)
+            {
+                if (! std::isfinite (value))
+                {
+                    out << "null";
+                    return;
+                }
+
+                constexpr auto int64Limit = 9223372036854775808.0;
+                const auto beyondInt64 = std::abs (value) >= int64Limit;
+                const auto juceForm = juce::var (value).toString();
+                const auto* text = juceForm.toRawUTF8();
+                double readBack = 0.0;
+                const auto [last, error] = std::from_chars (text, text + std::strlen (text), readBack);
+
+                if (error == std::errc() && *last == 0 && readBack == value
+                    && (! beyondInt64 || juceForm.containsAnyOf (".eE")))
+                {
+                    out << juceForm;
+                    return;
+                }
+
+                char shortest[32];
+                const auto format = beyondInt64 ? std::chars_format::scientific : std::chars_format::general;
+                const auto written = std::to_chars (shortest, shortest + sizeof (shortest), value, format);
+                out.write (shortest, (size_t) (written.ptr - shortest));
+            }
 
             void newLine()
             {

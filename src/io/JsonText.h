@@ -13,10 +13,11 @@ namespace varnik::json
 
     /** Writes a value as JSON text, with strings and numbers in JUCE's forms. Characters beyond
         the basic plane become one \u escape pair, which parseUntrustedJson reads back as the one
-        character. Two things differ from JUCE's writer on purpose: a BEL character is written
-        "\u0007" rather than JUCE's "\a", which no other JSON reader accepts, and bytes of a string
+        character. Three things differ from JUCE's writer on purpose: a BEL character is written
+        "\u0007" rather than JUCE's "\a", which no other JSON reader accepts; bytes of a string
         that are not UTF-8 (or encode half a surrogate pair) are written as U+FFFD, so the text is
-        always readable and nothing reads past the string.
+        always readable and nothing reads past the string; and a double whose JUCE text would
+        read back as another value is written in the shortest form that reads back exactly.
 
         Any thread.
     */

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     using varnik::json::Layout;
@@ -121,4 +123,29 @@ TEST (JsonText, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters)
     }
 
     EXPECT_EQ (varnik::json::write ("bell \a", Layout::compact), R"("bell \u0007")");
+}
+
+TEST (JsonText, EveryFiniteDoubleReadsBackExactlyInJucesFormWhereThatIsExact)
+{
+    const struct
+    {
+        double value;
+        const char* text; // nullptr: JUCE's own text, which is exact
+    } cases[] = {
+        { 1.5, nullptr },
+        { 0.1, nullptr },
+        { 1234567.0, nullptr },
+        { 0.000006, nullptr },
+        { -2.0e20, nullptr },
+        { 0.30000000000000004, "0.30000000000000004" },
+        { 18446744073709551615.0, "1.8446744073709552e+19" },
+        { std::numeric_limits<double>::max(), "1.7976931348623157e+308" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto written = varnik::json::write (juce::Array<juce::var> { c.value }, Layout::compact);
+        EXPECT_EQ (written, "[" + (c.text != nullptr ? juce::String (c.text) : juce::var (c.value).toString()) + "]") << c.value;
+        EXPECT_EQ ((double) varnik::parseUntrustedJson (written)[0], c.value) << written;
+    }
 }
