@@ -2,6 +2,7 @@
 
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace varnik
         class Parser
         {
         public:
-            Parser (const char* start, const char* finish) : p (start), end (finish) {}
+            Parser (const char* start, const char* finish, JsonValueFit valueFit) : p (start), end (finish), fit (valueFit) {}
 
             JsonRefusal parseDocument (juce::var& result)
             {
@@ -42,6 +43,7 @@ namespace varnik
         private:
             const char* p;
             const char* const end;
+            const JsonValueFit fit;
             int depth = 0;
             JsonRefusal refusal = JsonRefusal::syntax;
 
@@ -232,12 +234,17 @@ namespace varnik
                     return refuse (JsonRefusal::syntax);
 
                 if (unit >= 0xdc00 && unit <= 0xdfff)
-                    return refuse (JsonRefusal::loneSurrogate);
+                    return loneSurrogate (codePoint);
 
                 if (unit >= 0xd800 && unit <= 0xdbff)
                 {
+                    const auto afterHigh = p;
+
                     if (! (matchIf ('\\') && matchIf ('u')))
-                        return refuse (JsonRefusal::loneSurrogate);
+                    {
+                        p = afterHigh;
+                        return loneSurrogate (codePoint);
+                    }
 
                     const auto low = readHexUnit();
 
@@ -245,7 +252,11 @@ namespace varnik
                         return refuse (JsonRefusal::syntax);
 
                     if (low < 0xdc00 || low > 0xdfff)
-                        return refuse (JsonRefusal::loneSurrogate);
+                    {
+                        // The escape after the lone half is read again as a character of its own.
+                        p = afterHigh;
+                        return loneSurrogate (codePoint);
+                    }
 
                     codePoint = (juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00));
                     return true;
@@ -256,6 +267,15 @@ namespace varnik
                     return refuse (JsonRefusal::syntax);
 
                 codePoint = (juce::juce_wchar) unit;
+                return true;
+            }
+
+            bool loneSurrogate (juce::juce_wchar& codePoint)
+            {
+                if (fit == JsonValueFit::refuse)
+                    return refuse (JsonRefusal::loneSurrogate);
+
+                codePoint = 0xfffd;
                 return true;
             }
 
@@ -378,7 +398,7 @@ namespace varnik
                         ++exponentStart;
 
                     if (p - exponentStart > 4)
-                        return refuse (JsonRefusal::numberOutOfRange);
+                        return outOfRange (JsonRefusal::numberOutOfRange, negative, exponentNegative, literal, out);
 
                     literal.append (exponentNegative ? "e-" : "e").append (exponentStart, p);
                 }
@@ -386,10 +406,45 @@ namespace varnik
                 double value = 0.0;
                 const auto [last, error] = std::from_chars (literal.data(), literal.data() + literal.size(), value);
 
+                if (error == std::errc::result_out_of_range)
+                    return outOfRange (JsonRefusal::numberOutOfRange, negative, decimalExponent (literal) < 0, literal, out);
+
                 if (error != std::errc() || last != literal.data() + literal.size() || ! std::isfinite (value))
                     return refuse (JsonRefusal::numberOutOfRange);
 
                 out = value;
+                return true;
+            }
+
+            /** The power of ten of a literal's first significant digit ("0.05e2": 0), for a
+                literal whose exponent has at most four digits; 0 when it has no such digit. */
+            static int decimalExponent (const std::string& literal)
+            {
+                const auto exponentAt = literal.find ('e');
+                const auto mantissa = literal.substr (0, exponentAt);
+                const auto exponent = exponentAt == std::string::npos ? 0 : std::stoi (literal.substr (exponentAt + 1));
+                const auto point = std::min (mantissa.find ('.'), mantissa.size());
+                const auto first = mantissa.find_first_of ("123456789");
+
+                if (first == std::string::npos)
+                    return 0;
+
+                const auto position = first < point ? (int) (point - first) - 1 : -(int) (first - point);
+                return position + exponent;
+            }
+
+            /** A number beyond what a double holds: refused, or its nearest double (the largest
+                finite one past the ends, zero below the smallest). Only a number whose exponent
+                sends it beyond a double can be tiny; a zero mantissa is zero whatever follows. */
+            bool outOfRange (JsonRefusal why, bool negative, bool tiny, const std::string& mantissa, juce::var& out)
+            {
+                if (fit == JsonValueFit::refuse)
+                    return refuse (why);
+
+                const auto digits = mantissa.substr (0, mantissa.find ('e'));
+                const auto isZero = digits.find_first_of ("123456789") == std::string::npos;
+                const auto magnitude = tiny || isZero ? 0.0 : std::numeric_limits<double>::max();
+                out = negative ? -magnitude : magnitude;
                 return true;
             }
 
@@ -404,7 +459,7 @@ namespace varnik
                     const auto digit = (std::uint64_t) (*d - '0');
 
                     if (magnitude > (limit - digit) / 10)
-                        return refuse (JsonRefusal::integerOutOfRange);
+                        return nearestOfInteger (negative, digits, digitsEnd, out);
 
                     magnitude = magnitude * 10 + digit;
                 }
@@ -421,10 +476,33 @@ namespace varnik
 
                 return true;
             }
+
+            /** An integer beyond 64 bits: refused, or the nearest double. */
+            bool nearestOfInteger (bool negative, const char* digits, const char* digitsEnd, juce::var& out)
+            {
+                if (fit == JsonValueFit::refuse)
+                    return refuse (JsonRefusal::integerOutOfRange);
+
+                double value = 0.0;
+                const auto [last, error] = std::from_chars (digits, digitsEnd, value);
+
+                if (error == std::errc::result_out_of_range)
+                    value = std::numeric_limits<double>::max();
+                else if (error != std::errc() || last != digitsEnd)
+                    return refuse (JsonRefusal::syntax);
+
+                out = negative ? -value : value;
+                return true;
+            }
         };
     }
 
     JsonRefusal parseUntrustedJson (const juce::String& text, juce::var& result)
+    {
+        return parseUntrustedJson (text, result, JsonValueFit::refuse);
+    }
+
+    JsonRefusal parseUntrustedJson (const juce::String& text, juce::var& result, JsonValueFit fit)
     {
         result = juce::var();
         const auto* bytes = text.toRawUTF8();
@@ -433,7 +511,7 @@ namespace varnik
         if (! utf8::isWellFormed (bytes, size))
             return JsonRefusal::invalidUtf8;
 
-        return Parser (bytes, bytes + size).parseDocument (result);
+        return Parser (bytes, bytes + size, fit).parseDocument (result);
     }
 
     juce::var parseUntrustedJson (const juce::String& text)

@@ -25,6 +25,16 @@ namespace varnik
         syntax
     };
 
+    /** What the reader makes of values that JSON allows but a juce::var cannot hold. */
+    enum class JsonValueFit
+    {
+        refuse, // the text is refused, as integerOutOfRange, numberOutOfRange or loneSurrogate
+        nearest // an integer beyond 64 bits becomes the nearest double, a number beyond a double
+                // the largest finite one of its sign (or zero, when it is too small), and a lone
+                // surrogate escape U+FFFD: for files another program owns, whose values must
+                // survive a rewrite
+    };
+
     /** Parses JSON text from outside the plug-in: a file another process wrote, a saved host
         state, pasted text. It reads what JUCE's JSON::parse reads (an object or an array at the
         top level, anything after it ignored, empty text giving a void var, single-quoted strings
@@ -35,6 +45,10 @@ namespace varnik
         On a refusal `result` is left void. Any thread.
     */
     JsonRefusal parseUntrustedJson (const juce::String& text, juce::var& result);
+
+    /** As above, fitting values that JSON allows but a var cannot hold as `fit` says; the
+        limits of depth and members still refuse. */
+    JsonRefusal parseUntrustedJson (const juce::String& text, juce::var& result, JsonValueFit fit);
 
     /** As above; a refused or unparsable text gives a void var. Any thread. */
     juce::var parseUntrustedJson (const juce::String& text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     using varnik::JsonRefusal;
@@ -136,4 +138,47 @@ TEST (UntrustedJson, ReadsWhatJucesParserReadsAsTheSameKindsOfValues)
     }
 
     EXPECT_EQ (varnik::parseUntrustedJson (fromBytes ("\xef\xbb\xbf[1]")).size(), 0) << "a byte-order mark is not JSON";
+}
+
+TEST (UntrustedJson, ReadsValuesAVarCannotHoldAsTheirNearestFormWhenAskedTo)
+{
+    constexpr auto largest = std::numeric_limits<double>::max();
+    const auto replacement = juce::String::fromUTF8 ("\xef\xbf\xbd");
+
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        juce::var nearest;
+    } cases[] = {
+        { "twenty-digit integer", "[12345678901234567890]", 12345678901234567890.0 },
+        { "one below the smallest int64", "[-9223372036854775809]", -9223372036854775808.0 },
+        { "four hundred nines", "[" + juce::String::repeatedString ("9", 400) + "]", largest },
+        { "beyond the largest double", "[1e400]", largest },
+        { "beyond the smallest double", "[-1e400]", -largest },
+        { "below the smallest fraction", "[1e-400]", 0.0 },
+        { "a fraction of four hundred zeros", "[0." + juce::String::repeatedString ("0", 400) + "1]", 0.0 },
+        { "many digits that are still a double", "[1" + juce::String::repeatedString ("0", 300) + "e-290]", 1e10 },
+        { "ten-digit exponent", "[1e9999999999]", largest },
+        { "ten-digit negative exponent", "[-1e-9999999999]", 0.0 },
+        { "ten-digit exponent of zero", "[0e9999999999]", 0.0 },
+        { "lone high surrogate", R"(["\ud83c"])", replacement },
+        { "high surrogate then a letter", R"(["\ud83cx"])", replacement + "x" },
+        { "high surrogate then an escaped letter", R"(["\ud83c\u0041"])", replacement + "A" },
+        { "two high surrogates", R"(["\ud83c\ud83c"])", replacement + replacement },
+        { "lone low surrogate", R"(["\udfb9"])", replacement },
+        { "a pair stays one character", R"(["\ud83c\udfb9"])", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9") },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::var result;
+        ASSERT_EQ (varnik::parseUntrustedJson (c.text, result, varnik::JsonValueFit::nearest), JsonRefusal::none) << c.name;
+        EXPECT_EQ (result[0], c.nearest) << c.name << ": " << result[0].toString();
+    }
+
+    // The limits hold either way.
+    juce::var result;
+    EXPECT_EQ (varnik::parseUntrustedJson (juce::String::repeatedString ("[", 65), result, varnik::JsonValueFit::nearest), JsonRefusal::nestedTooDeep);
+    EXPECT_EQ (varnik::parseUntrustedJson ("[1, 2", result, varnik::JsonValueFit::nearest), JsonRefusal::syntax);
 }
