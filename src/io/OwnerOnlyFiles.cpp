@@ -37,7 +37,7 @@ namespace varnik
         }
 
         /** Creates, fills and closes the temporary file; on any failure it is gone again. */
-        bool stage (const juce::String& path, const juce::String& text)
+        bool stage (const juce::String& path, const void* data, size_t size)
         {
             // O_EXCL refuses anything already there, a link included, so the content only ever
             // goes into the new file; the umask may narrow 0600, so fchmod sets it exactly.
@@ -47,7 +47,7 @@ namespace varnik
                 return false;
 
             const auto written = ::fchmod (descriptor, 0600) == 0
-                              && writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8());
+                              && writeAll (descriptor, static_cast<const char*> (data), size);
 
             if (::close (descriptor) == 0 && written)
                 return true;
@@ -76,11 +76,16 @@ namespace varnik
 
     OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::String& text)
     {
+        return replaceOwnerOnlyFile (target, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    }
+
+    OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::MemoryBlock& bytes)
+    {
         // Hidden and not ending in the target's extension, so nobody listing the folder's
         // files picks up a half-written one.
         const auto path = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp").getFullPathName();
 
-        if (! stage (path, text))
+        if (! stage (path, bytes.getData(), bytes.getSize()))
             return OwnerOnlyReplace::notStaged;
 
         // rename(2) swaps the file in one step and replaces a link itself, never what it points at.

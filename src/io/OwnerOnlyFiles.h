@@ -35,4 +35,7 @@ namespace varnik
         folder must exist. The temporary file never stays behind.
     */
     OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::String& text);
+
+    /** As above, with the bytes as they are. */
+    OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::MemoryBlock& bytes);
 }

@@ -79,7 +79,7 @@ namespace SharedFiles
         return FileKey { (juce::int64) info.st_mtim.tv_sec * 1000000000 + (juce::int64) info.st_mtim.tv_nsec, (juce::int64) info.st_size };
     }
 
-    std::optional<juce::String> readRegularTextFile (const juce::File& file, juce::int64 maxBytes)
+    std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::int64 maxBytes)
     {
         const RegularFileReader reader (file);
 
@@ -92,7 +92,18 @@ namespace SharedFiles
         if (! reader.readAt (0, bytes.getData(), bytes.getSize(), got))
             return std::nullopt;
 
-        return varnik::utf8::textFromBytes (bytes.getData(), got);
+        bytes.setSize (got);
+        return bytes;
+    }
+
+    std::optional<juce::String> readRegularTextFile (const juce::File& file, juce::int64 maxBytes)
+    {
+        const auto bytes = readRegularFile (file, maxBytes);
+
+        if (! bytes.has_value())
+            return std::nullopt;
+
+        return varnik::utf8::textFromBytes (bytes->getData(), bytes->getSize());
     }
 
     std::optional<FileEnds> readRegularFileEnds (const juce::File& file, size_t count)

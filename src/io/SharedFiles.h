@@ -30,6 +30,11 @@ namespace SharedFiles
     */
     std::optional<FileKey> regularFileKey (const juce::File& file);
 
+    /** The whole file's bytes; nothing when it is not a regular file, is larger than maxBytes
+        or cannot be read.
+    */
+    std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, juce::int64 maxBytes);
+
     /** The whole file as UTF-8 text; nothing when it is not a regular file, is larger than
         maxBytes, cannot be read or is not UTF-8.
     */
