@@ -1,4 +1,6 @@
 #include "EditorProbe.h"
+#include "io/AppDataFolder.h"
+#include "kit/settings/SettingsFileKinds.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/PlaybackTestSupport.h"
@@ -89,6 +91,32 @@ TEST_F (CadrelleEditorLifecycle, TheEditorOpenHeartbeatWaitsAQuarterSecond)
     EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 0);
     runMessageLoopFor (300);
     EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 1);
+}
+
+TEST_F (CadrelleEditorLifecycle, TheEditorOpensAndFollowsWhateverIsAtTheSettingsPath)
+{
+    const auto file = varnik::getAppDataFolder ("VARNIK/Cadrelle").getChildFile ("settings.json");
+
+    for (const auto& kind : SettingsFileKinds::allKinds())
+    {
+        file.deleteRecursively();
+        const SettingsFileKinds::FifoUnblocker unblocker (file);
+        ASSERT_TRUE (kind.create (file)) << kind.name;
+
+        // Opening reads the theme, and the open window polls the file for shared themes.
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto editor = openEditorOf (processor);
+        runMessageLoopFor (300);
+        editor.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0) << kind.name;
+
+        if (kind.outcome == SettingsFileKinds::Outcome::untouched)
+        {
+            EXPECT_TRUE (kind.isUnchanged (file)) << kind.name;
+        }
+    }
+
+    file.deleteRecursively();
 }
 
 TEST_F (CadrelleEditorLifecycle, ClosingPublishesAPendingSharedChangeOnlyWhenTheBankIsCurrent)

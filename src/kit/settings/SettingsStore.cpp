@@ -3,7 +3,9 @@
 #include "io/AppDataFolder.h"
 #include "io/JsonText.h"
 #include "io/OwnerOnlyFiles.h"
+#include "io/SharedFiles.h"
 #include "io/UntrustedJson.h"
+#include "io/Utf8Text.h"
 
 namespace varnik
 {
@@ -24,6 +26,58 @@ namespace varnik
         }
 
         juce::var newObject() { return juce::var (new juce::DynamicObject()); }
+
+        /** What is at the settings path, as a change must treat it. */
+        struct FileAtPath
+        {
+            enum class Kind
+            {
+                missing,
+                settings,   // an object, read
+                notSettings, // text that is not JSON, or JSON that is not an object: set aside, started over
+                untouchable  // not a regular file, too large, unreadable, or past a reader limit: left alone
+            };
+
+            Kind kind = Kind::missing;
+            juce::var settings;
+            juce::MemoryBlock bytes;
+        };
+
+        FileAtPath readFileAt (const juce::File& file)
+        {
+            if (! file.exists() && ! file.isSymbolicLink())
+                return {};
+
+            auto bytes = SharedFiles::readRegularFile (file, SettingsStore::maxFileBytes);
+
+            if (! bytes.has_value())
+                return { FileAtPath::Kind::untouchable, {}, {} };
+
+            const auto text = utf8::textFromBytes (bytes->getData(), bytes->getSize());
+
+            if (! text.has_value())
+                return { FileAtPath::Kind::notSettings, {}, std::move (*bytes) };
+
+            juce::var parsed;
+            const auto refusal = parseUntrustedJson (*text, parsed, JsonValueFit::nearest);
+
+            if (refusal == JsonRefusal::nestedTooDeep || refusal == JsonRefusal::tooManyMembers)
+                return { FileAtPath::Kind::untouchable, {}, {} };
+
+            if (parsed.getDynamicObject() == nullptr)
+                return { FileAtPath::Kind::notSettings, {}, std::move (*bytes) };
+
+            return { FileAtPath::Kind::settings, parsed, {} };
+        }
+
+        bool isBlank (const juce::MemoryBlock& bytes)
+        {
+            for (size_t i = 0; i < bytes.getSize(); ++i)
+                if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[i]))
+                    return false;
+
+            return true;
+        }
     }
 
     SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse)
@@ -55,35 +109,42 @@ namespace varnik
         return "varnik-settings-" + juce::String::toHexString (getSettingsFile().getFullPathName().hashCode64());
     }
 
+    std::optional<juce::String> SettingsStore::readSettingsText() const
+    {
+        return SharedFiles::readRegularTextFile (getSettingsFile(), maxFileBytes);
+    }
+
+    juce::var SettingsStore::parseSettingsText (const juce::String& text)
+    {
+        juce::var parsed;
+        parseUntrustedJson (text, parsed, JsonValueFit::nearest);
+        return parsed.getDynamicObject() != nullptr ? parsed : juce::var();
+    }
+
     juce::var SettingsStore::loadSettings() const
     {
-        const auto file = getSettingsFile();
-
-        if (! file.existsAsFile())
-            return newObject();
-
-        const auto parsed = parseUntrustedJson (file.loadFileAsString());
-        return parsed.getDynamicObject() != nullptr ? parsed : newObject();
+        const auto read = readFileAt (getSettingsFile());
+        return read.kind == FileAtPath::Kind::settings ? read.settings : newObject();
     }
 
     juce::var SettingsStore::loadForChange() const
     {
         const auto file = getSettingsFile();
+        auto read = readFileAt (file);
 
-        if (! file.existsAsFile())
-            return newObject();
-
-        const auto text = file.loadFileAsString();
-        const auto parsed = parseUntrustedJson (text);
-
-        if (parsed.getDynamicObject() != nullptr)
-            return parsed;
+        switch (read.kind)
+        {
+            case FileAtPath::Kind::missing:     return newObject();
+            case FileAtPath::Kind::settings:    return read.settings;
+            case FileAtPath::Kind::untouchable: return {};
+            case FileAtPath::Kind::notSettings: break;
+        }
 
         // A write starts over from an empty object; what could not be read is kept beside it
-        // first, so a damaged or hand-edited file can still be recovered. Without that copy the
-        // write does not happen.
-        if (text.trim().isNotEmpty()
-            && ! file.copyFileTo (file.getSiblingFile (file.getFileName() + ".unreadable")))
+        // first, owner-only as the settings are, so a damaged or hand-edited file can still be
+        // recovered. Without that copy the write does not happen.
+        if (! isBlank (read.bytes)
+            && replaceOwnerOnlyFile (file.getSiblingFile (file.getFileName() + ".unreadable"), read.bytes) != OwnerOnlyReplace::replaced)
             return {};
 
         return newObject();

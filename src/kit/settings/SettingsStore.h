@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 
 namespace varnik
 {
@@ -16,6 +17,12 @@ namespace varnik
         on a host's message thread; a lock not entered in time makes reads give void and writes
         give false. A file is always replaced whole through a temporary file, so a reader that
         takes no lock sees either the old or the new file.
+
+        Other programs own the file too, so a change never loses what it cannot read: anything at
+        the path that is not a regular file of at most maxFileBytes (a FIFO, a folder, a link to
+        a device), and JSON past the reader's limits of depth and members, is left alone and
+        writes give false. Only content that is not a JSON object at all is set aside, as
+        "settings.json.unreadable" (owner-only), before a write starts the file over.
 
         A store made for this product's own folder also deletes the product's legacy settings
         files after each successful write; a store made for another product's folder (theme
@@ -42,8 +49,20 @@ namespace varnik
         */
         juce::String getLockName() const;
 
-        /** The parsed file when it holds a JSON object, else a new empty object. Takes no lock. */
+        /** The parsed file when it holds a JSON object, else a new empty object. Only a regular
+            file of at most maxFileBytes is opened, without blocking on a FIFO; values JSON allows
+            but a var cannot hold are read as their nearest form (see JsonValueFit::nearest), so
+            a rewrite keeps them. Takes no lock.
+        */
         juce::var loadSettings() const;
+
+        /** The file's text, read as loadSettings reads it; nothing when that finds no regular
+            UTF-8 file of at most maxFileBytes. Takes no lock.
+        */
+        std::optional<juce::String> readSettingsText() const;
+
+        /** Settings text read as loadSettings reads it: the object, or void. Any thread. */
+        static juce::var parseSettingsText (const juce::String& text);
 
         /** Writes the object (adding "schema": 1) on one line through a temporary file, owner-only.
             False when the value holds no object or any step fails; the old file then stays.
@@ -72,6 +91,9 @@ namespace varnik
             for a few milliseconds only.
         */
         static constexpr int interprocessLockWaitMs = 400;
+
+        /** A settings file is a few hundred bytes; anything past this is not one. */
+        static constexpr juce::int64 maxFileBytes = 1 << 20;
 
     private:
         SettingsStore (juce::String folder, juce::File baseFolder, bool removesLegacyFiles);

@@ -2,7 +2,6 @@
 
 #include "StandardColours.h"
 #include "ThemePickersOpen.h"
-#include "io/UntrustedJson.h"
 #include "platform/DesktopDarkMode.h"
 
 namespace varnik
@@ -25,7 +24,7 @@ namespace varnik
         theme::detail::state().listeners.add (this);
         juce::Desktop::getInstance().addDarkModeSettingListener (this);
 
-        lastSettingsText = store.getSettingsFile().loadFileAsString();
+        lastSettingsText = store.readSettingsText().value_or (juce::String());
         owner.addMouseListener (this, true);
         startTimer (250);
     }
@@ -44,18 +43,18 @@ namespace varnik
             return;
 
         // No lock: the store replaces the file whole, so this read sees one complete version.
-        const auto text = store.getSettingsFile().loadFileAsString();
+        const auto text = store.readSettingsText();
 
-        if (text == lastSettingsText)
+        if (! text.has_value() || *text == lastSettingsText)
             return;
 
-        const auto settings = parseUntrustedJson (text);
+        const auto settings = SettingsStore::parseSettingsText (*text);
 
         // Not remembered, so a file caught being rewritten by a tool is read again next time.
         if (settings.getDynamicObject() == nullptr)
             return;
 
-        lastSettingsText = text;
+        lastSettingsText = *text;
 
         const auto ui = settings.getProperty ("ui", {});
         const auto selection = theme::policy::fromSettings (ui.getProperty ("theme", {}), ui.getProperty ("themeMode", {}));
