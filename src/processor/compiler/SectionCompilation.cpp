@@ -117,7 +117,7 @@ namespace SectionCompiler
         /** The second chord's layers as they were before their octave offsets. */
         Notes bassBeforeOffset (const Compiled::CompiledChord& chord, const SectionMode::SectionData& section)
         {
-            auto bass = withOctaveOffset (chord.bassNotes, -section.bassOctave);
+            auto bass = withOctaveOffset (chord.bassNotes, -compiledLayerOctave (section.bassOctave));
 
             if (section.bassAddOctave && bass.size() >= 2 && bass[1] - bass[0] == 12)
                 bass.erase (bass.begin());
@@ -134,12 +134,12 @@ namespace SectionCompiler
         {
             const auto secondBass = bassBeforeOffset (second, section);
             first.bassNotes = withOctaveOffset (appendSubOctaveIfNeeded (voiceLeadBass (capture.bass, secondBass, placement), section.bassAddOctave),
-                                                section.bassOctave);
+                                                compiledLayerOctave (section.bassOctave));
 
             if (placement.bodyIsLed)
             {
-                const auto secondBody = withOctaveOffset (second.bodyNotes, -section.bodyOctave);
-                first.bodyNotes = withOctaveOffset (voiceLeadBody (capture.body, secondBody, placement), section.bodyOctave);
+                const auto secondBody = withOctaveOffset (second.bodyNotes, -compiledLayerOctave (section.bodyOctave));
+                first.bodyNotes = withOctaveOffset (voiceLeadBody (capture.body, secondBody, placement), compiledLayerOctave (section.bodyOctave));
             }
 
             rebuildAllNotes (first);
@@ -183,7 +183,7 @@ namespace SectionCompiler
             for (size_t i = 0; i < std::min (lanes.size(), chords.size()); ++i)
             {
                 auto shimmer = i < colourLanes.size() ? mergeColourLane (lanes[i], colourLanes[i]) : lanes[i];
-                chords[i].shimmerNotes = withOctaveOffset (std::move (shimmer), section.shimmerOctave);
+                chords[i].shimmerNotes = withOctaveOffset (std::move (shimmer), compiledLayerOctave (section.shimmerOctave));
                 rebuildAllNotes (chords[i]);
             }
         }
@@ -322,9 +322,9 @@ namespace SectionCompiler
             previousBass = bass;
             previousBody = body;
 
-            compiled.bassNotes = withOctaveOffset (appendSubOctaveIfNeeded (std::move (bass), section.bassAddOctave), section.bassOctave);
-            compiled.bodyNotes = withOctaveOffset (std::move (body), section.bodyOctave);
-            compiled.shimmerNotes = withOctaveOffset (std::move (colour.candidates), section.shimmerOctave);
+            compiled.bassNotes = withOctaveOffset (appendSubOctaveIfNeeded (std::move (bass), section.bassAddOctave), compiledLayerOctave (section.bassOctave));
+            compiled.bodyNotes = withOctaveOffset (std::move (body), compiledLayerOctave (section.bodyOctave));
+            compiled.shimmerNotes = withOctaveOffset (std::move (colour.candidates), compiledLayerOctave (section.shimmerOctave));
             rebuildAllNotes (compiled);
         }
 

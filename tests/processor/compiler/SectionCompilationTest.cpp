@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -321,6 +323,30 @@ TEST (SectionCompilation, OctaveOffsetsClampAtTheEdgesOfTheMidiRange)
     EXPECT_EQ (chord.bodyNotes, (Notes { 127 }));
     EXPECT_EQ (chord.shimmerNotes, (Notes { 0 }));
     EXPECT_EQ (chord.allNotes, (Notes { 0, 127 }));
+}
+
+TEST (SectionCompilation, AnyIntAsALayerOctaveCompilesAsTheNearestEdge)
+{
+    // Readers of saved data limit octaves; a direct caller may not. Past eleven octaves every
+    // note is at an edge already, so the extremes of int compile as twelve octaves do.
+    for (const auto* style : { "Smooth", "Bassist", "Pianist" })
+    {
+        for (const auto& [extreme, near] : { std::pair { std::numeric_limits<int>::min(), -12 }, std::pair { std::numeric_limits<int>::max(), 12 } })
+        {
+            auto section = inStyles (sectionWith ("C:1 G:1 Am:1"), style, style);
+            section.bassVoicing = style;
+            section.shimmerTopNote = true;
+            auto nearSection = section;
+            section.bassOctave = section.bodyOctave = section.shimmerOctave = extreme;
+            nearSection.bassOctave = nearSection.bodyOctave = nearSection.shimmerOctave = near;
+
+            const auto atExtreme = compiled (section), atNear = compiled (nearSection);
+            ASSERT_EQ (atExtreme.chords.size(), atNear.chords.size()) << style;
+
+            for (size_t i = 0; i < atExtreme.chords.size(); ++i)
+                EXPECT_EQ (atExtreme.chords[i].allNotes, atNear.chords[i].allNotes) << style << " " << extreme << " chord " << i;
+        }
+    }
 }
 
 TEST (SectionCompilation, BassAddOctaveDoublesTheBassBelowEveryChord)
