@@ -244,11 +244,14 @@ TEST_F (SharedAutoAdvanceTest, WritesOneSpacedLineWithTheKeysInOrder)
                "{\"autoAdvance\": true, \"changedAtMs\": " + juce::String (entry.changedAtMs) + ", \"source\": \"" + instance->getSourceId()
                    + "\", \"sections\": [\"Intro\", \"Verse, Part: 2\"], \"section\": 1}");
 
-    // Without a section there is no "section"; without a names callback no "sections".
+    // Without a section there is no "section"; without a names callback no "sections". The
+    // stamp is the clock's or one past the last, whichever is later.
     auto plain = makeInstance();
     plain->write (false, -1);
+    const auto plainEntry = varnik::SharedAutoAdvance::parse (sharedFile.loadFileAsString());
+    EXPECT_GT (plainEntry.changedAtMs, entry.changedAtMs);
     EXPECT_EQ (sharedFile.loadFileAsString(),
-               "{\"autoAdvance\": false, \"changedAtMs\": " + juce::String (entry.changedAtMs + 1) + ", \"source\": \"" + plain->getSourceId() + "\"}");
+               "{\"autoAdvance\": false, \"changedAtMs\": " + juce::String (plainEntry.changedAtMs) + ", \"source\": \"" + plain->getSourceId() + "\"}");
 
     // A writer without sections writes nothing.
     auto empty = makeInstance();

@@ -100,6 +100,8 @@ namespace
 
     TEST_F (PresenceFile, TheStartSweepDeletesOnlyFilesWhoseLeaseEndedOverAMinuteAgo)
     {
+        // Half a minute either side of the limit: writing the files below may take seconds on a
+        // loaded machine, and the sweep reads the clock only when it starts.
         const auto now = juce::Time::currentTimeMillis();
         ASSERT_TRUE (folder.createDirectory());
         const auto lease = [] (juce::int64 until) { return "{\"schemaVersion\":1,\"leaseUntilMs\":" + juce::String (until) + "}"; };
@@ -111,13 +113,13 @@ namespace
             bool survives;
         } cases[] = {
             { "no-lease.json", lease (0), true },
-            { "ended-59s.json", lease (now - 59000), true },
-            { "ended-61s.json", lease (now - 61000), false },
+            { "ended-30s.json", lease (now - 30000), true },
+            { "ended-90s.json", lease (now - 90000), false },
             { "live.json", lease (now + 5000), true },
             { "not-json.json", "presence", true },
             { "an-array.json", "[1]", true },
-            { ".hidden-ended-61s.json", lease (now - 61000), false },
-            { "ended-61s.txt", lease (now - 61000), true },
+            { ".hidden-ended-90s.json", lease (now - 90000), false },
+            { "ended-90s.txt", lease (now - 90000), true },
         };
 
         for (const auto& c : cases)

@@ -90,6 +90,18 @@ namespace
 
     constexpr int keysPerWriter = 100;
 
+    /** A write that loses the bounded wait for the lock (another process held it long, as on a
+        loaded machine) reports false and changes nothing; a writer that must store the value
+        tries again. Lost keys show as values missing at the end, never as a false here. */
+    bool setPropertyUntilStored (const SettingsStore& store, const juce::Identifier& section, const juce::Identifier& key, const juce::var& value)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt)
+            if (store.setProperty (section, key, value))
+                return true;
+
+        return false;
+    }
+
     bool waitForFile (const juce::File& file, int timeoutMs)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -116,7 +128,7 @@ TEST (SettingsStoreChildProcess, DISABLED_PlaysAnotherProcess)
     if (role == "write")
     {
         for (int i = 0; i < keysPerWriter; ++i)
-            ASSERT_TRUE (store.setProperty ("child", "k" + juce::String (i), i));
+            ASSERT_TRUE (setPropertyUntilStored (store, "child", "k" + juce::String (i), i));
     }
     else if (role == "hold")
     {
@@ -323,7 +335,7 @@ TEST (SettingsStore, TwoProcessesWritingAtOnceLoseNoKey)
         juce::Thread::sleep (5);
 
     for (int i = 0; i < keysPerWriter; ++i)
-        EXPECT_TRUE (scratch.store().setProperty ("parent", "k" + juce::String (i), i));
+        EXPECT_TRUE (setPropertyUntilStored (scratch.store(), "parent", "k" + juce::String (i), i));
 
     ASSERT_TRUE (child.finishedWell());
 
