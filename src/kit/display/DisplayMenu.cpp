@@ -8,7 +8,6 @@ namespace varnik
     DisplayMenu::DisplayMenu (EditorScaling& scaling, ThemeMenu& menuOfThemes, OpenGLRendering* openGLSwitch)
         : TabFocusTextButton ("Display")
         , editorScaling (scaling)
-        , themeMenu (menuOfThemes)
         , openGL (openGLSwitch)
         , themeButton (menuOfThemes)
     {

@@ -44,7 +44,6 @@ namespace varnik
 
     private:
         EditorScaling& editorScaling;
-        ThemeMenu& themeMenu;
         OpenGLRendering* openGL;
         ThemeMenuLookAndFeel lookAndFeel;
 

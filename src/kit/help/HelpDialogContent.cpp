@@ -23,8 +23,8 @@ namespace varnik
     HelpDialog::Content::Content (HelpDialog& ownerDialog)
         : owner (ownerDialog)
     {
-        const auto& config = owner.getConfig();
-        const auto& pages = owner.getPages();
+        const auto& dialogConfig = owner.getConfig();
+        const auto& makerPages = owner.getPages();
 
         for (auto* link : { &updateLink, &mcpLink, &termsLink, &noticesLink, &extraLink })
         {
@@ -35,15 +35,15 @@ namespace varnik
 
         updateLink.setButtonText ("Download update");
         mcpLink.setButtonText ("Set up Varnik MCP");
-        mcpLink.setAddress (pages.mcpSetup);
+        mcpLink.setAddress (makerPages.mcpSetup);
         termsLink.setButtonText ("Terms & Privacy");
-        termsLink.setAddress (pages.terms);
+        termsLink.setAddress (makerPages.terms);
         noticesLink.setButtonText ("Third-party notices");
-        noticesLink.setAddress (pages.notices);
-        extraLink.setButtonText (config.extraLinkText);
-        extraLink.setAddress (config.extraLinkUrl);
+        noticesLink.setAddress (makerPages.notices);
+        extraLink.setButtonText (dialogConfig.extraLinkText);
+        extraLink.setAddress (dialogConfig.extraLinkUrl);
 
-        usageToggle.setButtonText ("Help improve " + config.productName);
+        usageToggle.setButtonText ("Help improve " + dialogConfig.productName);
         usageToggle.setTooltip (disclosureText());
         usageToggle.onClick = [this]
         {
@@ -53,7 +53,7 @@ namespace varnik
         addAndMakeVisible (usageToggle);
 
         copyIdButton.setButtonText ("Copy ID");
-        copyIdButton.setTooltip ("Copy this " + config.productName + " MCP instance ID");
+        copyIdButton.setTooltip ("Copy this " + dialogConfig.productName + " MCP instance ID");
         copyIdButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
         copyIdButton.onClick = [this] { copyInstanceId(); };
         addAndMakeVisible (copyIdButton);
@@ -101,7 +101,7 @@ namespace varnik
 
     void HelpDialog::Content::layout (int width)
     {
-        const auto& config = owner.getConfig();
+        const auto& dialogConfig = owner.getConfig();
         const auto& colours = palette();
         const auto headingColour = theme::ink (accent());
         const auto paragraphColour = theme::ink (colours.subtext1);
@@ -123,14 +123,14 @@ namespace varnik
             updateBox = { 20, 20, inner, boxHeight };
 
             const auto h1 = addText ("Update available: v" + updateVersion, 32, 30, textWidth, 15.0f, colours.text, true);
-            addText ("Download the latest " + config.productName + " version.", 32, h1 + 34, textWidth, 13.0f, paragraphColour, false);
+            addText ("Download the latest " + dialogConfig.productName + " version.", 32, h1 + 34, textWidth, 13.0f, paragraphColour, false);
             updateLink.setBounds (wide ? w - 170 : 32, wide ? 40 : 78, 138, 24);
             y = boxHeight + 44;
         }
 
         const auto keyWidth = juce::jmin (2 * inner / 5, 220);
 
-        for (const auto& section : config.sections)
+        for (const auto& section : dialogConfig.sections)
         {
             if (section.title.isNotEmpty())
                 y += addText (section.title, 20, y, inner, 18.0f, headingColour, true) + 8;
@@ -148,7 +148,7 @@ namespace varnik
             y += 12;
         }
 
-        const bool showMcp = config.mcpDescription.isNotEmpty();
+        const bool showMcp = dialogConfig.mcpDescription.isNotEmpty();
         for (auto* child : std::initializer_list<juce::Component*> { &mcpLink, &copyIdButton, &instanceIdLabel })
             child->setVisible (showMcp);
         mcpBox = {};
@@ -158,7 +158,7 @@ namespace varnik
             const bool wide = width >= 460;
 
             y += addText ("Varnik MCP", 20, y, inner, 18.0f, headingColour, true) + 8;
-            y += addText (config.mcpDescription, 20, y, inner, 14.0f, paragraphColour, false) + 12;
+            y += addText (dialogConfig.mcpDescription, 20, y, inner, 14.0f, paragraphColour, false) + 12;
 
             const auto boxHeight = wide ? 58 : 88;
             mcpBox = { 20, y, inner, boxHeight };
@@ -181,10 +181,10 @@ namespace varnik
         y += 48;
 
         y += addText ("Third-party notices", 20, y, inner, 18.0f, headingColour, true) + 8;
-        const auto notices = config.noticesText.isNotEmpty() ? "Built with JUCE. " + config.noticesText : juce::String ("Built with JUCE.");
+        const auto notices = dialogConfig.noticesText.isNotEmpty() ? "Built with JUCE. " + dialogConfig.noticesText : juce::String ("Built with JUCE.");
         y += addText (notices, 20, y, inner, 14.0f, paragraphColour, false) + 12;
 
-        extraLink.setVisible (config.extraLinkUrl.isNotEmpty());
+        extraLink.setVisible (dialogConfig.extraLinkUrl.isNotEmpty());
         if (extraLink.isVisible())
         {
             extraLink.setBounds (20, y, inner, 24);
