@@ -151,6 +151,18 @@ namespace varnik::json
 
                 for (auto* p = bytes; p < end;)
                 {
+                    // Printable ASCII other than the two escaped characters goes out in runs.
+                    const auto* run = p;
+
+                    while (p < end && *p >= 32 && *p < 127 && *p != '"' && *p != '\\')
+                        ++p;
+
+                    if (p != run)
+                        out.write (run, (size_t) (p - run));
+
+                    if (p == end)
+                        break;
+
                     const auto c = nextCharacter (p, end);
 
                     switch (c)
@@ -164,11 +176,7 @@ namespace varnik::json
                         case '\n': out << "\\n"; break;
 
                         default:
-                            if (c >= 32 && c < 127)
-                            {
-                                out << (char) c;
-                            }
-                            else if (c > 0xffff)
+                            if (c > 0xffff)
                             {
                                 writeEscapedUnit (0xd800 + ((c - 0x10000) >> 10));
                                 writeEscapedUnit (0xdc00 + ((c - 0x10000) & 0x3ff));

@@ -1,5 +1,7 @@
 #include "OwnerOnlyFiles.h"
 
+#include "Utf8Text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +78,7 @@ namespace varnik
 
     OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::String& text)
     {
-        return replaceOwnerOnlyFile (target, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        return replaceOwnerOnlyFile (target, juce::MemoryBlock (text.toRawUTF8(), utf8::byteCount (text)));
     }
 
     OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::MemoryBlock& bytes)

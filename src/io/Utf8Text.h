@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 namespace varnik::utf8
@@ -25,6 +26,12 @@ namespace varnik::utf8
         that are not UTF-8 give nothing. Any thread.
     */
     std::optional<juce::String> textFromBytes (const void* data, std::size_t size);
+
+    /** The bytes of the string's UTF-8 text, without the terminating zero. juce keeps a string
+        as UTF-8 and none holds a zero character, so this is a plain length, where juce's
+        getNumBytesAsUTF8 decodes every character. Any thread.
+    */
+    inline std::size_t byteCount (const juce::String& text) { return std::strlen (text.toRawUTF8()); }
 
     /** A whole file as text; nothing when it cannot be read or is not UTF-8. A missing or empty
         file gives empty text. Any thread.
