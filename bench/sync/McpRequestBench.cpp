@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace
@@ -94,10 +95,11 @@ namespace
         state.counters["max_ms"] = waitsMs.back();
     }
 
-    // One tick with a full batch waiting: 32 requests of one kind.
+    // One tick with a full batch waiting, answered whole: 32 requests of one kind.
     void tickAnswering32 (benchmark::State& state, const juce::String& operation)
     {
         BridgeOn32Sections setup (state);
+        setup.bridge->tickBudgetMs = std::numeric_limits<juce::int64>::max();
         const auto project = setup.processor.exportPortableProject();
         int count = 0;
 
@@ -120,9 +122,90 @@ namespace
     }
 
     void tickAnswering32GetJson (benchmark::State& state) { tickAnswering32 (state, "get_json"); }
+
+    int countFiles (const juce::File& folder)
+    {
+        return folder.getNumberOfChildFiles (juce::File::findFiles, "*.json");
+    }
+
+    void dropGetJsonBurst (BridgeOn32Sections& setup, int burst, int& count)
+    {
+        for (int i = 0; i < burst; ++i)
+        {
+            // Zero-padded, so the bridge's name order is the order they were filed in.
+            setup.drop ("r" + juce::String (++count).paddedLeft ('0', 8), "get_json");
+        }
+    }
+
+    // A burst of get_json requests answered by ticks run back to back: how long the longest
+    // tick held the message thread, the window's thread in a host.
+    void burstOfGetJsonLongestTick (benchmark::State& state)
+    {
+        BridgeOn32Sections setup (state);
+        const auto burst = (int) state.range (0);
+        double longestMs = 0.0;
+        int ticks = 0, bursts = 0, count = 0;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            dropGetJsonBurst (setup, burst, count);
+            state.ResumeTiming();
+
+            while (countFiles (setup.requests()) > 0)
+            {
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                setup.bridge->timerCallback();
+                longestMs = std::max (longestMs, juce::Time::getMillisecondCounterHiRes() - start);
+                ++ticks;
+            }
+
+            state.PauseTiming();
+            ++bursts;
+
+            for (const auto& answered : setup.responses().findChildFiles (juce::File::findFiles, false, "*.json"))
+                answered.deleteFile();
+
+            state.ResumeTiming();
+        }
+
+        state.counters["longest_tick_ms"] = longestMs;
+        state.counters["ticks_per_burst"] = (double) ticks / (double) std::max (1, bursts);
+    }
+
+    // The same burst with the bridge on its own timer, as in a host: requests answered per
+    // second from the moment they are filed until the last answer is written.
+    void burstOfGetJsonThroughput (benchmark::State& state)
+    {
+        BridgeOn32Sections setup (state);
+        const auto burst = (int) state.range (0);
+        double seconds = 0.0;
+        int count = 0, bursts = 0;
+
+        for (auto _ : state)
+        {
+            dropGetJsonBurst (setup, burst, count);
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+
+            while (countFiles (setup.responses()) < burst)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+
+            const auto took = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+            state.SetIterationTime (took);
+            seconds += took;
+            ++bursts;
+
+            for (const auto& answered : setup.responses().findChildFiles (juce::File::findFiles, false, "*.json"))
+                answered.deleteFile();
+        }
+
+        state.counters["requests_per_s"] = (double) (burst * bursts) / seconds;
+    }
     void tickAnswering32ValidateJson (benchmark::State& state) { tickAnswering32 (state, "validate_json"); }
 }
 
 BENCHMARK (requestRoundTripThroughFiles)->Iterations (60)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (tickAnswering32GetJson)->Unit (benchmark::kMillisecond);
 BENCHMARK (tickAnswering32ValidateJson)->Unit (benchmark::kMillisecond);
+BENCHMARK (burstOfGetJsonLongestTick)->Arg (32)->Arg (200)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (burstOfGetJsonThroughput)->Arg (200)->Iterations (10)->UseManualTime()->Unit (benchmark::kMillisecond);

@@ -24,6 +24,8 @@ namespace
 
         if (contentMovesEachExport)
         {
+            // The state does not move, so the revision would keep the first export.
+            config.stateRevision = nullptr;
             config.exportJson = [&processor, flip = false]() mutable
             {
                 auto project = processor.exportPortableProject();
@@ -42,8 +44,8 @@ namespace
         root.deleteRecursively();
     }
 
-    // Every request refreshes the snapshot several times: export, canonical form and text; a
-    // digest only when the text moved.
+    // Every request refreshes the snapshot several times; while the processor's state stands
+    // still, the kept export serves them.
     void refreshUnchangedSnapshotOf32Sections (benchmark::State& state)
     {
         withBridgeOn32Sections (state, false, [&] (varnik::McpPluginBridge& bridge)

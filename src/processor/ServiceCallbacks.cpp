@@ -24,6 +24,8 @@ varnik::McpPluginBridge::Config CadrelleProcessor::makeMcpBridgeConfig()
 {
     varnik::McpPluginBridge::Config config;
     config.exportJson = [this] { return exportPortableProject(); };
+    // Every change of the stored state moves it, and the project is exported from that state.
+    config.stateRevision = [this] { return stateRevision.load(); };
     config.validateJson = [this] (const juce::var& project)
     {
         const auto fault = validatePortableProject (project);

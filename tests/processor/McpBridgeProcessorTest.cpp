@@ -1,6 +1,8 @@
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "state/PortableProjectFixtures.h"
+#include "sync/SharedPayloadBuilder.h"
+#include "sync/SyncTestSupport.h"
 #include "sync/mcp/McpBridgeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -327,4 +329,61 @@ TEST_F (McpBridgeWithProcessor, AClientStillCannotSetASongWithoutSections)
 
     EXPECT_EQ (instance.processor.getSectionChain().size(), 2);
     EXPECT_EQ (instance.processor.portableProjectApplyCount.load(), 0u);
+}
+
+TEST_F (McpClientOfProcessor, TheKeptExportIsAFreshExportAfterEveryKindOfChange)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto savedHostState = ProcessorTestSupport::savedBlock (processor);
+
+    const std::pair<const char*, std::function<void()>> changes[] {
+        { "an edit through the processor's setters", [&] { processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "A", "B" }), 1, true); } },
+        { "a view change only", [&] { processor.selectSection (0); } },
+        { "a host restore", [&] { processor.setStateInformation (savedHostState.getData(), (int) savedHostState.getSize()); } },
+        { "set_json", [&] { ASSERT_EQ (outcomeOf (setJson (projectWith (0, "Dm G"), revision(), "c1")), "ok"); } },
+        { "undo", [&] { ASSERT_EQ (outcomeOf (undo (revision(), "c2")), "ok"); } },
+        { "a transaction's commit", [&]
+          {
+              ASSERT_EQ (outcomeOf (client.send ("prepare_set", { { "project", projectWith (1, "F C") }, { "expectedRevision", revision() },
+                                                                    { "transactionId", "t1" }, { "changeId", "c3" } })), "ok");
+              ASSERT_EQ (outcomeOf (client.send ("commit", { { "transactionId", "t1" } })), "ok");
+          } },
+        { "its rollback", [&] { ASSERT_EQ (outcomeOf (client.send ("rollback", { { "transactionId", "t1" } })), "ok"); } },
+        { "a follower's apply", [&]
+          {
+              ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
+              CadrelleProcessor::PersistentState leader;
+              leader.sections = ProcessorTestSupport::sectionsNamed ({ "Lead 1", "Lead 2" });
+              CadrelleProcessor::applySectionToState (leader, leader.sections[0]);
+              SyncTestSupport::syncOf (processor).applyFollowerSnapshot ({ 1, InstanceSync::SharedPayloadBuilder().build (leader, nullptr, false), {} });
+          } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        const auto before = client.send ("get_json");
+        change();
+
+        juce::var fresh;
+        ASSERT_TRUE (McpPluginBridge::canonicaliseJson (processor.exportPortableProject(), fresh).wasOk()) << what;
+        const auto answer = client.send ("get_json");
+        EXPECT_EQ (McpPluginBridge::toJsonText (answer["project"]), McpPluginBridge::toJsonText (fresh)) << what;
+        EXPECT_NE (McpPluginBridge::toJsonText (answer["project"]), McpPluginBridge::toJsonText (before["project"])) << what << " changed the project";
+    }
+}
+
+TEST_F (McpClientOfProcessor, AChangeBetweenTwoRequestsOfOneTickIsSeenByTheSecond)
+{
+    using McpBridgeTestSupport::outcomeOf;
+    const auto set = client.makeRequest ("set_json", { { "project", projectWith (2, "Am F") }, { "expectedRevision", revision() }, { "changeId", "c1" } });
+    const auto get = client.makeRequest ("get_json");
+
+    // Filed together, in name order, so one tick answers both.
+    client.drop (set["requestId"].toString(), juce::JSON::toString (set));
+    client.drop (get["requestId"].toString(), juce::JSON::toString (get));
+    ASSERT_EQ (outcomeOf (client.awaitResponse (set["requestId"].toString())), "ok");
+    const auto read = client.awaitResponse (get["requestId"].toString());
+
+    EXPECT_EQ (progressionOf (2), "Am F");
+    EXPECT_EQ (read["project"]["sections"][2]["progression"].toString(), "Am F");
 }

@@ -2,6 +2,7 @@
 
 #include "io/JsonText.h"
 #include "io/OwnerOnlyFiles.h"
+#include "io/Utf8Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,11 @@ namespace varnik
 
     juce::Result McpPluginBridge::writeJsonAtomically (const juce::File& target, const juce::var& value, juce::int64 maxBytes)
     {
+        return writeJsonTextAtomically (target, toJsonText (value), maxBytes);
+    }
+
+    juce::Result McpPluginBridge::writeJsonTextAtomically (const juce::File& target, const juce::String& text, juce::int64 maxBytes)
+    {
         if (target.isSymbolicLink())
             return juce::Result::fail ("MCP output path cannot be a symbolic link: " + target.getFullPathName());
 
@@ -54,9 +60,7 @@ namespace varnik
         if (const auto restricted = restrictDirectoryToCurrentUser (folder); restricted.failed())
             return restricted;
 
-        const auto text = toJsonText (value);
-
-        if ((juce::int64) text.getNumBytesAsUTF8() > maxBytes)
+        if ((juce::int64) utf8::byteCount (text) > maxBytes)
             return juce::Result::fail ("MCP JSON output exceeds the " + juce::String (maxBytes / 1048576) + " MB limit");
 
         switch (replaceOwnerOnlyFile (target, text))

@@ -52,6 +52,7 @@ namespace varnik
     McpPluginBridge::~McpPluginBridge()
     {
         stopTimer();
+        cancelPendingUpdate();
 
         // Only ever the folder this bridge made: never a foreign instance's, never through a link.
         if (instanceFolder.getParentDirectory() == instancesRoot && instanceFolder.getFileName() == instanceId)
@@ -135,10 +136,18 @@ namespace varnik
 
         expireFinalizedTransactions (tickStart);
         expireTransactionIfNeeded (tickStart);
-        pollRequests();
+        const auto requestsWait = pollRequests();
 
         if (tickStart >= nextPresenceMs)
             writePresenceNow();
+
+        if (requestsWait)
+            triggerAsyncUpdate();
+    }
+
+    void McpPluginBridge::handleAsyncUpdate()
+    {
+        timerCallback();
     }
 
     void McpPluginBridge::writePresenceNow()

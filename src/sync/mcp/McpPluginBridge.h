@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace varnik
 {
@@ -24,6 +25,7 @@ namespace varnik
         any thread.
     */
     class McpPluginBridge : public juce::Timer
+        , private juce::AsyncUpdater
     {
     public:
         /** What the bridge announces about the instance, and whether it may be written. */
@@ -52,6 +54,11 @@ namespace varnik
         struct Config
         {
             std::function<juce::var()> exportJson;
+
+            /** A number that moves with every change of what exportJson returns. While it
+                stands still the bridge reuses its last export in canonical form instead of
+                exporting again; empty: every read exports afresh. */
+            std::function<juce::uint64()> stateRevision;
             std::function<juce::Result (const juce::var&)> validateJson;
             std::function<juce::Result (const juce::var&)> applyJson;
 
@@ -109,6 +116,7 @@ namespace varnik
         {
             juce::String requestId;
             juce::var response;
+            size_t bytes = 0; // its text's size, as written
         };
 
         /** One MCP change that can be undone. */
@@ -161,6 +169,9 @@ namespace varnik
         //==============================================================================
         // Start-up, the tick and the presence file
         juce::Result initialise();
+
+        /** One tick. A tick that leaves requests waiting posts the next one behind whatever the
+            message loop holds already, so the window paints between two. */
         void timerCallback() override;
         void writePresenceNow();
 
@@ -178,6 +189,8 @@ namespace varnik
         static constexpr juce::int64 responseByteLimit = 8 * 1048576;
 
         static juce::Result writeJsonAtomically (const juce::File& target, const juce::var& value, juce::int64 maxBytes);
+        /** As writeJsonAtomically, for a value already written as text by toJsonText. */
+        static juce::Result writeJsonTextAtomically (const juce::File& target, const juce::String& text, juce::int64 maxBytes);
         static juce::Result restrictDirectoryToCurrentUser (const juce::File& folder);
         static juce::Result restrictFileToCurrentUser (const juce::File& file);
 
@@ -221,7 +234,17 @@ namespace varnik
         static constexpr juce::int64 requestByteLimit = 4 * 1048576;
         static constexpr int maxRequestsPerTick = 32;
 
-        void pollRequests();
+        /** How long one tick may answer requests before it leaves the rest for the next, so a
+            burst never holds the message thread (the window's) for more than a frame. At least
+            one request is answered per tick, however long it takes. Tests may set it. */
+        juce::int64 tickBudgetMs = 8;
+
+        /** Bounds the response cache besides its count; the newest response always stays. */
+        juce::int64 responseCacheByteLimit = 64 * 1048576;
+
+        /** Answers waiting requests in name order until 32 are answered or the tick's budget is
+            spent; true when requests are left waiting. */
+        bool pollRequests();
         void processRequestFile (const juce::File& requestFile);
         bool parseRequest (const juce::var& json, const juce::String& fileName, Request& request,
                            juce::String& errorCode, juce::String& errorMessage) const;
@@ -239,7 +262,7 @@ namespace varnik
                                 const juce::var& payload) const;
         juce::var makeErrorResponse (const Request& request, const juce::String& errorCode, const juce::String& errorMessage) const;
 
-        void cacheResponse (const juce::String& requestId, const juce::var& response);
+        void cacheResponse (const juce::String& requestId, const juce::var& response, size_t bytes);
         const CachedResponse* findCachedResponse (const juce::String& requestId) const;
 
         //==============================================================================
@@ -268,14 +291,19 @@ namespace varnik
         void expireTransactionIfNeeded (juce::int64 nowMs);
 
     private:
+        void handleAsyncUpdate() override;
+
         juce::int64 now() const;
         void rememberServedNavigation (bool contentChanged);
         juce::Result makeSnapshotOf (const juce::var& project, Snapshot& out, const juce::String& tooLargeMessage) const;
         juce::Result createPrivateFolder (const juce::File& folder) const;
 
         juce::var readRequest (const juce::File& requestFile, Request& request);
-        juce::var responseThatFits (const Request& request, const juce::var& response) const;
+        /** The response as written, and its text; an answer too large to write becomes the
+            error that says so. */
+        std::pair<juce::var, juce::String> responseThatFits (const Request& request, const juce::var& response) const;
         bool writeResponse (const juce::String& responseName, const juce::var& response);
+        bool writeResponseText (const juce::String& responseName, const juce::String& text);
         juce::var refuseIfReadOnly (const Request& request) const;
         /** The checks a set and a prepared change share: a fresh change id, the expected revision,
             writability, then the resolved candidate and its validation. Void when all pass.
@@ -313,9 +341,13 @@ namespace varnik
 
         Snapshot currentSnapshot;
         juce::int64 lastRevision = 0;
+
+        // The last export in canonical form and the state revision it was read at.
+        mutable std::optional<std::pair<juce::uint64, Snapshot>> keptExport;
         juce::NamedValueSet servedNavigation;
 
         std::deque<CachedResponse> cachedResponses;
+        size_t cachedResponseBytes = 0;
 
         std::deque<UndoState> undoStack;
         std::deque<juce::String> completedChangeIds;

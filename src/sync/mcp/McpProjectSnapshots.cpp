@@ -1,6 +1,7 @@
 #include "McpPluginBridge.h"
 
 #include "McpBridgeSupport.h"
+#include "io/Utf8Text.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -38,7 +39,7 @@ namespace varnik
         snapshot.project = canonical;
         snapshot.canonicalJson = toJsonText (canonical);
 
-        if (snapshot.canonicalJson.getNumBytesAsUTF8() > (size_t) projectByteLimit)
+        if (utf8::byteCount (snapshot.canonicalJson) > (size_t) projectByteLimit)
             return juce::Result::fail (tooLargeMessage);
 
         // The same canonical text has the same content; most refreshes find nothing new.
@@ -54,12 +55,28 @@ namespace varnik
         if (config.exportJson == nullptr)
             return juce::Result::fail ("Missing MCP exportJson callback");
 
+        // Read before the export: a change that lands during it moves the revision past the
+        // kept one, so the next read exports again rather than keeping a stale text.
+        const auto stateRevision = config.stateRevision != nullptr ? std::optional<juce::uint64> (config.stateRevision()) : std::nullopt;
+
+        if (stateRevision.has_value() && keptExport.has_value() && keptExport->first == *stateRevision)
+        {
+            out = keptExport->second;
+            return juce::Result::ok();
+        }
+
         const auto exported = config.exportJson();
 
         if (! mcp::isJsonObject (exported))
             return juce::Result::fail ("exportJson must return a JSON object");
 
-        return makeSnapshotOf (exported, out, "Exported project exceeds the 4 MB limit");
+        if (const auto made = makeSnapshotOf (exported, out, "Exported project exceeds the 4 MB limit"); made.failed())
+            return made;
+
+        if (stateRevision.has_value())
+            keptExport.emplace (*stateRevision, out);
+
+        return juce::Result::ok();
     }
 
     juce::Result McpPluginBridge::makeCandidateSnapshot (const juce::var& project, Snapshot& out) const

@@ -97,15 +97,23 @@ namespace varnik
     }
 
     //==============================================================================
-    void McpPluginBridge::pollRequests()
+    bool McpPluginBridge::pollRequests()
     {
         auto files = requestsFolder.findChildFiles (juce::File::findFiles, false, "*.json");
 
         std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                    { return a.getFileName().compare (b.getFileName()) < 0; });
 
-        for (int i = 0; i < juce::jmin (files.size(), maxRequestsPerTick); ++i)
-            processRequestFile (files.getReference (i));
+        const auto started = now();
+        const auto limit = juce::jmin (files.size(), maxRequestsPerTick);
+        int answered = 0;
+
+        // Each file is read, answered and deleted as one step; the budget is looked at only
+        // between two, so a split never answers one twice or drops one.
+        while (answered < limit && (answered == 0 || now() - started < tickBudgetMs))
+            processRequestFile (files.getReference (answered++));
+
+        return answered < files.size();
     }
 
     void McpPluginBridge::processRequestFile (const juce::File& requestFile)
@@ -142,10 +150,10 @@ namespace varnik
             return;
         }
 
-        const auto response = responseThatFits (request, readRequest (requestFile, request));
-        cacheResponse (request.requestId, response);
+        const auto [response, text] = responseThatFits (request, readRequest (requestFile, request));
+        cacheResponse (request.requestId, response, utf8::byteCount (text));
 
-        if (writeResponse (request.requestId, response))
+        if (writeResponseText (request.requestId, text))
             requestFile.deleteFile();
     }
 
@@ -180,18 +188,28 @@ namespace varnik
         return executeRequest (request);
     }
 
-    juce::var McpPluginBridge::responseThatFits (const Request& request, const juce::var& response) const
+    std::pair<juce::var, juce::String> McpPluginBridge::responseThatFits (const Request& request, const juce::var& response) const
     {
-        // Otherwise it would fail to write on every tick for good; the client hears why instead.
-        if ((juce::int64) toJsonText (response).getNumBytesAsUTF8() > responseByteLimit)
-            return makeErrorResponse (request, "MESSAGE_TOO_LARGE", "MCP JSON output exceeds the 8 MB limit");
+        auto text = toJsonText (response);
 
-        return response;
+        // Otherwise it would fail to write on every tick for good; the client hears why instead.
+        if ((juce::int64) utf8::byteCount (text) > responseByteLimit)
+        {
+            const auto refusal = makeErrorResponse (request, "MESSAGE_TOO_LARGE", "MCP JSON output exceeds the 8 MB limit");
+            return { refusal, toJsonText (refusal) };
+        }
+
+        return { response, std::move (text) };
     }
 
     bool McpPluginBridge::writeResponse (const juce::String& responseName, const juce::var& response)
     {
-        const auto written = writeJsonAtomically (responsesFolder.getChildFile (responseName + ".json"), response, responseByteLimit);
+        return writeResponseText (responseName, toJsonText (response));
+    }
+
+    bool McpPluginBridge::writeResponseText (const juce::String& responseName, const juce::String& text)
+    {
+        const auto written = writeJsonTextAtomically (responsesFolder.getChildFile (responseName + ".json"), text, responseByteLimit);
 
         if (written.failed())
         {
@@ -369,15 +387,23 @@ namespace varnik
         return makeResponse (request, false, false, request.changeId, {}, errorCode, errorMessage, {});
     }
 
-    void McpPluginBridge::cacheResponse (const juce::String& requestId, const juce::var& response)
+    void McpPluginBridge::cacheResponse (const juce::String& requestId, const juce::var& response, size_t bytes)
     {
         if (findCachedResponse (requestId) != nullptr)
             return;
 
-        cachedResponses.push_back ({ requestId, response.clone() });
+        // Every response is built afresh around deep copies and never changed after, so the
+        // cache may hold it as it is.
+        cachedResponses.push_back ({ requestId, response, bytes });
+        cachedResponseBytes += bytes;
 
-        while (cachedResponses.size() > mcp::idMemorySize)
+        // An evicted answer is as good as collected: a repeat of its request runs afresh.
+        while (cachedResponses.size() > mcp::idMemorySize
+               || (cachedResponses.size() > 1 && (juce::int64) cachedResponseBytes > responseCacheByteLimit))
+        {
+            cachedResponseBytes -= cachedResponses.front().bytes;
             cachedResponses.pop_front();
+        }
     }
 
     const McpPluginBridge::CachedResponse* McpPluginBridge::findCachedResponse (const juce::String& requestId) const

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <limits>
+
 using namespace McpBridgeTestSupport;
 using varnik::McpPluginBridge;
 
@@ -319,4 +321,139 @@ TEST_F (McpRequests, AnAnswerTooLargeToWriteIsReplacedByTheReason)
     EXPECT_EQ (outcomeOf (status), "MESSAGE_TOO_LARGE: MCP JSON output exceeds the 8 MB limit");
     EXPECT_EQ (bridge->getLastError(), "");
     EXPECT_EQ (requests().getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
+}
+
+namespace
+{
+    /** A bridge on a fake instance whose every export takes 3 ms of the test's clock, so a
+        get_json (two refreshes) takes 6. */
+    struct SlowExports
+    {
+        explicit SlowExports (juce::int64 budgetMs)
+        {
+            auto config = instance.makeConfig();
+            config.exportJson = [this, exportFresh = config.exportJson]
+            {
+                instance.nowMs += 3;
+                return exportFresh();
+            };
+            bridge = instance.makeBridge (std::move (config));
+            bridge->tickBudgetMs = budgetMs;
+        }
+
+        juce::File requests() const { return bridge->getInstanceFolder().getChildFile ("requests"); }
+        juce::File responses() const { return bridge->getInstanceFolder().getChildFile ("responses"); }
+
+        juce::StringArray waitingNames() const
+        {
+            juce::StringArray names;
+
+            for (const auto& file : requests().findChildFiles (juce::File::findFiles, false, "*.json"))
+                names.add (file.getFileNameWithoutExtension());
+
+            names.sort (false);
+            return names;
+        }
+
+        /** The response's text with this bridge's instance id taken out, for comparing bridges. */
+        juce::String answerTo (const juce::String& name) const
+        {
+            return responses().getChildFile (name + ".json").loadFileAsString().replace (bridge->getInstanceId(), "instance");
+        }
+
+        FakeInstance instance;
+        std::unique_ptr<McpPluginBridge> bridge;
+    };
+}
+
+TEST (McpRequestBurst, AHundredRequestsAreAnsweredOnceInOrderOverTicksThatKeepTheirBudget)
+{
+    SlowExports budgeted (8), unlimited (std::numeric_limits<juce::int64>::max());
+    McpFileClient client { budgeted.bridge->getInstanceFolder(), [&] { return budgeted.instance.nowMs; } };
+    juce::StringArray names;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        auto request = client.makeRequest ("get_json");
+        const auto name = "q" + juce::String (i).paddedLeft ('0', 3);
+        request.getDynamicObject()->setProperty ("requestId", name);
+        request.getDynamicObject()->setProperty ("instanceId", "placeholder");
+        names.add (name);
+
+        for (auto* setup : { &budgeted, &unlimited })
+        {
+            auto own = request.clone();
+            own.getDynamicObject()->setProperty ("instanceId", setup->bridge->getInstanceId());
+            McpFileClient (setup->bridge->getInstanceFolder(), {}).drop (name, juce::JSON::toString (own));
+        }
+    }
+
+    int answered = 0, ticks = 0;
+
+    while (answered < names.size() && ticks < 200)
+    {
+        const auto tickStart = budgeted.instance.nowMs;
+        budgeted.bridge->timerCallback();
+        ++ticks;
+
+        const auto waiting = budgeted.waitingNames();
+        const auto answeredThisTick = names.size() - waiting.size() - answered;
+        answered += answeredThisTick;
+
+        // A request is begun only while the tick is within its budget, and one is always answered.
+        EXPECT_GE (answeredThisTick, 1) << "tick " << ticks;
+        EXPECT_LE (budgeted.instance.nowMs - tickStart, 8 + 6) << "tick " << ticks;
+        EXPECT_EQ (waiting, juce::StringArray (names.begin() + answered, names.size() - answered)) << "answered in name order, tick " << ticks;
+    }
+
+    EXPECT_EQ (answered, 100);
+    EXPECT_GT (ticks, 30) << "a burst is spread over ticks";
+
+    unlimited.bridge->timerCallback();
+    unlimited.bridge->timerCallback();
+    unlimited.bridge->timerCallback();
+    unlimited.bridge->timerCallback();
+    EXPECT_TRUE (unlimited.waitingNames().isEmpty());
+
+    for (const auto& name : names)
+        EXPECT_EQ (budgeted.answerTo (name), unlimited.answerTo (name)) << name;
+}
+
+TEST_F (McpRequests, TheResponseCacheKeepsItsByteBoundNewestFirstAndAnEvictedAnswerIsAsCollected)
+{
+    const auto sendSet = [this] (const juce::String& name, juce::int64 revision)
+    {
+        auto request = client.makeRequest ("set_json", { { "project", projectNamed (name) }, { "expectedRevision", revision }, { "changeId", "c" + name } });
+        request.getDynamicObject()->setProperty ("requestId", name);
+        const auto text = juce::JSON::toString (request);
+        client.drop (name, text);
+        bridge->timerCallback();
+        return text;
+    };
+
+    const auto first = sendSet ("s1", 1);
+    const auto firstAnswer = responses().getChildFile ("s1.json").loadFileAsString();
+    ASSERT_EQ (outcomeOf (parse (firstAnswer)), "ok");
+
+    // Room for about two answers: the third pushes out the first.
+    bridge->responseCacheByteLimit = (juce::int64) firstAnswer.getNumBytesAsUTF8() * 5 / 2;
+    sendSet ("s2", 2);
+    const auto third = sendSet ("s3", 3);
+    const auto thirdAnswer = responses().getChildFile ("s3.json").loadFileAsString();
+    EXPECT_EQ (instance.applyCalls, 3);
+
+    for (const auto* collected : { "s1", "s2", "s3" })
+        ASSERT_TRUE (responses().getChildFile (juce::String (collected) + ".json").deleteFile());
+
+    // The newest is answered from memory, byte for byte.
+    client.drop ("s3", third);
+    bridge->timerCallback();
+    EXPECT_EQ (responses().getChildFile ("s3.json").loadFileAsString(), thirdAnswer);
+
+    // The evicted one runs afresh, as a repeat whose answer was collected long ago: its change
+    // id is spent, so nothing is applied twice.
+    client.drop ("s1", first);
+    bridge->timerCallback();
+    EXPECT_EQ (outcomeOf (parse (responses().getChildFile ("s1.json").loadFileAsString())), "DUPLICATE_CHANGE: changeId has already been used");
+    EXPECT_EQ (instance.applyCalls, 3);
 }
