@@ -24,6 +24,18 @@ namespace McpBridgeTestSupport
 
     inline juce::var readJsonFile (const juce::File& file) { return juce::JSON::parse (file.loadFileAsString()); }
 
+    /** The names, without extension, of the "*.json" files in the folder, in name order. */
+    inline juce::StringArray jsonFileNames (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.json"))
+            names.add (file.getFileNameWithoutExtension());
+
+        names.sort (false);
+        return names;
+    }
+
     inline juce::StringArray keysOf (const juce::var& object)
     {
         juce::StringArray keys;

@@ -26,16 +26,7 @@ namespace
         juce::File requests() const { return client.requests(); }
         juce::File responses() const { return client.responses(); }
 
-        juce::StringArray responseNames() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : responses().findChildFiles (juce::File::findFiles, false, "*.json"))
-                names.add (file.getFileNameWithoutExtension());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray responseNames() const { return jsonFileNames (responses()); }
 
         juce::String requestText (const juce::String& id, Fields fields)
         {
@@ -344,16 +335,7 @@ namespace
         juce::File requests() const { return bridge->getInstanceFolder().getChildFile ("requests"); }
         juce::File responses() const { return bridge->getInstanceFolder().getChildFile ("responses"); }
 
-        juce::StringArray waitingNames() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : requests().findChildFiles (juce::File::findFiles, false, "*.json"))
-                names.add (file.getFileNameWithoutExtension());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray waitingNames() const { return jsonFileNames (requests()); }
 
         /** The response's text with this bridge's instance id taken out, for comparing bridges. */
         juce::String answerTo (const juce::String& name) const
