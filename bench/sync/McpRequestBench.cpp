@@ -187,8 +187,12 @@ namespace
             dropGetJsonBurst (setup, burst, count);
             const auto start = juce::Time::getMillisecondCounterHiRes();
 
-            while (countFiles (setup.responses()) < burst)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            // Answered in name order, so the last name's answer comes last; looking for one file
+            // keeps the loop from costing the bridge's thread more than the bridge itself.
+            const auto last = setup.responses().getChildFile ("r" + juce::String (count).paddedLeft ('0', 8) + ".json");
+
+            while (! last.existsAsFile())
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
             const auto took = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
             state.SetIterationTime (took);
