@@ -332,7 +332,19 @@ private:
     int requestForSelectedSection (int selectedIndex) const;
     void notifyHostOfSectionNames();
     void publishSharedState();
+    /** A musical value the host sets: its waiting slot, and how it is stored into a state. */
+    struct MusicalHostSlot
+    {
+        std::atomic<int>* pending;
+        void (*store) (PersistentState&, int);
+    };
+
+    std::array<MusicalHostSlot, 5> musicalHostSlots();
     void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
+
+    /** Stores into state the values the host has set that the message thread has not applied
+        yet, as applying them will; they stay waiting. Any thread. */
+    void storeHostValuesWaitingForMessageThread (PersistentState& state);
     void applyHostChangesWaitingForMessageThread();
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 

@@ -3,6 +3,7 @@
 #include "HostParameterIds.h"
 #include "engine/MusicTheory.h"
 #include "io/OutsideNumbers.h"
+#include "state/SectionNames.h"
 #include "sync/InstanceSync.h"
 
 #include <cmath>
@@ -132,33 +133,58 @@ void CadrelleProcessor::handleAsyncUpdate()
     applyPendingMusicalHostValues (getSyncMode());
 }
 
-void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMode)
+namespace
 {
-    using StateField = void (*) (PersistentState&, int);
-
-    struct MusicalSlot
+    /** The section the window edits, whose fields the compiler reads; none when nothing is
+        selected. */
+    SectionMode::SectionData* selectedSectionOf (CadrelleProcessor::PersistentState& state)
     {
-        std::atomic<int>& pending;
-        StateField apply;
-    };
+        const auto index = state.selectedSectionViewIndex;
+        return index >= 0 && index < state.sections.size() ? &state.sections[index] : nullptr;
+    }
+}
 
-    const MusicalSlot slots[] = {
-        { pendingBassLegato, [] (PersistentState& s, int v) { s.bassLegato = v != 0; } },
-        { pendingBodyLegato, [] (PersistentState& s, int v) { s.bodyLegato = v != 0; } },
-        { pendingShimmerLegato, [] (PersistentState& s, int v) { s.shimmerLegato = v != 0; } },
-        { pendingBodyVoicing, [] (PersistentState& s, int v)
+std::array<CadrelleProcessor::MusicalHostSlot, 5> CadrelleProcessor::musicalHostSlots()
+{
+    // Each value goes into the working state and, as an edit in the window would put it, into
+    // the selected section, so automation is heard with the window closed.
+    return { {
+        { &pendingBassLegato, [] (PersistentState& s, int v)
+          {
+              s.bassLegato = v != 0;
+              if (auto* section = selectedSectionOf (s)) section->bassLegato = s.bassLegato;
+          } },
+        { &pendingBodyLegato, [] (PersistentState& s, int v)
+          {
+              s.bodyLegato = v != 0;
+              if (auto* section = selectedSectionOf (s)) section->bodyLegato = s.bodyLegato;
+          } },
+        { &pendingShimmerLegato, [] (PersistentState& s, int v)
+          {
+              s.shimmerLegato = v != 0;
+              if (auto* section = selectedSectionOf (s)) section->shimmerLegato = s.shimmerLegato;
+          } },
+        { &pendingBodyVoicing, [] (PersistentState& s, int v)
           {
               s.bodyVoicing = v < numVoicings ? v : smoothVoicing;
               s.inversionType = s.bodyVoicing;
+              if (auto* section = selectedSectionOf (s)) section->voicing = section->bodyVoicing = SectionMode::voicingNameForIndex (s.bodyVoicing);
           } },
-        { pendingShimmerVoicing, [] (PersistentState& s, int v) { s.shimmerVoicing = v < numVoicings ? v : smoothVoicing; } },
-    };
+        { &pendingShimmerVoicing, [] (PersistentState& s, int v)
+          {
+              s.shimmerVoicing = v < numVoicings ? v : smoothVoicing;
+              if (auto* section = selectedSectionOf (s)) section->shimmerVoicing = SectionMode::voicingNameForIndex (s.shimmerVoicing);
+          } },
+    } };
+}
 
-    auto droppedAny = false;
+void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMode)
+{
+    auto appliedAny = false, droppedAny = false;
 
-    for (const auto& slot : slots)
+    for (const auto& slot : musicalHostSlots())
     {
-        const auto v = slot.pending.exchange (-1);
+        const auto v = slot.pending->exchange (-1);
 
         if (v < 0)
             continue;
@@ -170,18 +196,36 @@ void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMo
             continue;
         }
 
-        {
-            const juce::ScopedLock lock (stateLock);
-            slot.apply (persistentState, v);
-            rebuildStateTreeLocked();
-        }
-
-        requestRecompile();
-        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+        const juce::ScopedLock lock (stateLock);
+        slot.store (persistentState, v);
+        rebuildStateTreeLocked();
+        appliedAny = true;
     }
 
-    if (droppedAny)
+    if (appliedAny)
+    {
+        requestRecompile();
+        publishSharedState();
+    }
+
+    if (appliedAny || droppedAny)
         syncHostParametersFromProcessorState (HostParameterSync::discrete);
+}
+
+void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState& state)
+{
+    if (const auto v = pendingSyncMode.load(); v >= 0)
+        state.syncMode = v < numSyncModes ? v : 0;
+
+    if (const auto v = pendingOutputLayerMode.load(); v >= 0)
+        state.outputLayerMode = v < numOutputLayerModes ? v : 0;
+
+    if (static_cast<InstanceSync::Mode> (state.syncMode) == InstanceSync::Mode::follower)
+        return;
+
+    for (const auto& slot : musicalHostSlots())
+        if (const auto v = slot.pending->load(); v >= 0)
+            slot.store (state, v);
 }
 
 bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)

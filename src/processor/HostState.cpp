@@ -17,8 +17,14 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
     std::unique_ptr<juce::XmlElement> xml;
 
     {
+        // Off the message thread the host's newest values may still wait in their slots; the
+        // parameters show them already, so the document holds them too.
         const juce::ScopedLock lock (stateLock);
-        xml = parameters.copyState().createXml();
+        auto document = parameters.copyState();
+        auto saved = persistentState;
+        storeHostValuesWaitingForMessageThread (saved);
+        CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
+        xml = document.createXml();
     }
 
     destData.reset();

@@ -14,21 +14,6 @@ namespace
         return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
     }
 
-    /** A restored document may carry several state nodes; the tree keeps exactly the new one, so
-        the next save cannot hand an older one back to the reader, which takes the first.
-    */
-    void replacePersistentNodes (juce::ValueTree& document, const juce::ValueTree& node)
-    {
-        if (! document.isValid())
-            document = juce::ValueTree (CadrelleState::stateDocumentType);
-
-        for (int i = document.getNumChildren(); --i >= 0;)
-            if (document.getChild (i).hasType (CadrelleState::persistentStateType))
-                document.removeChild (i, nullptr);
-
-        document.appendChild (node, nullptr);
-    }
-
     /** JUCE's parameter timer flushes values into the parameter tree on the message thread,
         under a lock of the tree's own that only copyState and replaceState take.
     */
@@ -50,13 +35,13 @@ void CadrelleProcessor::rebuildStateTreeLocked()
 
     if (mayChangeParameterTreeInPlace())
     {
-        replacePersistentNodes (parameters.state, node);
+        CadrelleState::replacePersistentNodes (parameters.state, node);
         return;
     }
 
     // Elsewhere (a host restoring from its own thread) the tree is replaced whole under that lock.
     auto document = parameters.copyState();
-    replacePersistentNodes (document, node);
+    CadrelleState::replacePersistentNodes (document, node);
     parameters.replaceState (document);
 }
 

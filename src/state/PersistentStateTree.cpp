@@ -199,4 +199,16 @@ namespace CadrelleState
         readSongScale (tree, state);
         return state;
     }
+
+    void replacePersistentNodes (juce::ValueTree& document, const juce::ValueTree& node)
+    {
+        if (! document.isValid())
+            document = juce::ValueTree (stateDocumentType);
+
+        for (int i = document.getNumChildren(); --i >= 0;)
+            if (document.getChild (i).hasType (persistentStateType))
+                document.removeChild (i, nullptr);
+
+        document.appendChild (node, nullptr);
+    }
 }

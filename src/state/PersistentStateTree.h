@@ -21,4 +21,10 @@ namespace CadrelleState
         are limited or replaced, and at most the first SectionChain::maxSections sections are read.
     */
     PersistentState persistentStateFromValueTree (const juce::ValueTree& tree);
+
+    /** Puts node into the document as its only state node (a document that is no tree becomes
+        a new one). A restored document may carry several; keeping exactly the new one means the
+        next save cannot hand an older one back to the reader, which takes the first.
+    */
+    void replacePersistentNodes (juce::ValueTree& document, const juce::ValueTree& node);
 }

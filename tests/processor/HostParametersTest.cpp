@@ -446,3 +446,146 @@ TEST_F (HostParameters, EveryParameterHoldsTheRestoredValueWhenARestoreFromAnoth
             ASSERT_EQ (restored[i], expected[i]) << "run " << run << ", " << processor.getParameters()[(int) i]->getName (64);
     }
 }
+
+namespace
+{
+    /** What the selected section plays: every chord's output notes on every channel, with their
+        legato flags. */
+    juce::String playedBy (const CadrelleProcessor& processor, int section)
+    {
+        juce::String played;
+
+        for (const auto& chord : processor.getActiveBank()->snapshotFor (section)->chords)
+            for (const auto& notes : chord.outputNotes)
+                for (const auto& note : notes)
+                    played << note.channel << ":" << note.note << (note.legato ? "~" : "") << " ";
+
+        return played;
+    }
+
+    /** The five musical parameters, a value each that differs from a new section's, and the
+        selected section's field that must take it. */
+    struct MusicalCase
+    {
+        const char* id;
+        float plainValue;
+        std::function<juce::String (const SectionMode::SectionData&)> field;
+        const char* expected;
+    };
+
+    const MusicalCase musicalCases[] {
+        { "bassLegato", 1.0f, [] (const SectionMode::SectionData& s) { return juce::String ((int) s.bassLegato); }, "1" },
+        { "bodyLegato", 0.0f, [] (const SectionMode::SectionData& s) { return juce::String ((int) s.bodyLegato); }, "0" },
+        { "shimmerLegato", 0.0f, [] (const SectionMode::SectionData& s) { return juce::String ((int) s.shimmerLegato); }, "0" },
+        { "bodyVoicing", 6.0f, [] (const SectionMode::SectionData& s) { return s.bodyVoicing + "/" + s.voicing; }, "Jazz/Jazz" },
+        { "shimmerVoicing", 5.0f, [] (const SectionMode::SectionData& s) { return s.shimmerVoicing; }, "Bassist" },
+    };
+
+    /** Two sections with chords whose notes repeat, so legato shows, the second selected. */
+    void giveTwoSections (CadrelleProcessor& processor)
+    {
+        auto chain = sectionsNamed ({ "Verse", "Chorus" });
+
+        for (int i = 0; i < chain.size(); ++i)
+        {
+            chain[i].progression = "Cmaj7 Am7 Fmaj7 G7 Cmaj7";
+            chain[i].shimmerTopNote = true;
+        }
+
+        processor.commitSectionChain (chain, 1, true);
+    }
+}
+
+TEST_F (HostParameters, AMusicalValueFromTheHostIsHeardWithoutAWindow)
+{
+    for (const auto& c : musicalCases)
+    {
+        for (const auto asFollower : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.id) + (asFollower ? " on a follower" : ""));
+            CadrelleProcessor processor;
+            giveTwoSections (processor);
+
+            if (asFollower)
+            {
+                ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+            }
+
+            ASSERT_TRUE (waitForPublishedBank (processor));
+            const auto before = processor.copyPersistentState();
+            const auto playedBefore = playedBy (processor, 1);
+
+            // As automation arrives, on a thread of the host's, with no editor anywhere.
+            std::thread hostThread ([&] { hostSets (processor, c.id, c.plainValue); });
+            hostThread.join();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            ASSERT_TRUE (waitForPublishedBank (processor));
+
+            const auto after = processor.copyPersistentState();
+            EXPECT_EQ (c.field (after.sections[0]), c.field (before.sections[0])) << "only the selected section";
+
+            if (asFollower)
+            {
+                EXPECT_EQ (c.field (after.sections[1]), c.field (before.sections[1]));
+                EXPECT_EQ (playedBy (processor, 1), playedBefore);
+            }
+            else
+            {
+                EXPECT_EQ (c.field (after.sections[1]), c.expected);
+                EXPECT_NE (playedBy (processor, 1), playedBefore) << "the next bank plays it";
+            }
+        }
+    }
+}
+
+TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
+{
+    const struct
+    {
+        const char* id;
+        float plainValue;
+        const char* attribute;
+        const char* saved;
+    } cases[] {
+        { "syncMode", 1.0f, "syncMode", "1" },
+        { "outputLayerMode", 3.0f, "outputLayerMode", "3" },
+        { "bassLegato", 1.0f, "bassLegato", "1" },
+        { "bodyLegato", 0.0f, "bodyLegato", "0" },
+        { "shimmerLegato", 0.0f, "shimmerLegato", "0" },
+        { "bodyVoicing", 6.0f, "bodyVoicing", "6" },
+        { "shimmerVoicing", 5.0f, "shimmerVoicing", "5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        CadrelleProcessor processor;
+        giveTwoSections (processor);
+        const auto document = savedBlock (processor);
+
+        // Set and saved on the host's thread before the message thread has run at all.
+        std::unique_ptr<juce::XmlElement> saved;
+        std::thread hostThread ([&]
+        {
+            hostSets (processor, c.id, c.plainValue);
+            saved = savedPersistentState (processor);
+        });
+        hostThread.join();
+
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute (c.attribute), c.saved);
+
+        // A restore right after a change wins over the change still waiting.
+        std::thread restoreThread ([&]
+        {
+            hostSets (processor, c.id, c.plainValue);
+            processor.setStateInformation (document.getData(), (int) document.getSize());
+        });
+        restoreThread.join();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        const auto restored = savedPersistentState (processor);
+        ASSERT_NE (restored, nullptr);
+        EXPECT_NE (restored->getStringAttribute (c.attribute), c.saved);
+    }
+}
