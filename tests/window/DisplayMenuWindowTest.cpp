@@ -5,6 +5,8 @@
 #include "kit/theme/ThemeState.h"
 #include "processor/CadrelleProcessor.h"
 
+#include "XTestInput.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -32,10 +34,21 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     // The menu opens inside the editor, as a child of its popup host.
     auto* host = varnik::PopupMenuPlacement::findHost (display);
     ASSERT_NE (host, nullptr);
-    display.showMenu();
+    // A click on the button as the X server's own pointer makes it, then the pointer moves away.
+    CadrelleHost::XTestInput input;
+    ASSERT_TRUE (input.isReady()) << "needs an X server with XTEST";
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+    input.movePointerTo (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())));
+    DesktopWindow::waitUntil ([] { return false; }, 100);
+    input.setButton (1, true);
+    DesktopWindow::waitUntil ([] { return false; }, 30);
+    input.setButton (1, false);
+
     DesktopWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }, 2000);
     ASSERT_GT (host->getNumChildComponents(), 0);
     ASSERT_TRUE (display.isMenuOpen());
+    input.movePointerTo (input.toScreen (window, { 100, 400 }));
+    DesktopWindow::waitUntil ([] { return false; }, 100);
     EXPECT_EQ (pixelOf (display, insideTheButton), raised) << "open menu, mouse elsewhere";
 
     editor.reset();
