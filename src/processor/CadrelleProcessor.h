@@ -343,8 +343,8 @@ private:
     void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
 
     /** Stores into state the values the host has set that the message thread has not applied
-        yet, as applying them will; they stay waiting. Any thread. */
-    void storeHostValuesWaitingForMessageThread (PersistentState& state);
+        yet, as applying them will; they stay waiting. False when none waits. Any thread. */
+    bool storeHostValuesWaitingForMessageThread (PersistentState& state);
     void applyHostChangesWaitingForMessageThread();
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 

@@ -212,20 +212,35 @@ void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMo
         syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
-void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState& state)
+bool CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState& state)
 {
+    auto storedAny = false;
+
     if (const auto v = pendingSyncMode.load(); v >= 0)
+    {
         state.syncMode = v < numSyncModes ? v : 0;
+        storedAny = true;
+    }
 
     if (const auto v = pendingOutputLayerMode.load(); v >= 0)
+    {
         state.outputLayerMode = v < numOutputLayerModes ? v : 0;
+        storedAny = true;
+    }
 
     if (static_cast<InstanceSync::Mode> (state.syncMode) == InstanceSync::Mode::follower)
-        return;
+        return storedAny;
 
     for (const auto& slot : musicalHostSlots())
+    {
         if (const auto v = slot.pending->load(); v >= 0)
+        {
             slot.store (state, v);
+            storedAny = true;
+        }
+    }
+
+    return storedAny;
 }
 
 bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)

@@ -22,8 +22,9 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::ScopedLock lock (stateLock);
         auto document = parameters.copyState();
         auto saved = persistentState;
-        storeHostValuesWaitingForMessageThread (saved);
-        CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
+
+        if (storeHostValuesWaitingForMessageThread (saved))
+            CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
         xml = document.createXml();
     }
 
