@@ -38,17 +38,14 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     CadrelleHost::XTestInput input;
     ASSERT_TRUE (input.isReady()) << "needs an X server with XTEST";
     const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
-    input.movePointerTo (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())));
-    DesktopWindow::waitUntil ([] { return false; }, 100);
-    input.setButton (1, true);
-    DesktopWindow::waitUntil ([] { return false; }, 30);
-    input.setButton (1, false);
+    const auto pause = [] { DesktopWindow::waitUntil ([] { return false; }, 100); };
+    input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, pause);
 
     DesktopWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }, 2000);
     ASSERT_GT (host->getNumChildComponents(), 0);
     ASSERT_TRUE (display.isMenuOpen());
     input.movePointerTo (input.toScreen (window, { 100, 400 }));
-    DesktopWindow::waitUntil ([] { return false; }, 100);
+    pause();
     EXPECT_EQ (pixelOf (display, insideTheButton), raised) << "open menu, mouse elsewhere";
 
     editor.reset();

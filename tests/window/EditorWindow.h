@@ -79,15 +79,7 @@ struct EditorWindow
         waitForWindowFocus();
 
         const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
-        const auto button = buttons.isRightButtonDown() ? 3 : 1;
-
-        input.movePointerTo (screenCentreOf (target));
-        settle();
-        input.setModifiers (keys, true);
-        input.setButton (button, true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-        input.setButton (button, false);
-        input.setModifiers (keys, false);
+        input.click (screenCentreOf (target), buttons.isRightButtonDown() ? 3 : 1, settle, keys);
         settle();
     }
 
@@ -95,18 +87,7 @@ struct EditorWindow
     void dragFrom (const juce::Component& target, juce::Point<int> offset)
     {
         const auto start = screenCentreOf (target);
-        input.movePointerTo (start);
-        settle();
-        input.setButton (1, true);
-
-        for (int step = 1; step <= 10; ++step)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-            input.movePointerTo (start + offset * step / 10);
-        }
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        input.setButton (1, false);
+        input.drag (start, start + offset, settle);
         settle();
     }
 

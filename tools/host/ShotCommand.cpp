@@ -25,7 +25,6 @@ namespace CadrelleHost
         constexpr int longestActionWaitMs = 3000;
 
         constexpr int gestureStepMs = 40;
-        constexpr int dragSteps = 10;
 
         /** The application-data folder the plug-in sees while the shot is taken. */
         class ScratchApplicationData
@@ -149,43 +148,22 @@ namespace CadrelleHost
             {
                 case Kind::click:
                 case Kind::rightClick:
+                    input.click (shown.toScreen (input, action.point), action.kind == Kind::rightClick ? 3 : 1, pauseBetweenSteps);
+                    break;
+
                 case Kind::hold:
-                {
-                    const auto button = action.kind == Kind::rightClick ? 3 : 1;
                     input.movePointerTo (shown.toScreen (input, action.point));
                     pauseBetweenSteps();
-                    input.setButton (button, true);
-
-                    if (action.kind != Kind::hold)
-                    {
-                        pauseBetweenSteps();
-                        input.setButton (button, false);
-                    }
-
+                    input.setButton (1, true);
                     break;
-                }
 
                 case Kind::hover:
                     input.movePointerTo (shown.toScreen (input, action.point));
                     break;
 
                 case Kind::drag:
-                {
-                    input.movePointerTo (shown.toScreen (input, action.point));
-                    pauseBetweenSteps();
-                    input.setButton (1, true);
-
-                    for (int step = 1; step <= dragSteps; ++step)
-                    {
-                        pauseBetweenSteps();
-                        const auto along = (float) step / (float) dragSteps;
-                        input.movePointerTo (shown.toScreen (input, action.point + (action.dragEnd - action.point) * along));
-                    }
-
-                    pauseBetweenSteps();
-                    input.setButton (1, false);
+                    input.drag (shown.toScreen (input, action.point), shown.toScreen (input, action.dragEnd), pauseBetweenSteps);
                     break;
-                }
 
                 case Kind::key:
                     if (! input.pressKey (action.key))

@@ -67,6 +67,34 @@ namespace CadrelleHost
             setButton (heldButtons.getLast(), false);
     }
 
+    void XTestInput::click (juce::Point<int> screen, int button, const Pause& pause, const KeyCombo& modifiers)
+    {
+        movePointerTo (screen);
+        pause();
+        setModifiers (modifiers, true);
+        setButton (button, true);
+        pause();
+        setButton (button, false);
+        setModifiers (modifiers, false);
+    }
+
+    void XTestInput::drag (juce::Point<int> from, juce::Point<int> to, const Pause& pause)
+    {
+        constexpr int steps = 10;
+        movePointerTo (from);
+        pause();
+        setButton (1, true);
+
+        for (int step = 1; step <= steps; ++step)
+        {
+            pause();
+            movePointerTo (from + (to - from) * step / steps);
+        }
+
+        pause();
+        setButton (1, false);
+    }
+
     bool XTestInput::setKey (unsigned long keysym, bool down)
     {
         const auto keycode = XKeysymToKeycode (asDisplay (display), (KeySym) keysym);

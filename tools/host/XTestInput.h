@@ -2,6 +2,8 @@
 
 #include "WindowActions.h"
 
+#include <functional>
+
 namespace CadrelleHost
 {
     /** The X server's own pointer and keyboard, moved and pressed through its XTEST extension:
@@ -38,6 +40,18 @@ namespace CadrelleHost
 
         /** Lets go of every button this object holds down. */
         void releaseHeldButtons();
+
+        /** What the caller runs between two steps of a gesture, as a hand pauses: its message
+            loop, so the window sees each step. */
+        using Pause = std::function<void()>;
+
+        /** Moves to the point, presses the button with the combo's modifiers held and lets both
+            go, pausing after the move and between press and release. */
+        void click (juce::Point<int> screen, int button, const Pause& pause, const KeyCombo& modifiers = {});
+
+        /** Presses the left button at from, moves to `to` in ten steps and lets go, pausing
+            between every two steps. */
+        void drag (juce::Point<int> from, juce::Point<int> to, const Pause& pause);
 
     private:
         bool setKey (unsigned long keysym, bool down);
