@@ -100,7 +100,16 @@ void CadrelleEditor::startUp()
     openHeartbeatDelay.onDue = [this] { processorRef.getTelemetryClient().sendHeartbeatOnOpenIfAllowed(); };
     openHeartbeatDelay.startTimer (heartbeatDelayMs);
 
+    {
+        juce::String progression;
+        processorRef.readStoredState ([&progression] (const CadrelleProcessor::PersistentState& state) { progression = state.progression; });
+        refreshProgressionStrip (progression);
+    }
+
+    ensureSelectedSection (false);
+    historyFollowsLeader = isFollower();
     progressionHistory.reset (captureProgressionHistorySnapshot());
+    pollCache.projectApplyCount = processorRef.portableProjectApplyCount.load(); // only later ones are announced
 
     // A size that does not change calls no resized(), so the layout runs here as well.
     layoutChildren();

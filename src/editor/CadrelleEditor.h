@@ -148,8 +148,16 @@ public:
     /** Recolours every child from the current theme. */
     void applyThemeColours();
 
-    /** Re-reads the whole processor state into the window. */
-    void syncFromProcessor (bool afterOutsideChange);
+    /** Copies the processor's state into every widget and refills the poll's mirror. False
+        only from the first poll, which shows the active section as stored; true after any
+        wholesale change, which re-applies the selected section to the working state.
+    */
+    void syncFromProcessor (bool fullRefresh);
+
+    /** A wholesale change of the song made by the window itself (a deletion, generated
+        sections, an import, a load): one full refresh, then one undo step for all of it.
+    */
+    void syncFromProcessorAsOneUndoStep();
 
     /** How many times the window re-read the processor's state. */
     int getSyncCount() const noexcept { return syncCount; }
@@ -231,14 +239,11 @@ private:
     void connectPianoRollCallbacks();
     void connectPanelCallbacks();
     void connectSectionRowCallbacks();
-    void showStatus (const juce::String& text);
-    void showStatus (const juce::String& text, juce::Colour colour);
     bool isFollower() const;
 
     // Control routing (CadrelleEditorRouting.cpp)
     void openOverlay (juce::Component& overlay);
     void commitArrangementKnobValue (juce::Slider& knob);
-    void submitProgression();
     void applyShimmerLaneMode (int lane);
     void selectArrangementVoiceTab (ArrangementVoiceTab tab);
     void toggleOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode layer);
@@ -248,18 +253,88 @@ private:
     /** Brings the switches, choices, knobs, pills and segments in step with the stored state. */
     void mirrorArrangementControls();
 
-    /** Timer 1: mirrors host parameter changes into their controls once they reach the state. */
-    void mirrorHostParametersOnChange();
+    // Status line (CadrelleEditorStatus.cpp)
+    /** Reports an outcome; it stays until the hold passes or a newer message replaces it, and
+        only then does the poll show the compile state again. The one-argument form keeps the
+        line's colour.
+    */
+    void showStatus (const juce::String& text, juce::Colour colour, int holdMs = defaultStatusHoldMs);
+    void showStatus (const juce::String& text);
+    bool statusHoldHasPassed() const noexcept;
+    void showCompileState();
+
+    // Poll (CadrelleEditorPoll.cpp)
+    struct PollKey
+    {
+        juce::uint64 stateRevision = 0, publishedBanks = 0, projectApplyCount = 0, updateNotices = 0;
+        int playingIndex = -1, nextIndex = -1, barsToNext = -1, syncMode = 0, selectorStep = -1, hoveredChord = -1, viewedSection = -1;
+        bool playing = false, compilePending = false, notesSounding = false, outsideLeader = false, holdPassed = true;
+        bool popoverVisible = false, draftShown = false;
+
+        bool operator== (const PollKey&) const = default;
+    };
+
+    PollKey readPollKey();
+    void pollProcessor();
+    void updateTransportDisplay();
+    void followPlayingSection();
+    void mirrorChangedHostValues();
+    void feedTimelineViews();
+    void updateSectionRowPlayback (int playing);
+    void updatePlayingSectionChip (int playing);
+    bool hasActiveExternalLeaderThrottled();
+    Compiled::SnapshotPtr viewedSectionSnapshot() const;
+    int pianoRollLayerMode() const;
+    void applyPianoRollLayerMode();
+    void advanceSuggestionAudition();
+    void runChordHold();
+
+    // Sections (CadrelleEditorSections.cpp)
+    void syncToActiveSection();
+    SectionMode::SectionData makeDefaultSection() const;
+    void refreshSectionScalePopover();
+    void giveSectionRowChain (const SectionMode::SectionChain& chain);
+    void ensureSelectedSection (bool applyToState);
+    void updateSectionNameLabel();
+
+    // Progression text and history (CadrelleEditorHistory.cpp)
+    void submitProgression();
+    void openProgressionTextPanel();
+
+    /** The song as the history sees it now, with the selected section as it is being edited. */
+    ProgressionUndoRedoSnapshot captureProgressionHistorySnapshot() const;
+    void commitProgressionHistoryIfChanged();
+    void applyProgressionHistorySnapshot (const ProgressionUndoRedoSnapshot& snapshot);
+    void stepProgressionHistory (bool redo);
+    void followHistoryAfterRefresh (bool fullRefresh);
+    void leaveEditsOfAnotherSection();
+    bool isQuestionOpen() const;
+
+    /** Keeps commits out of the history while the window itself replaces the song. */
+    class ScopedHistoryGuard
+    {
+    public:
+        explicit ScopedHistoryGuard (CadrelleEditor& editorToGuard) : editor (editorToGuard), saved (editor.applyingProgressionHistory)
+        {
+            editor.applyingProgressionHistory = true;
+        }
+
+        ~ScopedHistoryGuard() { editor.applyingProgressionHistory = saved; }
+
+    private:
+        CadrelleEditor& editor;
+        const bool saved;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHistoryGuard)
+    };
+
+    static constexpr int defaultStatusHoldMs = 2000;
 
     // Behaviour (CadrelleEditorBehaviour.cpp)
     void updateSharedEditingControlsForSyncMode();
     void refreshUpdateStatus();
     void applyHelpButtonColours();
-    ProgressionUndoRedoSnapshot captureProgressionHistorySnapshot() const;
     void stopSuggestionAudition();
-    void ensureSelectedSection (bool applyToState);
-    void updateTransportDisplay();
-    void updateSectionNameLabel();
     juce::Colour accentForArrangementVoice (ArrangementVoiceTab tab) const;
     void updateArrangementVoiceTabButtons();
     void syncLegatoButtonFromState (const SectionMode::SectionData& section);
@@ -274,6 +349,7 @@ private:
     void refreshMidiExportTooltips();
     void updateSyncModeButtons (InstanceSync::Mode mode);
     void refreshProgressionStrip (const juce::String& progression);
+    void refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>& tokens);
     void handleChordTimelinePress (int index, juce::Component* source, juce::Point<int> position);
     void handleChordTimelineDrag (int index, juce::Component* source, juce::Point<int> position);
     void handleChordTimelineRelease (int index, juce::Component* source, juce::Point<int> position);
@@ -287,7 +363,7 @@ private:
     void deleteChordEditPreviewToken (int index);
     void undoChordEditDraftEdit();
     void redoChordEditDraftEdit();
-    void materializeCurrentChordEditDraft (bool commit);
+    void materializeCurrentChordEditDraft();
     void setProgressionFromTokens (const std::vector<EditableProgressionToken>& tokens);
     void selectChordTimelineIndex (int index);
     void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
@@ -312,12 +388,14 @@ private:
         bool restoring = false;
     };
 
+    /** The processor values the poll last showed; a widget is written only when its value
+        moved away from this.
+    */
     struct PollCache
     {
+        bool filled = false;
         int syncMode = 0;
-        bool externalLeaderActive = false;
-        juce::uint64 processorChangeCounter = 0;
-        bool syncModeChangePending = false;
+        bool outsideLeader = false;
         int outputLayerMode = 0;
         bool bassLegato = false;
         bool bodyLegato = true;
@@ -325,7 +403,18 @@ private:
         int bodyVoicing = 0;
         int shimmerVoicing = 0;
         int selectedSectionIndex = -1;
-        int keptSectionIndex = -1;
+        juce::uint64 projectApplyCount = 0;
+        int lastFollowedPlayingIndex = -1;
+    };
+
+    /** What the timeline views were last fed from, so an unchanged section costs nothing. */
+    struct TimelineFeed
+    {
+        juce::uint64 snapshotSerial = 0;
+        int layerMode = -1;
+        bool draftShown = false;
+
+        bool operator== (const TimelineFeed&) const = default;
     };
 
     // First, so the stored theme is current before any child exists, and last to go.
@@ -435,9 +524,15 @@ private:
     OutputPillLookAndFeel outputPillLookAndFeel;
     std::vector<SuggestionAuditionStep> suggestionAuditionSteps;
     size_t suggestionAuditionStepIndex = 0;
-    bool pollRefreshFlag = false;
     varnik::KeyboardNavigationFocus::Tracker keyboardFocusTracker { *this };
     PollCache pollCache;
+    PollKey lastPollKey;
+    bool lastPollKeyValid = false;
+    TimelineFeed lastTimelineFeed;
+    juce::uint64 updateNoticeCount = 0;
+    juce::uint32 lastLeaderCheckMs = 0;
+    bool leaderCheckDone = false, outsideLeaderSeen = false;
+    bool historyFollowsLeader = false;
     ContentWrapper contentWrapper;
     varnik::PopupMenuPlacement::Host popupMenuHost;
 

@@ -1,52 +1,32 @@
 #include "CadrelleEditor.h"
 
+#include "editor/look/CadrelleUiColours.h"
+
 #include "kit/theme/ThemeState.h"
 
 #include <algorithm>
 
-// The window's responses to the user, its timers and its mirror of the processor. Only what
-// the first values of the controls need does anything yet.
+// The window's responses to the user that later parts of it fill in: the arrangement and
+// output controls, the chord timeline and the chord edit draft.
 
 juce::String recommendedBpmContextText (const juce::String& bpm)
 {
     return bpm.trim();
 }
 
-void CadrelleEditor::syncFromProcessor (bool)
-{
-    ++syncCount;
-    pollRefreshFlag = true;
-}
-
-void CadrelleEditor::timerCallback (int timerId)
-{
-    if (timerId == 1 && firstPollPending)
-    {
-        firstPollPending = false;
-        syncFromProcessor (false);
-        mirrorArrangementControls();
-    }
-    else if (timerId == 1)
-    {
-        mirrorHostParametersOnChange();
-    }
-    else if (timerId == 2)
-    {
-        stopTimer (2);
-        refreshProgressionStrip (progressionEditor.getText());
-    }
-}
-
-void CadrelleEditor::animatePlayhead() {}
 void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
 void CadrelleEditor::refreshUpdateStatus()
 {
     applyHelpButtonColours();
-}
+    ++updateNoticeCount;
 
-ProgressionUndoRedoSnapshot CadrelleEditor::captureProgressionHistorySnapshot() const
-{
-    return { processorRef.getSectionChain(), processorRef.getActiveSectionIndex() };
+    auto& updates = processorRef.getUpdateChecker();
+
+    if (updates.isUpdateAvailable() && statusHoldHasPassed())
+    {
+        statusLabel.setText ("Update available: v" + updates.getLatestVersion(), juce::dontSendNotification);
+        statusLabel.setColour (juce::Label::textColourId, CadrelleUiColours::colorAccentText());
+    }
 }
 
 void CadrelleEditor::stopSuggestionAudition()
@@ -56,9 +36,6 @@ void CadrelleEditor::stopSuggestionAudition()
     suggestionAuditionStepIndex = 0;
 }
 
-void CadrelleEditor::ensureSelectedSection (bool) {}
-void CadrelleEditor::updateTransportDisplay() {}
-void CadrelleEditor::updateSectionNameLabel() {}
 
 void CadrelleEditor::syncLegatoButtonFromState (const SectionMode::SectionData& section)
 {
@@ -107,7 +84,7 @@ void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode 
 
 void CadrelleEditor::refreshMidiExportTooltips() {}
 
-void CadrelleEditor::refreshProgressionStrip (const juce::String&) {}
+void CadrelleEditor::refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>&) {}
 void CadrelleEditor::handleChordTimelinePress (int, juce::Component*, juce::Point<int>) {}
 void CadrelleEditor::handleChordTimelineDrag (int, juce::Component*, juce::Point<int>) {}
 void CadrelleEditor::handleChordTimelineRelease (int, juce::Component*, juce::Point<int>) {}
@@ -121,7 +98,7 @@ void CadrelleEditor::updateChordEditPreview (int, const juce::String&) {}
 void CadrelleEditor::deleteChordEditPreviewToken (int) {}
 void CadrelleEditor::undoChordEditDraftEdit() {}
 void CadrelleEditor::redoChordEditDraftEdit() {}
-void CadrelleEditor::materializeCurrentChordEditDraft (bool) {}
+void CadrelleEditor::materializeCurrentChordEditDraft() {}
 void CadrelleEditor::setProgressionFromTokens (const std::vector<EditableProgressionToken>&) {}
 void CadrelleEditor::selectChordTimelineIndex (int) {}
 void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
@@ -136,4 +113,4 @@ void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseDrag (const juce::MouseEvent&) {}
-bool CadrelleEditor::keyPressed (const juce::KeyPress&) { return false; }
+

@@ -11,17 +11,6 @@ namespace
     const juce::String addChordTip { "Add chord at end" };
 }
 
-void CadrelleEditor::showStatus (const juce::String& text)
-{
-    statusLabel.setText (text, juce::dontSendNotification);
-}
-
-void CadrelleEditor::showStatus (const juce::String& text, juce::Colour colour)
-{
-    showStatus (text);
-    statusLabel.setColour (juce::Label::textColourId, colour);
-}
-
 bool CadrelleEditor::isFollower() const
 {
     return processorRef.getSyncMode() == InstanceSync::Mode::follower;
@@ -62,7 +51,7 @@ void CadrelleEditor::connectChordEditCallbacks()
 
     chordEditPopover.onApply = [this] (int, const juce::String&)
     {
-        materializeCurrentChordEditDraft (true);
+        materializeCurrentChordEditDraft();
         setProgressionFromTokens (chordEditDraftTokens);
         chordEditPopover.setVisible (false);
         showStatus ("Status: Chord updated");
@@ -296,7 +285,7 @@ void CadrelleEditor::connectPanelCallbacks()
         SectionMode::SectionChain chain;
         chain.add (preset.section);
         processorRef.commitImportedSectionChain (chain, 0);
-        syncFromProcessor (true);
+        syncFromProcessorAsOneUndoStep();
         showStatus ("Status: JSON preset applied");
     };
 
@@ -315,7 +304,7 @@ void CadrelleEditor::connectPanelCallbacks()
         else
             processorRef.commitImportedSectionChain (chain, 0);
 
-        syncFromProcessor (! chain.isEmpty());
+        syncFromProcessorAsOneUndoStep();
         showStatus ("Status: Section Palette imported");
     };
 

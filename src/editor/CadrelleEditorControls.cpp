@@ -22,8 +22,6 @@ void CadrelleEditor::configureControls()
     configureJsonAndProjects();
     configureSections();
 
-    ensureSelectedSection (true);
-    updateSharedEditingControlsForSyncMode();
     helpButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     allExportButton->setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     allExportButton->setEdgeIndent (2);
@@ -162,9 +160,6 @@ void CadrelleEditor::configureMoodGenerator()
 {
     configureTextButton (moodGeneratorButton, "Mood Generator", "Open mood-based chord generator", false);
     addChildComponent (moodGenerator, -1);
-
-    // Only projects applied after the window opened are announced.
-    pollCache.processorChangeCounter = processorRef.portableProjectApplyCount.load();
 
     const auto state = processorRef.copyPersistentState();
     moodGenerator.setVisible (state.moodVisible);

@@ -137,10 +137,11 @@ void CadrelleEditor::comboBoxChanged (juce::ComboBox* combo)
         processorRef.editStoredState ([id] (State& state) { state.shimmerOctave = id - 5; });
     else if (combo == &keyCombo || combo == &scaleCombo)
     {
-        // A combo that shows nothing yet keeps the song's value rather than clearing it.
+        // The other half comes from the song: its combo may not show the song's value yet.
         const auto song = processorRef.copyPersistentState();
-        applySongKeyAndScale (keyCombo.getSelectedId() > 0 ? keyCombo.getText() : song.songRootKey,
-                              scaleCombo.getSelectedId() > 0 ? scaleCombo.getText() : song.songScaleName);
+        const auto keyChosen = combo == &keyCombo;
+        applySongKeyAndScale (keyChosen ? keyCombo.getText() : song.songRootKey,
+                              keyChosen ? song.songScaleName : scaleCombo.getText());
     }
     else
         return;
@@ -185,37 +186,10 @@ void CadrelleEditor::commitArrangementKnobValue (juce::Slider& knob)
         combo->setSelectedId (id, juce::sendNotificationSync);
 }
 
-void CadrelleEditor::textEditorTextChanged (juce::TextEditor& editor)
-{
-    if (&editor == &progressionEditor)
-        startTimer (2, 500);
-}
-
-void CadrelleEditor::textEditorReturnKeyPressed (juce::TextEditor& editor)
-{
-    if (&editor == &progressionEditor)
-        submitProgression();
-}
-
-void CadrelleEditor::textEditorFocusLost (juce::TextEditor& editor)
-{
-    if (&editor == &progressionEditor)
-        submitProgression();
-}
-
 void CadrelleEditor::openOverlay (juce::Component& overlay)
 {
     overlay.setVisible (true);
     layoutChildren();
-}
-
-void CadrelleEditor::submitProgression()
-{
-    stopTimer (2);
-    const auto text = progressionEditor.getText();
-
-    if (text != processorRef.copyPersistentState().progression)
-        processorRef.setProgression (text);
 }
 
 void CadrelleEditor::applyShimmerLaneMode (int lane)
@@ -273,6 +247,8 @@ void CadrelleEditor::applySongKeyAndScale (const juce::String& key, const juce::
 
         SectionMode::applySongScale (state.sections, key, scale);
     });
+
+    commitProgressionHistoryIfChanged();
 }
 
 void CadrelleEditor::mirrorArrangementControls()
@@ -309,25 +285,4 @@ void CadrelleEditor::mirrorArrangementControls()
     syncOutputLayerButtons ((Mode) state.outputLayerMode, false);
     applyOutputLayerKnobColours();
     updateSyncModeButtons (processorRef.getSyncMode());
-
-    pollCache.syncMode = (int) processorRef.getSyncMode();
-    pollCache.outputLayerMode = state.outputLayerMode;
-    pollCache.bassLegato = state.bassLegato;
-    pollCache.bodyLegato = state.bodyLegato;
-    pollCache.shimmerLegato = state.shimmerLegato;
-    pollCache.bodyVoicing = state.bodyVoicing;
-    pollCache.shimmerVoicing = state.shimmerVoicing;
-}
-
-void CadrelleEditor::mirrorHostParametersOnChange()
-{
-    const auto state = processorRef.copyPersistentState();
-    const auto changed = pollCache.syncMode != (int) processorRef.getSyncMode()
-                      || pollCache.outputLayerMode != state.outputLayerMode
-                      || pollCache.bassLegato != state.bassLegato || pollCache.bodyLegato != state.bodyLegato
-                      || pollCache.shimmerLegato != state.shimmerLegato
-                      || pollCache.bodyVoicing != state.bodyVoicing || pollCache.shimmerVoicing != state.shimmerVoicing;
-
-    if (changed)
-        mirrorArrangementControls();
 }

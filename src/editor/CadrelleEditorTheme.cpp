@@ -42,6 +42,7 @@ void CadrelleEditor::applyThemeColours()
 
     bpmContextLabel.setColour (juce::Label::textColourId, p.text);
     statusLabel.setColour (juce::Label::textColourId, p.subtext0);
+    lastPollKeyValid = false; // the next tick colours the status line from the new theme
 
     for (auto* combo : { &bassOctaveCombo, &bodyOctaveCombo, &shimmerOctaveCombo, &bodyVoicingCombo, &shimmerVoicingCombo,
                          &keyCombo, &scaleCombo })

@@ -5,7 +5,12 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorKnobMenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMirror.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorPoll.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorRouting.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimation.cpp)

@@ -140,6 +140,7 @@ CadrelleProcessor::CompiledSectionBank CadrelleProcessor::compileBank (const Per
 void CadrelleProcessor::publishCompiledBank (std::shared_ptr<const CompiledSectionBank> bank)
 {
     publishedBanks.publish (std::move (bank));
+    ++publishedBankCount;
     recompilePending = false;
 }
 

@@ -198,6 +198,17 @@ public:
     /** How many recompiles have been requested so far; any thread. */
     juce::uint64 getRecompileRevision() const noexcept { return recompileRevision.load(); }
 
+    /** Moves with every change of the stored state; lock-free, any thread. */
+    juce::uint64 getStateRevision() const noexcept { return stateRevision.load(); }
+
+    /** Moves with every published bank; lock-free, any thread. */
+    juce::uint64 getPublishedBankCount() const noexcept { return publishedBankCount.load(); }
+
+    /** Runs read under the state lock without copying the state; read must not call back
+        into the processor. Any thread but the audio thread.
+    */
+    void readStoredState (const std::function<void (const PersistentState&)>& read) const;
+
     /** Set by the open editor and cleared when it closes; called after another instance's
         section selection was applied here.
     */
@@ -442,6 +453,7 @@ private:
     std::atomic<int> sectionCountCache { 0 };
     std::atomic<juce::uint64> recompileRevision { 0 };
     std::atomic<juce::uint64> stateRevision { 0 };
+    std::atomic<juce::uint64> publishedBankCount { 0 };
     std::atomic<bool> recompilePending { false };
 
     double currentSampleRate = 44100.0;

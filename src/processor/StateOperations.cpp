@@ -249,6 +249,12 @@ CadrelleProcessor::PersistentState CadrelleProcessor::copyPersistentState (juce:
     return persistentState;
 }
 
+void CadrelleProcessor::readStoredState (const std::function<void (const PersistentState&)>& read) const
+{
+    const juce::ScopedLock lock (stateLock);
+    read (persistentState);
+}
+
 SectionMode::SectionChain CadrelleProcessor::getSectionChain() const
 {
     const juce::ScopedLock lock (stateLock);

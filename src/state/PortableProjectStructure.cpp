@@ -8,8 +8,7 @@ namespace CadrelleState
 {
     namespace
     {
-        constexpr size_t maxScaleBytes = 256, maxNameBytes = 256, maxProgressionBytes = 16384;
-        constexpr int maxChordsPerSection = 256;
+        constexpr size_t maxScaleBytes = 256, maxNameBytes = 256;
 
         const juce::StringArray projectProperties { "activeSectionIndex", "sectionPlaybackMode", "scale", "sections" };
         const juce::StringArray sectionProperties { "name", "progression", "scale", "bpm", "bass_voicing", "body_voicing", "shimmer_voicing", "arrangement" };
@@ -26,14 +25,6 @@ namespace CadrelleState
         bool isNonEmptyString (const juce::var& value)
         {
             return value.isString() && value.toString().isNotEmpty();
-        }
-
-        int countChordTokens (const juce::String& progression)
-        {
-            juce::StringArray tokens;
-            tokens.addTokens (progression, " \t\r\n", {});
-            tokens.removeEmptyStrings();
-            return tokens.size();
         }
 
         juce::String validateSection (const juce::var& section, int position)
@@ -54,7 +45,7 @@ namespace CadrelleState
             if (! isTrimmedString (progression, maxProgressionBytes))
                 return "Section " + name + " has an invalid progression.";
 
-            if (countChordTokens (progression.toString()) > maxChordsPerSection)
+            if (countProgressionChords (progression.toString()) > maxChordsPerSection)
                 return "Section " + name + " contains too many chords.";
 
             if (section.hasProperty ("scale"))
@@ -113,6 +104,19 @@ namespace CadrelleState
             return juce::Result::fail ("Scale must use a single space between its root and scale name.");
 
         return juce::Result::ok();
+    }
+
+    int countProgressionChords (const juce::String& progression)
+    {
+        juce::StringArray tokens;
+        tokens.addTokens (progression, " \t\r\n", {});
+        tokens.removeEmptyStrings();
+        return tokens.size();
+    }
+
+    bool fitsProjectLimits (const juce::String& progression)
+    {
+        return progression.getNumBytesAsUTF8() <= maxProgressionBytes && countProgressionChords (progression) <= maxChordsPerSection;
     }
 
     juce::String validatePortableCadrelleProject (const juce::var& project)

@@ -12,6 +12,16 @@ namespace CadrelleState
     /** The most sections a portable project may carry. */
     inline constexpr int maxPortableSections = 32;
 
+    /** The largest progression a section of a project may hold, in UTF-8 bytes and in chords. */
+    inline constexpr size_t maxProgressionBytes = 16384;
+    inline constexpr int maxChordsPerSection = 256;
+
+    /** The number of blank-separated tokens of a progression. */
+    int countProgressionChords (const juce::String& progression);
+
+    /** True when a project can hold the progression, so a typed one can still be saved. */
+    bool fitsProjectLimits (const juce::String& progression);
+
     /** A root note, exactly one blank and the exact name of a known scale ("F# Harm. Minor"),
         at most 256 bytes, no other white space.
     */

@@ -24,6 +24,8 @@ namespace SectionMode
         SectionChain (SectionChain&& other) noexcept;
         SectionChain& operator= (SectionChain&& other) noexcept;
 
+        bool operator== (const SectionChain& other) const { return sections == other.sections; }
+
         int size() const noexcept { return static_cast<int> (sections.size()); }
         bool isEmpty() const noexcept { return sections.empty(); }
 

@@ -58,6 +58,9 @@ namespace SectionMode
         bool ownScale = false; // off: the section follows the song's key and scale
         juce::String suggestedBpm; // "120 BPM" or "90-110 BPM"; empty when there is none
 
+        /** Every field equal, texts compared exactly. */
+        bool operator== (const SectionData&) const = default;
+
         /** A new "Section" node of the host state document. */
         juce::ValueTree toValueTree() const;
 

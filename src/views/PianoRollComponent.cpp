@@ -24,6 +24,11 @@ void PianoRollComponent::setChords (std::vector<ChordData> newChords)
     recalculateSize();
 }
 
+juce::String PianoRollComponent::getHoveredChordTip() const
+{
+    return juce::isPositiveAndBelow (hoveredChordIndex, chords.size()) ? chords[(size_t) hoveredChordIndex].symbol : juce::String();
+}
+
 double PianoRollComponent::getTotalBars() const
 {
     double ticks = 0.0;

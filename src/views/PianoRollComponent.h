@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChordData.h"
+#include "processor/CompiledTypes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,8 +48,27 @@ public:
     /** Sizes the roll for its chords and its visible height. */
     void recalculateSize();
 
+    /** The hint for the hovered chord: its symbol, or empty when none is hovered. */
+    juce::String getHoveredChordTip() const;
+
     bool showsAddChordColumn = false;
     bool addColumnHovered = false;
+
+    int hoveredChordIndex = -1;
+    int selectedChordIndex = -1;
+    bool hostPlaying = false;
+
+    /** The compiled section the roll shows, the one being viewed; its layer notes are drawn. */
+    Compiled::SnapshotPtr shownSnapshot;
+
+    /** The playhead in bars, negative for none, and the geometry the last paint used, so the
+        editor can repaint only the strips around an old and a new playhead.
+    */
+    double playheadBars = -1.0;
+    float playheadOriginX = 0.0f;
+    float pixelsPerBar = 0.0f;
+    double totalBars = 0.0;
+    bool playheadGeometryValid = false;
 
 private:
     std::vector<ChordData> chords;

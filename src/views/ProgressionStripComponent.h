@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/ProgressionTokens.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 /** The strip of the progression's chords. Its owner sets the callbacks once and the lane
     width on every layout. Message thread.
@@ -31,6 +34,20 @@ public:
     }
 
     int getLaneWidth() const noexcept { return laneWidth; }
+
+    /** One compiled chord's place in bars. */
+    struct ChordTiming
+    {
+        float startBars = 0.0f;
+        float lengthBars = 0.0f;
+
+        bool operator== (const ChordTiming&) const = default;
+    };
+
+    std::vector<EditableProgressionToken> tokens;
+    std::vector<ChordTiming> chordTimings;
+    int hoveredChordIndex = -1;
+    int selectedChordIndex = -1;
 
 private:
     int laneWidth = 0;

@@ -1,4 +1,5 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollComponent.cpp)

@@ -131,6 +131,14 @@ TEST_F (CadrelleEditorLifecycle, ClosingPublishesAPendingSharedChangeOnlyWhenThe
 {
     auto& sync = processor.getInstanceSync();
 
+    // A song with a section: opening the window has nothing to add.
+    SectionMode::SectionChain first;
+    first.add (PlaybackTestSupport::sectionWith ("Intro", "C:1"));
+    ASSERT_TRUE (PlaybackTestSupport::setSectionsAndWait (processor, first));
+    processor.selectSection (0);
+    ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
+    sync.flushPendingPublish();
+
     // Nothing pending: the close writes nothing.
     auto editor = openEditorOf (processor);
     ASSERT_FALSE (sync.isPublishPending());

@@ -26,6 +26,9 @@ namespace
             ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         }
 
+        /** The roll takes the layers to show on the window's first poll. */
+        static void runFirstPoll() { juce::MessageManager::getInstance()->runDispatchLoopUntil (80); }
+
         EditorFixtureSettings settings;
         const ScopedTheme restoreTheme;
         CadrelleProcessor processor;
@@ -105,7 +108,14 @@ TEST_F (CadrelleEditorShell, AVoicingOutsideTheListShowsAsSmoothAndIsNotWritten)
 {
     for (const auto stored : { -1, 7, 42 })
     {
-        seed ([stored] (auto& state) { state.bodyVoicing = stored; state.inversionType = stored; state.shimmerVoicing = stored; });
+        seed ([stored] (auto& state)
+        {
+            state.bodyVoicing = stored;
+            state.inversionType = stored;
+            state.shimmerVoicing = stored;
+            state.sections.add (CadrelleProcessor::makeSectionDataFromState (state));
+            state.selectedSectionViewIndex = 0;
+        });
         auto editor = openEditorOf (processor);
         CadrelleEditorProbe probe (*editor);
 
@@ -141,15 +151,22 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         auto editor = openEditorOf (processor);
         CadrelleEditorProbe probe (*editor);
+        runFirstPoll();
         EXPECT_EQ (probe.pianoRoll().getOutputLayerMode(), c.shown) << (int) c.stored;
         EXPECT_EQ (probe.outputLayerKnob().getValue(), (int) c.stored + 1) << (int) c.stored;
     }
 
     // A written colour tone gives the Shimmer layer notes, so the stored mode is shown.
-    seed ([] (auto& state) { state.progression = "Cmaj9:1 F6/9:1"; state.arrangeShimmerColorNotesEnabled = true; });
+    seed ([] (auto& state)
+    {
+        state.progression = "Cmaj9:1 F6/9:1";
+        state.arrangeShimmerColorNotesEnabled = true;
+        state.sections = {}; // the window makes the working state its first section
+    });
     processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::shimmer);
     ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
     auto editor = openEditorOf (processor);
+    runFirstPoll();
     EXPECT_EQ (CadrelleEditorProbe (*editor).pianoRoll().getOutputLayerMode(), 3);
 }
 

@@ -148,17 +148,17 @@ TEST (EditorCallbacks, ShowItChoosesThePlayingSectionOnlyWhenThereIsOne)
     auto& row = open.probe.sectionRow();
 
     open.processor.setSectionChain ({});
+    settle();
     const auto syncsBefore = open.editor->getSyncCount();
     open.probe.showPlayingSectionButton().triggerClick();
-    settle();
     EXPECT_EQ (row.playingIndex, -1);
     EXPECT_EQ (open.editor->getSyncCount(), syncsBefore) << "no section, nothing chosen";
 
     open.processor.commitSectionChain (chainOf ({ "A", "B", "C" }), 2, true);
     open.probe.showPlayingSectionButton().triggerClick();
     settle();
-    EXPECT_EQ (row.playingIndex, 2);
     EXPECT_EQ (open.processor.copyPersistentState().selectedSectionViewIndex, 2);
+    EXPECT_EQ (row.selectedIndex, 2);
     EXPECT_GT (open.editor->getSyncCount(), syncsBefore);
 }
 
@@ -309,7 +309,8 @@ TEST (EditorCallbacks, ChordJsonPresetsAndPalettesReplaceTheSections)
     EXPECT_EQ (open.status(), "Status: Section Palette imported");
 
     overlay.onPaletteApplied ({});
-    EXPECT_TRUE (open.processor.getSectionChain().isEmpty()) << "an empty palette leaves the song without sections";
+    ASSERT_EQ (open.processor.getSectionChain().size(), 1) << "an empty palette leaves one empty section, never none";
+    EXPECT_EQ (open.processor.getSectionChain()[0].name, "A");
     EXPECT_EQ (open.status(), "Status: Section Palette imported");
 
     open.processor.commitSectionChain (chainOf ({ "A", "B" }), 0, true);
