@@ -47,6 +47,12 @@ public:
     auto selectedVoiceTab() const { return editor.selectedVoiceTab; }
     auto& tab (int voice) { return voice == 0 ? editor.bassTabButton : voice == 1 ? editor.bodyTabButton : editor.shimmerTabButton; }
 
+    // What the window's key and typing tests open or read directly.
+    void openProgressionTextPanel() { editor.openProgressionTextPanel(); }
+    auto& welcomeDialog() { return *editor.welcomeDialog; }
+    bool isTypingPending() const { return editor.isTimerRunning (2); }
+    double playheadBars() const { return editor.pianoRoll.playheadBars; }
+
     /** Every child the layout places, by a name for failure messages. */
     juce::Component* child (const juce::String& name);
 

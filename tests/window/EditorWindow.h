@@ -18,16 +18,44 @@
 */
 struct EditorWindow
 {
-    EditorWindow()
+    /** Stands for the host's window around an embedded editor: it hears the keys the editor
+        leaves unconsumed, as a host does. */
+    struct HostFrame : juce::Component
+    {
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            unconsumed.add (key);
+            return true;
+        }
+
+        juce::Array<juce::KeyPress> unconsumed;
+    };
+
+    enum class Placement
+    {
+        ownWindow,
+        insideHostFrame
+    };
+
+    explicit EditorWindow (Placement placement = Placement::ownWindow)
     {
         editor.reset (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
         editor->getContent().addAndMakeVisible (field);
         editor->getContent().addAndMakeVisible (label);
         field.setBounds (20, 100, 200, 24);
         label.setBounds (20, 200, 200, 24);
-        editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        editor->setVisible (true);
-        editor->toFront (true);
+
+        auto& window = placement == Placement::insideHostFrame ? static_cast<juce::Component&> (frame) : *editor;
+
+        if (placement == Placement::insideHostFrame)
+        {
+            frame.setSize (editor->getWidth(), editor->getHeight());
+            frame.addAndMakeVisible (*editor);
+        }
+
+        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        window.setVisible (true);
+        window.toFront (true);
         // The server knows the window is focused before JUCE has handled that event, which
         // hands the focus to the editor; clicks must come after it.
         waitForWindowFocus();
@@ -38,6 +66,7 @@ struct EditorWindow
     ~EditorWindow()
     {
         juce::PopupMenu::dismissAllActiveMenus();
+        frame.removeChildComponent (editor.get());
         editor->getContent().removeChildComponent (&field);
         editor->getContent().removeChildComponent (&label);
     }
@@ -111,14 +140,27 @@ struct EditorWindow
     /** A key pressed and released at the X server's keyboard: the focused window gets it. */
     void pressKey (const juce::String& keysymName)
     {
+        pressKey (CadrelleHost::KeyCombo { keysymName });
+    }
+
+    void pressKey (const CadrelleHost::KeyCombo& combo)
+    {
         waitForWindowFocus();
-        input.pressKey ({ keysymName });
+        input.pressKey (combo);
         settle();
+    }
+
+    /** Each character as the key that makes it, into whatever has the keyboard focus. */
+    void type (const juce::String& text)
+    {
+        waitForWindowFocus();
+        input.typeText (text);
     }
 
     CadrelleHost::XTestInput input;
     const ScopedAppDataFolder appData;
     CadrelleProcessor processor;
+    HostFrame frame;
     std::unique_ptr<CadrelleEditor> editor;
     juce::TextEditor field;
     juce::Label label { {}, "Key:" };
