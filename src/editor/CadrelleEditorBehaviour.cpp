@@ -61,7 +61,8 @@ void CadrelleEditor::updateShimmerControlsEnabledState() {}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const
 {
-    const auto snapshot = processorRef.getActivePlaybackSnapshot();
+    // The section on screen: another one may be playing.
+    const auto snapshot = viewedSectionSnapshot();
     if (snapshot == nullptr)
         return false;
 
