@@ -46,6 +46,13 @@ public:
     auto& autoAdvanceButton() { return editor.autoAdvanceButton; }
     auto selectedVoiceTab() const { return editor.selectedVoiceTab; }
     auto& tab (int voice) { return voice == 0 ? editor.bassTabButton : voice == 1 ? editor.bodyTabButton : editor.shimmerTabButton; }
+    auto& progressionStrip() { return editor.progressionStrip; }
+    auto& progressionHistory() { return editor.progressionHistory; }
+    auto& statusHoldUntilMs() { return editor.statusHoldUntilMs; }
+    auto& lastLeaderCheckMs() { return editor.lastLeaderCheckMs; }
+
+    /** What the window runs once per display frame. */
+    void animatePlayhead() { editor.animatePlayhead(); }
 
     // What the window's key and typing tests open or read directly.
     void openProgressionTextPanel() { editor.openProgressionTextPanel(); }
