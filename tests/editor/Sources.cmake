@@ -5,6 +5,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorCallbacksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorDisplayControlsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorHistoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorPollTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRoutingTest.cpp
