@@ -161,16 +161,11 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
     auto sections = snapshot.sections;
     juce::String songRoot, songScale;
 
+    // The song's key as it was, unset included: a fresh song has none until one is chosen.
     processorRef.editStoredState ([&] (CadrelleProcessor::PersistentState& state)
     {
-        if (snapshot.songRootKey.isNotEmpty())
-            state.songRootKey = snapshot.songRootKey;
-
-        if (snapshot.songScaleName.isNotEmpty())
-            state.songScaleName = snapshot.songScaleName;
-
-        songRoot = state.songRootKey;
-        songScale = state.songScaleName;
+        state.songRootKey = songRoot = snapshot.songRootKey;
+        state.songScaleName = songScale = snapshot.songScaleName;
     });
 
     for (auto& section : sections)

@@ -180,6 +180,12 @@ void CadrelleEditor::followPlayingSection()
 void CadrelleEditor::mirrorChangedHostValues()
 {
     auto mode = (int) processorRef.getSyncMode();
+    const auto leftLeadership = pollCache.syncMode == (int) InstanceSync::Mode::leader && mode != pollCache.syncMode;
+
+    // A leader that just stepped down asks the leader file now, not at its next quarter second.
+    if (leftLeadership)
+        leaderCheckDone = false;
+
     const auto outsideLeader = hasActiveExternalLeaderThrottled();
     const auto outputMode = juce::isPositiveAndBelow (processorRef.activeOutputLayerMode.load(), 7) ? processorRef.activeOutputLayerMode.load() : 0;
     bool bassLegato = false, bodyLegato = false, shimmerLegato = false;
@@ -195,9 +201,15 @@ void CadrelleEditor::mirrorChangedHostValues()
         selected = clampSelection (state.selectedSectionViewIndex, state.sections.size());
     });
 
-    if (mode == (int) InstanceSync::Mode::leader && outsideLeader)
+    // The instance's own heartbeat or publish may see the take-over first and step down by
+    // itself; the user is told either way.
+    const auto wasLeader = mode == (int) InstanceSync::Mode::leader || (leftLeadership && mode == (int) InstanceSync::Mode::off);
+
+    if (wasLeader && outsideLeader)
     {
-        processorRef.setSyncMode (InstanceSync::Mode::off);
+        if (mode == (int) InstanceSync::Mode::leader)
+            processorRef.setSyncMode (InstanceSync::Mode::off);
+
         mode = (int) processorRef.getSyncMode();
         showStatus ("Status: Sync leadership was taken over", CadrelleUiColours::colorWarningText());
     }

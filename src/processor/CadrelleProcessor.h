@@ -118,6 +118,9 @@ public:
         lock-free, any thread.
     */
     int getActiveSectionParameterIndex() const noexcept;
+    /** Moves the section selector to a section, or to Auto-Advance in advance mode; a selector
+        on Auto-Advance stays there, since only the Auto-Advance switch takes it off.
+    */
     void setActiveSectionParameterFromProcessor (int sectionIndex);
 
     //==============================================================================
@@ -327,6 +330,11 @@ private:
     friend class InstanceSync::CadrelleInstanceSync;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** keepAutoAdvance false: the selector goes where the index and the stored mode say,
+        wherever it stood (a loaded state, the Auto-Advance switch turned off).
+    */
+    void placeSectionParameter (int sectionIndex, bool keepAutoAdvance);
 
     /** Makes a state built from a portable project the live one. */
     void adoptPortableState (const PersistentState& built);

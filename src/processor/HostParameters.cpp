@@ -323,7 +323,8 @@ void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, i
     syncChoice (bodyVoicingParameter, state.bodyVoicing);
     syncChoice (shimmerVoicingParameter, state.shimmerVoicing);
 
-    setActiveSectionParameterFromProcessor (state.selectedSectionViewIndex);
+    // A loaded state places the selector by its own playback mode.
+    placeSectionParameter (state.selectedSectionViewIndex, how != HostParameterSync::exact);
 }
 
 int CadrelleProcessor::getActiveSectionParameterIndex() const noexcept
@@ -341,6 +342,11 @@ int CadrelleProcessor::sectionParameterIndex() const noexcept
 
 void CadrelleProcessor::setActiveSectionParameterFromProcessor (int sectionIndex)
 {
+    placeSectionParameter (sectionIndex, true);
+}
+
+void CadrelleProcessor::placeSectionParameter (int sectionIndex, bool keepAutoAdvance)
+{
     if (sectionParameter == nullptr)
         return;
 
@@ -357,7 +363,8 @@ void CadrelleProcessor::setActiveSectionParameterFromProcessor (int sectionIndex
 
     const auto steps = sectionParameter->stepCount();
 
-    if (state.sectionPlaybackMode == SectionMode::SectionPlaybackMode::advanceSections)
+    if (state.sectionPlaybackMode == SectionMode::SectionPlaybackMode::advanceSections
+        || (keepAutoAdvance && sectionParameterIndex() >= sectionCount))
         sectionIndex = sectionCount;
 
     const auto target = juce::jlimit (0, steps - 1, sectionIndex);

@@ -193,9 +193,10 @@ void CadrelleProcessor::setSectionPlaybackModeFromUi (SectionMode::SectionPlayba
     }
 
     pendingPlaybackMode = (int) mode;
-    setActiveSectionParameterFromProcessor (mode != SectionMode::SectionPlaybackMode::loopSection
-                                                ? sectionCount
-                                                : juce::jmax (playingSectionIndex.load(), 0));
+
+    // The one road off Auto-Advance: the user turned it off.
+    placeSectionParameter (mode != SectionMode::SectionPlaybackMode::loopSection ? sectionCount : juce::jmax (playingSectionIndex.load(), 0),
+                           false);
     publishSharedState();
 }
 

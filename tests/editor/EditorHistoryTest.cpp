@@ -150,8 +150,6 @@ TEST (EditorHistory, ASongKeyChangeIsAnUndoStepAndUndoRestoresTheKey)
 
 TEST (EditorHistory, UndoingTheFirstKeyChangeOfAFreshSongRestoresItsKey)
 {
-    GTEST_SKIP() << "fault in src: undo never puts back the empty song key of a fresh song, so the chosen key stays";
-
     expectKeyChangeUndone (nullptr);
 }
 

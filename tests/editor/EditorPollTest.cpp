@@ -309,8 +309,6 @@ TEST (EditorPoll, ALeaderWhoseLeadershipWasTakenSwitchesToOffAndSaysSo)
 
 TEST (EditorPoll, ALeaderDemotedByItsOwnHeartbeatStillSaysItsLeadershipWasTaken)
 {
-    GTEST_SKIP() << "fault in src: a leader that its own heartbeat or publish demotes drops to Off without telling the user";
-
     PolledEditor open;
     ASSERT_TRUE (open.processor.setSyncMode (Mode::leader));
     settle (80);
@@ -382,8 +380,6 @@ TEST (EditorPoll, AutoAdvanceSelectsEachNewPlayingSectionOnceAndKeepsAHandPick)
 
 TEST (EditorPoll, FollowingThePlayingSectionKeepsAHostSelectorOnAutoAdvance)
 {
-    GTEST_SKIP() << "fault in src: following the playing section moves a host-set selector off Auto-Advance";
-
     expectFollowingOnAutoAdvance ([] (PolledEditor& open)
     {
         ProcessorTestSupport::sectionParameterOf (open.processor).setValueNotifyingHost (1.0f);

@@ -175,7 +175,8 @@ TEST_F (HostParameters, SectionSelectorFollowsTheProcessor)
         { "no selection among sections: stays", 3, Playback::loopSection, 1.0f, -1, 1.0f },
         { "a section", 3, Playback::loopSection, 0.0f, 2, 2.0f / 3.0f },
         { "past the end: the last step", 3, Playback::loopSection, 0.0f, 9, 1.0f },
-        { "loop mode, one section", 1, Playback::loopSection, 1.0f, 0, 0.0f },
+        { "loop mode, on Auto-Advance: stays", 1, Playback::loopSection, 1.0f, 0, 1.0f },
+        { "loop mode, one section", 1, Playback::loopSection, 0.0f, 0, 0.0f },
         { "advance mode: Auto-Advance", 1, Playback::advanceSections, 0.0f, 0, 1.0f },
         { "advance mode, no selection among sections: stays", 3, Playback::advanceSections, 0.0f, -1, 0.0f },
     };

@@ -124,11 +124,12 @@ TEST_F (StateOperations, ASectionRequestIsStoredBeforeTheSelectorMoves)
         int selectorStep; // of three sections; 3 is Auto-Advance
         bool throughCommit;
         int expectedRequest;
+        float expectedSelector; // a selector on Auto-Advance stays there
     } cases[] = {
-        { "select while looping a section", 0, false, 1 },
-        { "select on Auto-Advance", 3, false, -1 },
-        { "commit while looping a section", 0, true, 1 },
-        { "commit on Auto-Advance", 3, true, -1 },
+        { "select while looping a section", 0, false, 1, 1.0f / 3.0f },
+        { "select on Auto-Advance", 3, false, -1, 1.0f },
+        { "commit while looping a section", 0, true, 1, 1.0f / 3.0f },
+        { "commit on Auto-Advance", 3, true, -1, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -147,8 +148,8 @@ TEST_F (StateOperations, ASectionRequestIsStoredBeforeTheSelectorMoves)
             processor.selectSection (1);
 
         EXPECT_EQ (processor.pendingNextSection.load(), c.expectedRequest);
-        EXPECT_FLOAT_EQ (sectionParameterOf (processor).getValue(), 1.0f / 3.0f);
-        ASSERT_EQ (changesOfTheSelector (log), 1);
+        EXPECT_FLOAT_EQ (sectionParameterOf (processor).getValue(), c.expectedSelector);
+        ASSERT_EQ (changesOfTheSelector (log), c.selectorStep == 3 ? 0 : 1);
 
         for (const auto& change : log.parameterChanges)
         {
