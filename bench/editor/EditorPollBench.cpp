@@ -341,17 +341,25 @@ namespace
         }
     }
 
+    /** The song's progression field, or nullptr with the benchmark skipped and told why. */
+    juce::TextEditor* progressionFieldOrSkip (OpenSong& song, benchmark::State& state)
+    {
+        auto* field = song.isReady() ? song.progressionField() : nullptr;
+
+        if (field == nullptr)
+            state.SkipWithError ("no window, or no single progression field in it");
+
+        return field;
+    }
+
     void editorSubmit64Chords (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         OpenSong song;
-        auto* field = song.isReady() ? song.progressionField() : nullptr;
+        auto* field = progressionFieldOrSkip (song, state);
 
         if (field == nullptr)
-        {
-            state.SkipWithError ("no window, or no single progression field in it");
             return;
-        }
 
         auto& window = *song.window;
         const auto texts = twoProgressions();
@@ -385,13 +393,10 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         OpenSong song;
-        auto* field = song.isReady() ? song.progressionField() : nullptr;
+        auto* field = progressionFieldOrSkip (song, state);
 
         if (field == nullptr)
-        {
-            state.SkipWithError ("no window, or no single progression field in it");
             return;
-        }
 
         auto& window = *song.window;
         const auto texts = twoProgressions();

@@ -293,6 +293,7 @@ private:
     void syncToActiveSection();
     SectionMode::SectionData makeDefaultSection() const;
     void refreshSectionScalePopover();
+    void closeSectionScalePopover();
     void giveSectionRowChain (const SectionMode::SectionChain& chain);
     void ensureSelectedSection (bool applyToState);
     void updateSectionNameLabel();

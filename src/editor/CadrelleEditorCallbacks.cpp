@@ -137,15 +137,8 @@ void CadrelleEditor::connectDialogCallbacks()
 
     chordEditScrim.onClick = [this]
     {
-        if (! sectionScalePopover.isVisible())
-            return;
-
-        sectionScalePopover.setVisible (false);
-        sectionScalePopover.sectionIndex = -1;
-        sectionScalePopover.pending = false;
-
-        if (sectionScalePopover.onLayout != nullptr)
-            sectionScalePopover.onLayout();
+        if (sectionScalePopover.isVisible())
+            closeSectionScalePopover();
     };
 }
 

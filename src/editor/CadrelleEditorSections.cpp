@@ -163,6 +163,11 @@ void CadrelleEditor::refreshSectionScalePopover()
     if (! isFollower() && juce::isPositiveAndBelow (section, processorRef.getSectionChain().size()))
         return;
 
+    closeSectionScalePopover();
+}
+
+void CadrelleEditor::closeSectionScalePopover()
+{
     sectionScalePopover.setVisible (false);
     sectionScalePopover.sectionIndex = -1;
     sectionScalePopover.pending = false;

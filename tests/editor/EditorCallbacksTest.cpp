@@ -10,8 +10,6 @@ namespace
 {
     using EditorChildren::withTooltip;
 
-    void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
     SectionMode::SectionChain chainOf (std::initializer_list<const char*> names)
     {
         SectionMode::SectionChain chain;

@@ -15,19 +15,6 @@ namespace
     using PlaybackTestSupport::sectionWith;
     using State = CadrelleProcessor::PersistentState;
 
-    void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
-    template <typename Condition>
-    bool settleUntil (Condition&& done, int limitMs = 2000)
-    {
-        const auto start = juce::Time::getMillisecondCounter();
-
-        while (! done() && juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMs)
-            settle (10);
-
-        return done();
-    }
-
     const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
     const juce::KeyPress redoKey ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
 

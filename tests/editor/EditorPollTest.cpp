@@ -79,20 +79,6 @@ namespace
     using namespace PlaybackTestSupport;
     using InstanceSync::Mode;
 
-    void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
-    /** Runs the message loop until done() holds or limitMs passed; returns done(). */
-    template <typename Condition>
-    bool settleUntil (Condition&& done, int limitMs = 2000)
-    {
-        const auto start = juce::Time::getMillisecondCounter();
-
-        while (! done() && juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMs)
-            settle (10);
-
-        return done();
-    }
-
     /** Counts the repaint requests that reach the component it is set on; the way up to a
         window's peer passes through it, so it sees them without a window.
     */

@@ -77,6 +77,21 @@ struct EditorFixtureSettings
     ScopedAppDataFolder appData;
 };
 
+/** Runs the message loop, so timers and async updates of an open editor happen. */
+inline void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+/** Runs the message loop until done() holds or limitMs passed; returns done(). */
+template <typename Condition>
+bool settleUntil (Condition&& done, int limitMs = 2000)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! done() && juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMs)
+        settle (10);
+
+    return done();
+}
+
 inline std::unique_ptr<CadrelleEditor> openEditorOf (CadrelleProcessor& processor)
 {
     return std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));

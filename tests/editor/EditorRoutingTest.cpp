@@ -16,8 +16,6 @@ namespace
     using State = CadrelleProcessor::PersistentState;
     using Mode = CadrelleProcessor::OutputLayerMode;
 
-    void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
     /** The editor on a processor, driven through its controls as a user does. */
     struct RoutedEditor
     {
