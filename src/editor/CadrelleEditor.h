@@ -294,6 +294,24 @@ private:
     SectionMode::SectionData makeDefaultSection() const;
     void refreshSectionScalePopover();
     void closeSectionScalePopover();
+
+    // Section actions (CadrelleEditorSectionActions.cpp)
+    void selectSectionFromUi (int index);
+    void playSectionNow (int index);
+    void commitSectionReorder();
+    void addEmptySection();
+    void showSectionContextMenu (int index, juce::Component* chip, juce::Point<int> screenPosition);
+    juce::PopupMenu makeSectionContextMenu (int index) const;
+    void handleSectionMenuChoice (int index, int choice);
+    void openSectionRenameDialog (int index);
+    void copySection (int index);
+    void openSectionScalePopover (int index);
+    void confirmDeleteSection (int index);
+    void deleteSectionConfirmed (int index, int expectedCount, const juce::String& expectedName);
+    void renameSection (int index, const juce::String& name);
+    void applySectionScale (int index, bool ownScale, const juce::String& rootKey, const juce::String& scaleName);
+    void toggleAutoAdvance();
+    void onSharedSelectionApplied();
     void giveSectionRowChain (const SectionMode::SectionChain& chain);
     void ensureSelectedSection (bool applyToState);
     void updateSectionNameLabel();
@@ -361,6 +379,7 @@ private:
     void showChordTimelineContextMenu (int index, juce::Component* source, juce::Point<int> position);
     void clearChordEditPreview (bool restoreProgression);
     void updateChordEditPreview (int index, const juce::String& chordText);
+    void renderChordEditPreview();
     void deleteChordEditPreviewToken (int index);
     void undoChordEditDraftEdit();
     void redoChordEditDraftEdit();

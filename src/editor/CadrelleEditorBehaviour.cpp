@@ -96,6 +96,7 @@ void CadrelleEditor::openChordEditorForInsert (int, bool) {}
 void CadrelleEditor::showChordTimelineContextMenu (int, juce::Component*, juce::Point<int>) {}
 void CadrelleEditor::clearChordEditPreview (bool) {}
 void CadrelleEditor::updateChordEditPreview (int, const juce::String&) {}
+void CadrelleEditor::renderChordEditPreview() {}
 void CadrelleEditor::deleteChordEditPreviewToken (int) {}
 void CadrelleEditor::undoChordEditDraftEdit() {}
 void CadrelleEditor::redoChordEditDraftEdit() {}

@@ -93,47 +93,18 @@ void CadrelleEditor::connectChordEditCallbacks()
 
 void CadrelleEditor::connectDialogCallbacks()
 {
-    confirmationDialog.onLayout = [this] { layoutChildren(); };
+    confirmationDialog.onClosed = [this] { layoutChildren(); };
 
-    sectionRenameDialog.onRename = [this] (int section, const juce::String& name)
+    sectionRenameDialog.onRename = [this] (int section, const juce::String& name) { renameSection (section, name); };
+    sectionRenameDialog.onStatus = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorWarningText()); };
+    sectionRenameDialog.onClosed = [this] { layoutChildren(); };
+
+    sectionScalePopover.onApplyScale = [this] (int section, bool ownScale, const juce::String& root, const juce::String& scale)
     {
-        const auto trimmed = name.trim();
-
-        if (trimmed.isEmpty())
-        {
-            showStatus ("Status: Section name required", CadrelleUiColours::colorWarningText());
-            return;
-        }
-
-        auto chain = processorRef.getSectionChain();
-        if (! juce::isPositiveAndBelow (section, chain.size()))
-            return;
-
-        chain[section].name = trimmed;
-        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
-        ensureSelectedSection (false);
-        showStatus ("Status: Section renamed", CadrelleUiColours::colorStatusSuccess());
+        applySectionScale (section, ownScale, root, scale);
     };
 
-    sectionRenameDialog.onError = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorDangerText()); };
-    sectionRenameDialog.onLayout = [this] { layoutChildren(); };
-
-    sectionScalePopover.onApply = [this] (int section, bool ownScale, const juce::String& root, const juce::String& scale)
-    {
-        auto chain = processorRef.getSectionChain();
-        if (! juce::isPositiveAndBelow (section, chain.size()))
-            return;
-
-        const auto song = processorRef.copyPersistentState();
-        auto& target = chain[section];
-        target.ownScale = ownScale;
-        target.rootKey = ownScale ? root : song.songRootKey;
-        target.scale = ownScale ? scale : song.songScaleName;
-        processorRef.commitSectionChain (chain, song.selectedSectionViewIndex, section == song.selectedSectionViewIndex);
-        showStatus (ownScale ? "Status: Section has its own scale" : "Status: Section follows the song scale");
-    };
-
-    sectionScalePopover.onLayout = [this] { layoutChildren(); };
+    sectionScalePopover.onClosed = [this] { layoutChildren(); };
 
     chordEditScrim.onClick = [this]
     {
@@ -154,20 +125,7 @@ void CadrelleEditor::connectKnobMenuCallbacks()
 
 void CadrelleEditor::connectPianoRollCallbacks()
 {
-    showPlayingSectionButton.onClick = [this]
-    {
-        const auto active = processorRef.getActiveSectionIndex();
-        if (active < 0 || sectionRow.onSectionChosen == nullptr)
-            return;
-
-        if (sectionRow.playingIndex != active)
-        {
-            sectionRow.playingIndex = active;
-            sectionRow.repaint();
-        }
-
-        sectionRow.onSectionChosen (active);
-    };
+    showPlayingSectionButton.onClick = [this] { selectSectionFromUi (processorRef.getActiveSectionIndex()); };
 
     pianoRoll.onChordPress = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
     pianoRoll.onChordDrag = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
@@ -303,60 +261,19 @@ void CadrelleEditor::connectPanelCallbacks()
 
     chordJsonOverlay->onClosed = [this] { startTimer (1, pollIntervalMs); };
 
-    processorRef.onSharedSelectionApplied = [this] { syncFromProcessor (true); };
-
-    autoAdvanceButton.onClick = [this]
-    {
-        const auto on = autoAdvanceButton.getToggleState();
-        processorRef.setSectionPlaybackModeFromUi (on ? SectionMode::SectionPlaybackMode::advanceSections
-                                                      : SectionMode::SectionPlaybackMode::loopSection);
-        processorRef.getSharedAutoAdvance().write (on, -1);
-        showStatus (on ? "Following the DAW playhead through Sections" : "This section will repeat");
-    };
+    processorRef.onSharedSelectionApplied = [this] { onSharedSelectionApplied(); };
+    autoAdvanceButton.onClick = [this] { toggleAutoAdvance(); };
 }
 
 void CadrelleEditor::connectSectionRowCallbacks()
 {
-    sectionRow.onSectionChosen = [this] (int index)
+    sectionRow.onSectionSelected = [this] (int index) { selectSectionFromUi (index); };
+    sectionRow.onSectionDoubleClicked = [this] (int index) { playSectionNow (index); };
+    sectionRow.onSectionsReordered = [this] { commitSectionReorder(); };
+    sectionRow.onAddSection = [this] { addEmptySection(); };
+    sectionRow.onHoverChanged = [this] { updateSectionNameLabel(); };
+    sectionRow.onSectionContextMenu = [this] (int index, juce::Component* row, juce::Point<int> position)
     {
-        processorRef.selectSection (index);
-        processorRef.getSharedAutoAdvance().write (autoAdvanceButton.getToggleState(), index);
-        updateSectionNameLabel();
-        syncFromProcessor (true);
+        showSectionContextMenu (index, row, position);
     };
-
-    sectionRow.onSectionPlayed = [this] (int index)
-    {
-        const auto chain = processorRef.getSectionChain();
-        if (! juce::isPositiveAndBelow (index, chain.size()))
-            return;
-
-        processorRef.setActiveSectionParameterFromProcessor (index);
-        showStatus ("Playing " + chain[index].name + " now");
-    };
-
-    sectionRow.onRowChanged = [this]
-    {
-        if (isFollower())
-            return;
-
-        processorRef.commitSectionChain (sectionRow.sections, sectionRow.playingIndex, false);
-        ensureSelectedSection (false);
-    };
-
-    sectionRow.onAddSection = [this]
-    {
-        auto chain = processorRef.getSectionChain();
-        if (chain.size() >= SectionMode::SectionChain::maxSections)
-            return;
-
-        SectionMode::SectionData section;
-        section.name = chain.nextAutoName();
-        section.progression = {};
-        chain.add (section);
-        processorRef.commitSectionChain (chain, processorRef.copyPersistentState().selectedSectionViewIndex, false);
-        showStatus ("Status: Empty section " + section.name + " added");
-    };
-
-    sectionRow.onNameLineRefresh = [this] { updateSectionNameLabel(); };
 }

@@ -30,7 +30,7 @@ void CadrelleEditor::configureControls()
 
 void CadrelleEditor::configureProgressionArea()
 {
-    progressionPanel.setTitle ("Chord Progression");
+    progressionPanel.title = "Chord Progression";
 
     // The text goes in before the editor listens, so opening the window reports no typing.
     progressionEditor.setText (processorRef.copyPersistentState().progression, true);

@@ -445,7 +445,12 @@ void CadrelleEditor::layoutOverlays()
 
     if (scrimNeeded)
     {
-        chordEditScrim.setDimmed (dimmed);
+        if (chordEditScrim.dimmed != dimmed)
+        {
+            chordEditScrim.dimmed = dimmed;
+            chordEditScrim.repaint();
+        }
+
         chordEditScrim.setVisible (true);
         chordEditScrim.setBounds (canvas);
         chordEditScrim.toFront (true);
@@ -488,14 +493,14 @@ void CadrelleEditor::layoutSectionScalePopover()
         return;
 
     const auto rowLayout = sectionRow.getLayout();
-    const auto rowHeight = sectionRow.getHeight();
-    const auto chipHeight = rowHeight < 50 ? rowHeight : juce::jlimit (24, 36, rowHeight - 24);
+    const auto chipHeight = sectionRow.getChipHeight();
+    const auto& chips = rowLayout.visibleIndices;
 
     juce::Rectangle<int> anchor { 0, 0, sectionRow.getWidth(), chipHeight };
-    const auto position = std::find (rowLayout.order.begin(), rowLayout.order.end(), sectionScalePopover.sectionIndex);
-    if (position != rowLayout.order.end())
+    const auto position = std::find (chips.begin(), chips.end(), sectionScalePopover.sectionIndex);
+    if (position != chips.end())
     {
-        const auto i = (float) std::distance (rowLayout.order.begin(), position);
+        const auto i = (float) std::distance (chips.begin(), position);
         anchor = { juce::roundToInt ((rowLayout.chipWidth + 4.0f) * i), 0, juce::roundToInt (rowLayout.chipWidth), chipHeight };
     }
 

@@ -136,7 +136,7 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
 
     const auto viewMoved = sectionRow.selectedIndex != clampSelection (stored, chain.size()) || ! (sectionRow.sections == chain);
 
-    if (fullRefresh && ! applyingProgressionHistory && viewMoved)
+    if (fullRefresh && viewMoved)
         leaveEditsOfAnotherSection();
 
     ensureSelectedSection (fullRefresh || chain.isEmpty() || stored < 0);

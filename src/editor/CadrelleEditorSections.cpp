@@ -168,10 +168,5 @@ void CadrelleEditor::refreshSectionScalePopover()
 
 void CadrelleEditor::closeSectionScalePopover()
 {
-    sectionScalePopover.setVisible (false);
-    sectionScalePopover.sectionIndex = -1;
-    sectionScalePopover.pending = false;
-
-    if (sectionScalePopover.onLayout != nullptr)
-        sectionScalePopover.onLayout();
+    sectionScalePopover.close();
 }

@@ -11,6 +11,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMirror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorPoll.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorRouting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSectionActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimation.cpp)

@@ -169,3 +169,8 @@ std::vector<ScaleLens::ChordSuggestion> ScaleLens::makeChordSuggestions (const j
 
     return suggestions;
 }
+
+juce::String ScaleLens::shortScaleName (const juce::String& scaleName)
+{
+    return scaleName;
+}

@@ -31,6 +31,11 @@ namespace ScaleLens
 
     juce::String romanNumeralForDegree (int degree, const juce::String& quality);
 
+    /** The abbreviation a section chip's badge shows ("Harm. Minor" gives "Harm m"); a name
+        outside the table comes back unchanged.
+    */
+    juce::String shortScaleName (const juce::String& scaleName);
+
     std::vector<ChordSuggestion> makeChordSuggestions (const juce::String& keyRoot,
                                                        const juce::String& scaleName,
                                                        int maximum);

@@ -27,6 +27,15 @@ public:
 
     void applyThemeColours() {}
 
+    /** The key and scale the popover's suggestions and fit colours are judged against. */
+    void setScaleLensDefaults (const juce::String& root, const juce::String& scale)
+    {
+        scaleRoot = root;
+        scaleName = scale;
+    }
+
+    juce::String scaleRoot { "C" }, scaleName { "Major" };
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordEditPopover)
 };

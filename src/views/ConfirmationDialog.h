@@ -1,19 +1,36 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "PanelComponent.h"
 
 #include <functional>
 
-/** Asks a yes/no question over the editor. Message thread. */
-class ConfirmationDialog : public juce::Component
+/** The editor's one yes/no question for actions that replace or destroy something. The action
+    of the latest opening runs only when the user confirms; the owner hears of every close.
+    Message thread.
+*/
+class ConfirmationDialog : public PanelComponent
+                         , private juce::Button::Listener
 {
 public:
-    ConfirmationDialog() = default;
+    ConfirmationDialog();
 
-    std::function<void()> onLayout;
+    /** Shows the question with its own action; an action still pending from an earlier opening
+        is dropped unrun. Takes the keyboard focus, so no key reaches a field behind it.
+    */
+    void open (const juce::String& titleText, const juce::String& messageText, const juce::String& confirmCaption, std::function<void()> action);
 
-    void applyThemeColours() {}
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void applyThemeColours();
+
+    std::function<void()> onClosed;
+    juce::String message;
+    std::function<void()> onConfirm;
+    juce::TextButton confirmButton { "Confirm" };
+    juce::TextButton cancelButton { "Cancel" };
 
 private:
+    void buttonClicked (juce::Button* button) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmationDialog)
 };

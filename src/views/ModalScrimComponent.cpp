@@ -2,15 +2,6 @@
 
 #include "kit/theme/ThemeState.h"
 
-void ModalScrimComponent::setDimmed (bool shouldDim)
-{
-    if (dimmed == shouldDim)
-        return;
-
-    dimmed = shouldDim;
-    repaint();
-}
-
 void ModalScrimComponent::paint (juce::Graphics& g)
 {
     if (! dimmed)

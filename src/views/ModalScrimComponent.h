@@ -13,16 +13,17 @@ class ModalScrimComponent : public juce::Component
 public:
     ModalScrimComponent() = default;
 
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override {} // drags and releases reach nothing behind
+    void mouseUp (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics& g) override;
+
     std::function<void()> onClick;
 
-    void setDimmed (bool shouldDim);
-    bool isDimmed() const noexcept { return dimmed; }
-
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent&) override;
+    /** The owner writes it and repaints the scrim when it changed. */
+    bool dimmed = true;
 
 private:
-    bool dimmed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalScrimComponent)
 };

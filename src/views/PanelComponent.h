@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A titled panel that hosts child controls, such as the progression text panel.
+/** The rounded panel with a header band and a bold title that the editor's modal surfaces
+    draw as their background; dialogs derive from it and paint their content over it.
     Message thread.
 */
 class PanelComponent : public juce::Component
@@ -10,19 +11,13 @@ class PanelComponent : public juce::Component
 public:
     PanelComponent() = default;
 
-    void setTitle (const juce::String& newTitle)
-    {
-        if (title == newTitle)
-            return;
+    void paint (juce::Graphics& g) override;
 
-        title = newTitle;
-        repaint();
-    }
-
-    const juce::String& getTitle() const noexcept { return title; }
-
-private:
+    /** The header band's text; none is drawn while empty. The owner repaints after writing it. */
     juce::String title;
 
+    static constexpr int headerHeight = 55;
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelComponent)
 };

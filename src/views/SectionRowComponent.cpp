@@ -38,3 +38,19 @@ juce::String SectionRowComponent::fullDisplayName (const juce::String& name, int
 
     return rest.equalsIgnoreCase (label) ? label : label + " - " + rest;
 }
+
+SectionRowComponent::Layout SectionRowComponent::getLayout() const { return {}; }
+std::vector<int> SectionRowComponent::getHiddenSectionIndices (const Layout&) const { return {}; }
+int SectionRowComponent::getChipAtPosition (juce::Point<int>) const { return noChipCode; }
+int SectionRowComponent::getChipHeight() const { return getHeight() < 50 ? getHeight() : juce::jlimit (24, 36, getHeight() - 24); }
+juce::String SectionRowComponent::scaleBadgeText (const SectionMode::SectionData&) { return {}; }
+void SectionRowComponent::drawUtilityChip (juce::Graphics&, juce::Rectangle<float>, const juce::String&, bool) const {}
+void SectionRowComponent::showOverflowMenu() {}
+void SectionRowComponent::mouseMove (const juce::MouseEvent&) {}
+void SectionRowComponent::mouseExit (const juce::MouseEvent&) {}
+void SectionRowComponent::mouseDown (const juce::MouseEvent&) {}
+void SectionRowComponent::mouseDrag (const juce::MouseEvent&) {}
+void SectionRowComponent::mouseUp (const juce::MouseEvent&) {}
+void SectionRowComponent::mouseDoubleClick (const juce::MouseEvent&) {}
+void SectionRowComponent::paint (juce::Graphics&) {}
+juce::String SectionRowComponent::getTooltip() { return {}; }

@@ -7,26 +7,34 @@
 #include <functional>
 #include <vector>
 
-/** The section chips of the song. Keeps its own copy of the section list. Message thread. */
+/** The row of section chips: at most five sections at a time, an overflow chip listing the
+    rest and an add chip. It shows which section is edited, playing and next, and reports
+    selection, double-clicks, reordering drags, adding, hover and context-menu clicks. It owns
+    no song data: the editor gives it a copy of the chain and the indices and reads the
+    reordered copy back. Message thread.
+*/
 class SectionRowComponent : public juce::Component
+                          , public juce::TooltipClient
 {
 public:
     SectionRowComponent() = default;
 
     struct Layout
     {
-        std::vector<int> order; // section indices in chip order
-        float chipWidth = 0.0f;
+        std::vector<int> visibleIndices; // chain indices shown as chips, from the left
+        bool showOverflow = false;
+        float chipWidth = 58.0f;
     };
 
-    std::function<void (int)> onSectionChosen;
-    std::function<void (int)> onSectionPlayed;
-    std::function<void()> onRowChanged;
-    std::function<void()> onAddSection;
-    std::function<void()> onNameLineRefresh;
-    std::function<void (int, juce::Component*, juce::Point<int>)> onContextMenu;
+    /** Hit codes besides a section's chain index. */
+    static constexpr int addChipCode = -1, overflowChipCode = -2, noChipCode = -99;
 
-    Layout getLayout() const { return {}; }
+    Layout getLayout() const;
+    std::vector<int> getHiddenSectionIndices (const Layout& layout) const;
+    int getChipAtPosition (juce::Point<int> position) const;
+
+    /** The height of every chip in a row of this height. */
+    int getChipHeight() const;
 
     /** The short chip label: the part before " - " (or the en-dash form), a one-character name,
         else the letter or number of the position.
@@ -36,8 +44,27 @@ public:
     /** The label and the rest of the name, for menus, tooltips and the section name line. */
     static juce::String fullDisplayName (const juce::String& name, int index);
 
-    /** The hover codes besides a section index. */
-    static constexpr int addChipCode = -1, overflowChipCode = -2, noChipCode = -99;
+    /** The root and short scale name of a section with a scale of its own; empty otherwise. */
+    static juce::String scaleBadgeText (const SectionMode::SectionData& section);
+
+    void drawUtilityChip (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool hovered) const;
+    void showOverflowMenu();
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    juce::String getTooltip() override;
+
+    std::function<void (int)> onSectionSelected;
+    std::function<void (int)> onSectionDoubleClicked;
+    std::function<void()> onSectionsReordered;
+    std::function<void()> onAddSection;
+    std::function<void()> onHoverChanged;
+    std::function<void (int, juce::Component*, juce::Point<int>)> onSectionContextMenu;
 
     SectionMode::SectionChain sections;
     int playingIndex = -1;

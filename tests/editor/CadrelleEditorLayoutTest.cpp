@@ -240,7 +240,7 @@ TEST_F (CadrelleEditorLayout, DialogsStackAboveThePanelsTheyInterrupt)
     editor->layoutChildren();
 
     EXPECT_TRUE (probe->scrim().isVisible());
-    EXPECT_TRUE (probe->scrim().isDimmed()) << "the mood panel dims the canvas";
+    EXPECT_TRUE (probe->scrim().dimmed) << "the mood panel dims the canvas";
     EXPECT_EQ (probe->scrim().getBounds(), Rect (0, 0, 600, 860));
     EXPECT_EQ (probe->moodGenerator().getBounds(), Rect (60, 94, 480, 672));
     EXPECT_EQ (probe->confirmationDialog().getBounds(), Rect (50, 345, 500, 170));
@@ -251,7 +251,7 @@ TEST_F (CadrelleEditorLayout, DialogsStackAboveThePanelsTheyInterrupt)
     probe->moodGenerator().setVisible (false);
     editor->layoutChildren();
     EXPECT_TRUE (probe->scrim().isVisible());
-    EXPECT_FALSE (probe->scrim().isDimmed());
+    EXPECT_FALSE (probe->scrim().dimmed);
 
     probe->confirmationDialog().setVisible (false);
     editor->layoutChildren();

@@ -188,10 +188,11 @@ TEST (EditorCallbacks, RenamingASectionTrimsTheNameAndRefusesAnEmptyOne)
         EXPECT_EQ (open.probe.statusLabel().findColour (juce::Label::textColourId), c.colour());
     }
 
+    // The dialog's own refusal reads the same on the status line.
     CallbackEditor open;
-    open.probe.sectionRenameDialog().onError ("Name too long");
-    EXPECT_EQ (open.status(), "Name too long");
-    EXPECT_EQ (open.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorDangerText());
+    open.probe.sectionRenameDialog().onStatus ("Status: Section name required");
+    EXPECT_EQ (open.status(), "Status: Section name required");
+    EXPECT_EQ (open.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorWarningText());
 }
 
 TEST (EditorCallbacks, TheSectionRowAddsSectionsAndCommitsItsListUnlessFollowing)
@@ -208,13 +209,13 @@ TEST (EditorCallbacks, TheSectionRowAddsSectionsAndCommitsItsListUnlessFollowing
     EXPECT_EQ (open.status(), "Status: Empty section B added");
 
     row.sections = chainOf ({ "X", "Y", "Z" });
-    row.playingIndex = 1;
+    row.selectedIndex = 1;
     open.processor.setSyncMode (InstanceSync::Mode::follower);
-    row.onRowChanged();
+    row.onSectionsReordered();
     EXPECT_EQ (namesOf (open.processor.getSectionChain()), juce::StringArray ("A", "B")) << "a follower keeps its leader's sections";
 
     open.processor.setSyncMode (InstanceSync::Mode::off);
-    row.onRowChanged();
+    row.onSectionsReordered();
     EXPECT_EQ (namesOf (open.processor.getSectionChain()), juce::StringArray ("X", "Y", "Z"));
     EXPECT_EQ (open.processor.copyPersistentState().selectedSectionViewIndex, 1);
 }
@@ -226,14 +227,14 @@ TEST (EditorCallbacks, TheScrimClosesOnlyTheSectionScalePopover)
 
     auto& scale = probe.sectionScalePopover();
     scale.sectionIndex = 0;
-    scale.pending = true; // about to open, not shown yet
+    scale.choiceTouched = true; // about to open, not shown yet
 
     probe.popover().setVisible (true);
     open.editor->layoutChildren();
     probe.scrim().onClick();
     EXPECT_TRUE (probe.popover().isVisible()) << "the chord edit popover is not the scrim's to close";
     EXPECT_EQ (scale.sectionIndex, 0);
-    EXPECT_TRUE (scale.pending);
+    EXPECT_TRUE (scale.choiceTouched);
 
     probe.popover().setVisible (false);
     scale.setVisible (true);
@@ -242,7 +243,7 @@ TEST (EditorCallbacks, TheScrimClosesOnlyTheSectionScalePopover)
     probe.scrim().onClick();
     EXPECT_FALSE (scale.isVisible());
     EXPECT_EQ (scale.sectionIndex, -1);
-    EXPECT_FALSE (scale.pending);
+    EXPECT_FALSE (scale.choiceTouched);
     EXPECT_FALSE (probe.scrim().isVisible()) << "re-laid out: nothing left to catch clicks for";
 }
 
@@ -252,14 +253,14 @@ TEST (EditorCallbacks, TheSectionScalePopoverStoresOrReturnsTheSectionScale)
     open.processor.commitSectionChain (chainOf ({ "A", "B" }), 0, true);
     auto& scale = open.probe.sectionScalePopover();
 
-    scale.onApply (1, true, "D", "Dorian");
+    scale.onApplyScale (1, true, "D", "Dorian");
     auto section = open.processor.getSectionChain()[1];
     EXPECT_TRUE (section.ownScale);
     EXPECT_EQ (section.rootKey, "D");
     EXPECT_EQ (section.scale, "Dorian");
     EXPECT_EQ (open.status(), "Status: Section has its own scale");
 
-    scale.onApply (1, false, "D", "Dorian");
+    scale.onApplyScale (1, false, "D", "Dorian");
     const auto song = open.processor.copyPersistentState();
     section = open.processor.getSectionChain()[1];
     EXPECT_FALSE (section.ownScale);
@@ -383,10 +384,10 @@ TEST (EditorCallbacks, PlayingASectionFromTheRowSwitchesToItAtOnce)
     CallbackEditor open;
     open.processor.commitSectionChain (chainOf ({ "A", "B", "C" }), 0, true);
 
-    open.probe.sectionRow().onSectionPlayed (2);
+    open.probe.sectionRow().onSectionDoubleClicked (2);
     EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2);
-    EXPECT_EQ (open.status(), "Playing C now");
+    EXPECT_EQ (open.processor.pendingBarJumpSection.load(), 2) << "at the next bar";
 
-    open.probe.sectionRow().onSectionPlayed (7);
+    open.probe.sectionRow().onSectionDoubleClicked (7);
     EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2) << "no such section";
 }

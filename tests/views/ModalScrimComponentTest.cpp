@@ -31,10 +31,11 @@ TEST (ModalScrim, DimsInTheThemesVeilAndAlwaysCatchesClicks)
         scrim.setBounds (0, 0, 40, 40);
         int clicks = 0;
         scrim.onClick = [&clicks] { ++clicks; };
+        scrim.dimmed = false;
 
         EXPECT_TRUE (paintedCentre (scrim).isTransparent()) << "undimmed, it paints nothing";
 
-        scrim.setDimmed (true);
+        scrim.dimmed = true;
         const auto& palette = varnik::theme::palette();
         const auto expected = t.dark ? palette.mantle.withAlpha ((juce::uint8) 0xD9) : palette.text.withAlpha ((juce::uint8) 0x6B);
         const auto painted = paintedCentre (scrim);
@@ -42,7 +43,7 @@ TEST (ModalScrim, DimsInTheThemesVeilAndAlwaysCatchesClicks)
         EXPECT_NEAR (painted.getRed(), expected.getRed(), 1) << t.dark;
         EXPECT_NEAR (painted.getBlue(), expected.getBlue(), 1) << t.dark;
 
-        scrim.setDimmed (false);
+        scrim.dimmed = false;
         const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), juce::Point<float>(), juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                       &scrim, &scrim, juce::Time::getCurrentTime(), juce::Point<float>(), juce::Time::getCurrentTime(), 1, false);
         scrim.mouseDown (press);

@@ -1,0 +1,3 @@
+#include "PanelComponent.h"
+
+void PanelComponent::paint (juce::Graphics&) {}
