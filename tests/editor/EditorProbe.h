@@ -51,6 +51,11 @@ public:
     auto& statusHoldUntilMs() { return editor.statusHoldUntilMs; }
     auto& lastLeaderCheckMs() { return editor.lastLeaderCheckMs; }
 
+    auto& sectionNameLabel() { return editor.sectionNameLabel; }
+    auto& sectionHintLabel() { return editor.playbackSummaryLabel; }
+    juce::PopupMenu sectionContextMenu (int index) { return editor.makeSectionContextMenu (index); }
+    void chooseFromSectionMenu (int index, int item) { editor.handleSectionMenuChoice (index, item); }
+
     /** What the window runs once per display frame. */
     void animatePlayhead() { editor.animatePlayhead(); }
 

@@ -10,4 +10,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRoutingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorThemeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimationTest.cpp)
