@@ -95,8 +95,31 @@ struct EditorWindow
     /** The target's centre in screen pixels. */
     juce::Point<int> screenCentreOf (const juce::Component& target) const
     {
-        const auto inWindow = editor->getLocalPoint (&target, target.getLocalBounds().getCentre());
+        return screenPointOf (target, target.getLocalBounds().getCentre());
+    }
+
+    /** A point of the target in screen pixels. */
+    juce::Point<int> screenPointOf (const juce::Component& target, juce::Point<int> inTarget) const
+    {
+        const auto inWindow = editor->getLocalPoint (&target, inTarget);
         return input.toScreen ((unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(), inWindow);
+    }
+
+    /** A press and release at a point of the target, as clickAt does at its centre. */
+    void clickAtPoint (const juce::Component& target, juce::Point<int> inTarget,
+                       juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+    {
+        waitForWindowFocus();
+        const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
+        input.click (screenPointOf (target, inTarget), buttons.isRightButtonDown() ? 3 : 1, settle, keys);
+        settle();
+    }
+
+    /** A left-button drag between two points of the target, in steps, as a hand moves. */
+    void dragBetween (const juce::Component& target, juce::Point<int> from, juce::Point<int> to)
+    {
+        input.drag (screenPointOf (target, from), screenPointOf (target, to), settle);
+        settle();
     }
 
     /** A press and release at the target's centre with the given button and keys, as the X
