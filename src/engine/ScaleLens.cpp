@@ -1,5 +1,6 @@
 #include "ScaleLens.h"
 #include "ChordEngine.h"
+#include "ScaleAbbreviations.h"
 #include "MusicTheory.h"
 #include "QualitySynonyms.h"
 
@@ -172,5 +173,9 @@ std::vector<ScaleLens::ChordSuggestion> ScaleLens::makeChordSuggestions (const j
 
 juce::String ScaleLens::shortScaleName (const juce::String& scaleName)
 {
+    for (const auto& row : scaleAbbreviations)
+        if (scaleName == row.scale)
+            return row.shortName;
+
     return scaleName;
 }

@@ -5,6 +5,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MusicTheory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScaleTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScaleLens.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScaleAbbreviations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QualitySynonyms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionTokens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VoicingStyles.cpp

@@ -138,3 +138,31 @@ TEST (ScaleLens, CanonicalQualityNameAndIntervals)
     for (const auto& c : cases)
         EXPECT_EQ (ScaleLens::intervalsForQuality (c.quality), c.pitchClasses) << c.quality;
 }
+
+TEST (ScaleLens, ShortScaleNamesCoverEveryScaleAndLeaveOtherNamesAlone)
+{
+    const struct
+    {
+        const char* scale;
+        const char* shortName;
+    } table[] = {
+        { "Major", "Maj" }, { "Minor", "Min" }, { "Dorian", "Dor" }, { "Mixolydian", "Mix" }, { "Lydian", "Lyd" },
+        { "Phrygian", "Phr" }, { "Hirajoshi", "Hira" }, { "Pent. Minor", "Pent m" }, { "Pent. Major", "Pent M" },
+        { "Blues", "Blues" }, { "Egyptian", "Egypt" }, { "Lydian Ext.", "Lyd Ext" }, { "Dorian Ext.", "Dor Ext" },
+        { "Ionian Sus", "Ion Sus" }, { "Harm. Minor", "Harm m" }, { "Melodic Min.", "Mel m" },
+        { "Lydian Dom.", "Lyd Dom" }, { "Locrian", "Loc" }, { "Whole Tone", "Whole" }, { "Hungarian Min.", "Hung m" },
+    };
+
+    const auto& scales = MusicTheory::scales();
+    ASSERT_EQ (scales.size(), std::size (table)) << "a new scale needs its short name";
+
+    for (size_t i = 0; i < scales.size(); ++i)
+    {
+        EXPECT_EQ (scales[i].name, table[i].scale);
+        EXPECT_EQ (ScaleLens::shortScaleName (table[i].scale), table[i].shortName) << table[i].scale;
+    }
+
+    // Only the table's exact spellings shorten; the badge normalises long names before asking.
+    for (const auto* other : { "Harmonic Minor", "major", " Dorian", "Dorian ", "Bebop", "" })
+        EXPECT_EQ (ScaleLens::shortScaleName (other), other) << '"' << other << '"';
+}
