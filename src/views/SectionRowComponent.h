@@ -11,7 +11,8 @@
     rest and an add chip. It shows which section is edited, playing and next, and reports
     selection, double-clicks, reordering drags, adding, hover and context-menu clicks. It owns
     no song data: the editor gives it a copy of the chain and the indices and reads the
-    reordered copy back. Message thread.
+    reordered copy back; a drag carries the selection along with the dragged section, so the
+    selected index read back still names the same section. Message thread.
 */
 class SectionRowComponent : public juce::Component
                           , public juce::TooltipClient
@@ -75,5 +76,10 @@ public:
     bool dragMoved = false;
 
 private:
+    juce::Rectangle<float> chipArea (const Layout& layout, int position) const;
+    juce::Rectangle<float> overflowChipArea (const Layout& layout) const;
+    juce::Rectangle<float> addChipArea (const Layout& layout) const;
+    void paintSectionChip (juce::Graphics& g, const Layout& layout, int position) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SectionRowComponent)
 };

@@ -6,4 +6,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRenameDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponentPainting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionRowOverflowMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionScalePopover.cpp)
