@@ -1,5 +1,6 @@
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
+#include "SectionRowPicture.h"
 #include "ThemePickerPicture.h"
 
 #include "kit/theme/ThemeCatalogue.h"
@@ -15,11 +16,14 @@ namespace
         "usage: cadrelle-gallery palettes --out FILE.png\n"
         "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
+        "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "\n"
         "  palettes      every theme appearance: its id and its 26 colours\n"
         "  theme-picker  the editor's canvas with the theme picker open\n"
         "  help-dialog   the help dialog at 600 x 860 with a sample configuration, with an update\n"
         "                notice for VERSION when --update is given\n"
+        "  section-row   section rows at 330 x 24: one section; six with selected, playing, next,\n"
+        "                hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
         "  --theme       a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
         "                solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
@@ -69,7 +73,7 @@ int main (int argc, char* argv[])
 
         if (arguments[i] == "--out")
             out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog"))
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row"))
             theme = arguments[i + 1];
         else if (arguments[i] == "--update" && command == "help-dialog")
             updateVersion = arguments[i + 1];
@@ -77,7 +81,7 @@ int main (int argc, char* argv[])
             return fail ("unknown option '" + arguments[i] + "'");
     }
 
-    if (command != "palettes" && command != "theme-picker" && command != "help-dialog")
+    if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row")
         return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
@@ -92,6 +96,7 @@ int main (int argc, char* argv[])
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
     const auto image = command == "palettes"       ? CadrelleGallery::renderPalettes()
                        : command == "theme-picker" ? CadrelleGallery::renderThemePicker (*selection)
+                       : command == "section-row"  ? CadrelleGallery::renderSectionRow (*selection)
                                                    : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
     if (! writePng (image, file))
