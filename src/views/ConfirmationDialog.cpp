@@ -1,16 +1,80 @@
 #include "ConfirmationDialog.h"
 
-ConfirmationDialog::ConfirmationDialog() {}
+#include "DialogButtonRow.h"
+#include "editor/look/CadrelleUiColours.h"
+#include "kit/theme/ThemeState.h"
 
-void ConfirmationDialog::open (const juce::String& titleText, const juce::String& messageText, const juce::String&, std::function<void()> action)
+ConfirmationDialog::ConfirmationDialog()
 {
-    title = titleText;
-    message = messageText;
-    onConfirm = std::move (action);
-    setVisible (true);
+    title = "Confirm";
+
+    for (auto* button : { &confirmButton, &cancelButton })
+    {
+        addAndMakeVisible (*button);
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        button->addListener (this);
+    }
+
+    // The dialog holds the focus itself, not a button: Return must not answer the question.
+    setWantsKeyboardFocus (true);
+    applyThemeColours();
 }
 
-void ConfirmationDialog::paint (juce::Graphics& g) { PanelComponent::paint (g); }
-void ConfirmationDialog::resized() {}
-void ConfirmationDialog::applyThemeColours() {}
-void ConfirmationDialog::buttonClicked (juce::Button*) {}
+void ConfirmationDialog::open (const juce::String& titleText, const juce::String& messageText, const juce::String& confirmCaption,
+                               std::function<void()> action)
+{
+    title = titleText;
+    repaint();
+    message = messageText;
+
+    if (confirmButton.getButtonText() != confirmCaption)
+        confirmButton.setButtonText (confirmCaption);
+
+    // The earlier question's action goes before the new one is armed, so it can never run.
+    onConfirm = nullptr;
+    onConfirm = std::move (action);
+
+    setVisible (true);
+    toFront (false);
+    grabKeyboardFocus();
+}
+
+void ConfirmationDialog::paint (juce::Graphics& g)
+{
+    PanelComponent::paint (g);
+
+    g.setColour (varnik::theme::palette().subtext1);
+    g.setFont (15.0f);
+    g.drawFittedText (message, juce::Rectangle<int> (25, 64, juce::jmax (getWidth() - 50, 0), 56), juce::Justification::centredLeft, 2);
+}
+
+void ConfirmationDialog::resized()
+{
+    DialogButtonRow::layout (*this, confirmButton, 120, cancelButton);
+}
+
+void ConfirmationDialog::applyThemeColours()
+{
+    const auto& palette = varnik::theme::palette();
+    const auto confirmFill = palette.red.withAlpha ((juce::uint8) 0x5C);
+
+    confirmButton.setColour (juce::TextButton::buttonColourId, confirmFill);
+    confirmButton.setColour (juce::TextButton::textColourOffId,
+                             CadrelleUiColours::buttonLabel (palette.text, confirmFill, { palette.mantle, palette.base }, 1.0f));
+    cancelButton.setColour (juce::TextButton::buttonColourId, palette.surface0);
+    cancelButton.setColour (juce::TextButton::textColourOffId, CadrelleUiColours::colorButtonText());
+}
+
+void ConfirmationDialog::buttonClicked (juce::Button* button)
+{
+    // Taken out first: the action may open the next question, which arms its own.
+    auto action = std::move (onConfirm);
+    onConfirm = nullptr;
+    setVisible (false);
+
+    if (button == &confirmButton && action != nullptr)
+        action();
+
+    if (onClosed != nullptr)
+        onClosed();
+}
