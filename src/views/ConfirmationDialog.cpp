@@ -44,7 +44,7 @@ void ConfirmationDialog::paint (juce::Graphics& g)
     PanelComponent::paint (g);
 
     g.setColour (varnik::theme::palette().subtext1);
-    g.setFont (15.0f);
+    g.setFont (juce::Font (15.0f));
     g.drawFittedText (message, juce::Rectangle<int> (25, 64, juce::jmax (getWidth() - 50, 0), 56), juce::Justification::centredLeft, 2);
 }
 

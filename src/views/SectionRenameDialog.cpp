@@ -57,7 +57,7 @@ void SectionRenameDialog::paint (juce::Graphics& g)
     PanelComponent::paint (g);
 
     g.setColour (varnik::theme::palette().subtext0);
-    g.setFont (11.0f);
+    g.setFont (juce::Font (11.0f));
     g.drawText ("SECTION NAME", juce::Rectangle<int> (25, 62, juce::jmax (getWidth() - 50, 0), 16), juce::Justification::centredLeft, true);
 }
 
