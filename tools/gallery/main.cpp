@@ -1,5 +1,6 @@
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
+#include "SectionDialogsPicture.h"
 #include "SectionRowPicture.h"
 #include "ThemePickerPicture.h"
 
@@ -17,15 +18,18 @@ namespace
         "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
+        "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "\n"
-        "  palettes      every theme appearance: its id and its 26 colours\n"
-        "  theme-picker  the editor's canvas with the theme picker open\n"
-        "  help-dialog   the help dialog at 600 x 860 with a sample configuration, with an update\n"
-        "                notice for VERSION when --update is given\n"
-        "  section-row   section rows at 330 x 24: one section; six with selected, playing, next,\n"
-        "                hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
-        "  --theme       a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
-        "                solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
+        "  palettes         every theme appearance: its id and its 26 colours\n"
+        "  theme-picker     the editor's canvas with the theme picker open\n"
+        "  help-dialog      the help dialog at 600 x 860 with a sample configuration, with an update\n"
+        "                   notice for VERSION when --update is given\n"
+        "  section-row      section rows at 330 x 24: one section; six with selected, playing, next,\n"
+        "                   hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
+        "  section-dialogs  the delete confirmation, the rename dialog and the section scale popover\n"
+        "                   (following the song scale, then with its own) on the editor's canvas\n"
+        "  --theme          a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
+        "                   solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
     /** "FAMILY", "FAMILY:dark" or "FAMILY:light" with a family of the catalogue. */
     std::optional<varnik::theme::Selection> parseTheme (const juce::String& text)
@@ -73,7 +77,7 @@ int main (int argc, char* argv[])
 
         if (arguments[i] == "--out")
             out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row"))
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs"))
             theme = arguments[i + 1];
         else if (arguments[i] == "--update" && command == "help-dialog")
             updateVersion = arguments[i + 1];
@@ -81,7 +85,8 @@ int main (int argc, char* argv[])
             return fail ("unknown option '" + arguments[i] + "'");
     }
 
-    if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row")
+    if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row"
+        && command != "section-dialogs")
         return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
@@ -94,10 +99,11 @@ int main (int argc, char* argv[])
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
-    const auto image = command == "palettes"       ? CadrelleGallery::renderPalettes()
-                       : command == "theme-picker" ? CadrelleGallery::renderThemePicker (*selection)
-                       : command == "section-row"  ? CadrelleGallery::renderSectionRow (*selection)
-                                                   : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
+    const auto image = command == "palettes"          ? CadrelleGallery::renderPalettes()
+                       : command == "theme-picker"    ? CadrelleGallery::renderThemePicker (*selection)
+                       : command == "section-row"     ? CadrelleGallery::renderSectionRow (*selection)
+                       : command == "section-dialogs" ? CadrelleGallery::renderSectionDialogs (*selection)
+                                                      : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
     if (! writePng (image, file))
     {
