@@ -53,7 +53,11 @@ namespace
         juce::Colour statusColour() { return probe.statusLabel().findColour (juce::Label::textColourId); }
         size_t undoDepth() { return probe.progressionHistory().undoStack.size(); }
         void undo() { editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)); }
-        void confirm() { probe.confirmationDialog().confirmButton.triggerClick(); }
+        void confirm()
+        {
+            probe.confirmationDialog().confirmButton.triggerClick(); // answered on the message loop
+            settle();
+        }
 
         const EditorFixtureSettings settings;
         const ScopedTheme theme;
