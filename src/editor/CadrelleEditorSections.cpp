@@ -32,6 +32,11 @@ SectionMode::SectionData CadrelleEditor::makeDefaultSection() const
 
 void CadrelleEditor::giveSectionRowChain (const SectionMode::SectionChain& chain)
 {
+    // A press on a chip selects its section and starts a drag at once: a refresh that brings
+    // the same sections must leave that drag alone.
+    if (sectionRow.sections == chain)
+        return;
+
     sectionRow.dragIndex = -1;
     sectionRow.dragMoved = false;
     sectionRow.sections = chain;

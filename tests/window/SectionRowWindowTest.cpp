@@ -212,7 +212,7 @@ TEST (SectionRowWindow, TheSelectedChipTheDeleteButtonThePanelAndTheScrimShowThe
 
     auto& confirm = dialog.confirmButton;
     const auto expectedDelete = palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C));
-    const auto deleteFill = at (shot, confirm, { 6, confirm.getHeight() / 2 });
+    const auto deleteFill = at (shot, confirm, { confirm.getWidth() / 2, 4 });
     EXPECT_NEAR (deleteFill.getRed(), expectedDelete.getRed(), 2);
     EXPECT_NEAR (deleteFill.getGreen(), expectedDelete.getGreen(), 2);
     EXPECT_NEAR (deleteFill.getBlue(), expectedDelete.getBlue(), 2);
