@@ -1,4 +1,5 @@
 #include "editor/CadrelleEditor.h"
+#include "editor/EditorProbe.h"
 #include "editor/PlayheadAnimation.h"
 #include "processor/CadrelleProcessor.h"
 
@@ -25,6 +26,7 @@
 //   Return on a 64-chord progression  under 1 ms
 //   one undo or redo step             under 5 ms
 //   one playhead frame                under 2 us, no allocation
+//   select, copy, delete confirmed    under 5 ms each on 32 sections
 //
 // Compiling after an edit runs on the generation thread and is left out of every figure: the
 // wait for it, and the poll tick that follows it, happen with the timer paused.
@@ -431,6 +433,100 @@ namespace
     }
 
     //==============================================================================
+    // Section actions on the 32-section song, each timed from the user's gesture to the window
+    // being up to date; the song is put back with the timer paused.
+    SectionMode::SectionChain chainOf (OpenSong& song) { return song.processor->getSectionChain(); }
+
+    void restoreSong (OpenSong& song, const SectionMode::SectionChain& chain)
+    {
+        song.processor->commitSectionChain (chain, 0, true);
+        song.window->syncFromProcessor (true);
+        song.settle();
+    }
+
+    void sectionSelect (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenSong song;
+
+        if (! song.isReady())
+            return state.SkipWithError ("no window");
+
+        CadrelleEditorProbe probe (*song.window);
+        auto next = 1;
+
+        for (auto _ : state)
+        {
+            probe.sectionRow().onSectionSelected (next);
+
+            state.PauseTiming();
+            song.settle();
+            next = 1 - next;
+            state.ResumeTiming();
+        }
+    }
+
+    void sectionCopy (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenSong song;
+
+        if (! song.isReady())
+            return state.SkipWithError ("no window");
+
+        // 31 sections, so there is room for the copy.
+        auto thirtyOne = chainOf (song);
+        thirtyOne.remove (thirtyOne.size() - 1);
+        restoreSong (song, thirtyOne);
+        CadrelleEditorProbe probe (*song.window);
+
+        for (auto _ : state)
+        {
+            probe.chooseFromSectionMenu (3, 2);
+
+            state.PauseTiming();
+            const auto copied = song.processor->getSectionChain().size() == thirtyOne.size() + 1;
+            restoreSong (song, thirtyOne);
+            state.ResumeTiming();
+
+            if (! copied)
+                return state.SkipWithError ("the section was not copied");
+        }
+    }
+
+    void sectionDeleteConfirmed (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenSong song;
+
+        if (! song.isReady())
+            return state.SkipWithError ("no window");
+
+        const auto full = chainOf (song);
+        CadrelleEditorProbe probe (*song.window);
+        auto& question = probe.confirmationDialog();
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            probe.chooseFromSectionMenu (5, 3);
+            auto answer = std::move (question.onConfirm);
+            question.setVisible (false);
+            state.ResumeTiming();
+
+            answer();
+
+            state.PauseTiming();
+            const auto deleted = song.processor->getSectionChain().size() == full.size() - 1;
+            restoreSong (song, full);
+            state.ResumeTiming();
+
+            if (! deleted)
+                return state.SkipWithError ("the section was not deleted");
+        }
+    }
+
+    //==============================================================================
     void playheadFrame (benchmark::State& state)
     {
         PlaybackStatus status;
@@ -474,4 +570,7 @@ namespace
     BENCHMARK (editorSubmit64Chords)->Unit (benchmark::kMicrosecond);
     BENCHMARK (editorUndoStep32Sections)->Unit (benchmark::kMicrosecond);
     BENCHMARK (playheadFrame)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (sectionSelect)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (sectionCopy)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (sectionDeleteConfirmed)->Unit (benchmark::kMicrosecond);
 }
