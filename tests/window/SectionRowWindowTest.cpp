@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 #include "editor/EditorProbe.h"
 #include "kit/theme/ThemeState.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/PlaybackTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,17 @@ TEST (SectionRowWindow, APressSelectsARightClickOnlyOpensTheMenu)
     EXPECT_EQ (window.row.selectedIndex, 1);
 
     window.open.clickAtPoint (window.row, window.chipCentre (2), juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the section's menu opened";
+
+    // The menu opens where the click was, inside the window.
+    auto* host = varnik::PopupMenuPlacement::findHost (window.row);
+    ASSERT_NE (host, nullptr);
+    ASSERT_GT (host->getNumChildComponents(), 0) << "the section's menu opened";
+    const auto menu = window.open.editor->getLocalArea (host, host->getChildComponent (0)->getBounds());
+    const auto click = window.open.editor->getLocalPoint (&window.row, window.chipCentre (2));
+    EXPECT_LT (std::abs (menu.getX() - click.x), 12) << menu.toString() << " for a click at " << click.toString();
+    EXPECT_LT (std::abs (menu.getY() - click.y), 24) << menu.toString() << " for a click at " << click.toString();
+
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     window.open.settle();
     EXPECT_EQ (window.selected(), 1) << "a right click selects nothing";
     EXPECT_EQ (window.row.dragIndex, -1) << "and starts no drag";

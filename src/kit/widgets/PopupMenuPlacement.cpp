@@ -28,6 +28,8 @@ namespace varnik::PopupMenuPlacement
 
     juce::PopupMenu::Options placeWithinEditor (juce::PopupMenu::Options options)
     {
+        constexpr int anchorRoom = 8;
+
         auto* target = options.getTargetComponent();
 
         if (target == nullptr)
@@ -52,14 +54,14 @@ namespace varnik::PopupMenuPlacement
         const auto regionTop = downwards ? y0 + th : margin;
         const auto regionHeight = downwards ? availH + margin - (y0 + th) : y0 - margin;
 
-        if (regionHeight >= leastRegionHeight)
-            host->setBounds (margin, regionTop, availW, regionHeight);
-        else
-            host->setBounds (margin, margin, availW, availH);
-
-        host->toFront (false);
-
         const juce::Rectangle<int> anchor (x0, downwards ? y0 + th : y0 - 1, juce::jmax (1, tw), 1);
+        const auto region = regionHeight >= leastRegionHeight ? juce::Rectangle<int> (margin, regionTop, availW, regionHeight)
+                                                              : juce::Rectangle<int> (margin, margin, availW, availH);
+
+        // JUCE clips the anchor to the host less the menu's border: an anchor on the host's edge
+        // would vanish and the menu would open at the host's corner instead of at its target.
+        host->setBounds (region.getUnion (anchor.expanded (anchorRoom)).getIntersection (parent.getLocalBounds()));
+        host->toFront (false);
 
         return options.withParentComponent (host)
                       .withTargetScreenArea (parent.localAreaToGlobal (anchor))

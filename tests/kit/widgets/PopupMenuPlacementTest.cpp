@@ -31,7 +31,7 @@ TEST (PopupMenuPlacement, KeepsMenusInsideTheCanvas)
     {
         const char* name;
         juce::Rectangle<int> targetArea;
-        juce::Rectangle<int> expectedHost;
+        juce::Rectangle<int> expectedRegion; // where the menu may open
         juce::Rectangle<int> expectedAnchor;
         Direction expectedDirection;
     } cases[] = {
@@ -58,7 +58,12 @@ TEST (PopupMenuPlacement, KeepsMenusInsideTheCanvas)
                                                    .withMinimumNumColumns (2));
 
         EXPECT_EQ (placed.getParentComponent(), &canvas.host) << c.name;
-        EXPECT_EQ (canvas.host.getBounds(), c.expectedHost) << c.name;
+        // The host is the region plus room around the anchor: JUCE drops an anchor that lies
+        // within the menu's border of the host's edge and opens the menu at the host's corner.
+        const auto host = canvas.host.getBounds();
+        EXPECT_TRUE (host.contains (c.expectedRegion)) << c.name;
+        EXPECT_TRUE (host.contains (c.expectedAnchor.expanded (8).getIntersection (canvas.canvas.getLocalBounds()))) << c.name;
+        EXPECT_TRUE (canvas.canvas.getLocalBounds().contains (host)) << c.name;
         EXPECT_EQ (placed.getTargetScreenArea(), c.expectedAnchor) << c.name;
         EXPECT_EQ (placed.getPreferredPopupDirection(), c.expectedDirection) << c.name;
         EXPECT_EQ (placed.getItemThatMustBeVisible(), 0) << c.name;
