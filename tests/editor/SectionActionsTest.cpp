@@ -195,7 +195,9 @@ TEST (SectionActions, CopyStopsAt32SectionsAndTheMenuSaysSo)
     SongWindow window (chain);
     const auto copyEnabled = [&window]
     {
-        for (juce::PopupMenu::MenuItemIterator items (window.probe.sectionContextMenu (0)); items.next();)
+        const auto menu = window.probe.sectionContextMenu (0);
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
             if (items.getItem().itemID == copyItem)
                 return items.getItem().isEnabled;
 
