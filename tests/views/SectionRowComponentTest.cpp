@@ -498,7 +498,8 @@ TEST (SectionRowOverflow, TheMenuListsHiddenSectionsAndAChoiceSelectsOne)
     narrow.row.selectedIndex = 20;
     hidden = narrow.row.getHiddenSectionIndices (narrow.row.getLayout());
     const auto position = (int) (std::find (hidden.begin(), hidden.end(), 20) - hidden.begin());
-    juce::PopupMenu::MenuItemIterator narrowItems (SectionRowOverflowMenu::build (narrow.row, hidden));
+    const auto narrowMenu = SectionRowOverflowMenu::build (narrow.row, hidden);
+    juce::PopupMenu::MenuItemIterator narrowItems (narrowMenu);
     int ticked = 0;
 
     while (narrowItems.next())
