@@ -1,3 +1,4 @@
+#include "ChipsPicture.h"
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
 #include "SectionDialogsPicture.h"
@@ -19,6 +20,7 @@ namespace
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
+        "       cadrelle-gallery chips [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "\n"
         "  palettes         every theme appearance: its id and its 26 colours\n"
         "  theme-picker     the editor's canvas with the theme picker open\n"
@@ -28,6 +30,8 @@ namespace
         "                   hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
         "  section-dialogs  the delete confirmation, the rename dialog and the section scale popover\n"
         "                   (following the song scale, then with its own) on the editor's canvas\n"
+        "  chips            the chord edit popover's quiet chips in each state and its length\n"
+        "                   steps, at a scale of 1 or 2\n"
         "  --theme          a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
         "                   solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
@@ -69,6 +73,7 @@ int main (int argc, char* argv[])
     juce::String out;
     juce::String theme = "catppuccin";
     juce::String updateVersion;
+    int scale = 1;
 
     for (int i = 1; i < arguments.size(); i += 2)
     {
@@ -77,16 +82,18 @@ int main (int argc, char* argv[])
 
         if (arguments[i] == "--out")
             out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs"))
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs" || command == "chips"))
             theme = arguments[i + 1];
         else if (arguments[i] == "--update" && command == "help-dialog")
             updateVersion = arguments[i + 1];
+        else if (arguments[i] == "--scale" && command == "chips" && (arguments[i + 1] == "1" || arguments[i + 1] == "2"))
+            scale = arguments[i + 1].getIntValue();
         else
             return fail ("unknown option '" + arguments[i] + "'");
     }
 
     if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row"
-        && command != "section-dialogs")
+        && command != "section-dialogs" && command != "chips")
         return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
@@ -103,6 +110,7 @@ int main (int argc, char* argv[])
                        : command == "theme-picker"    ? CadrelleGallery::renderThemePicker (*selection)
                        : command == "section-row"     ? CadrelleGallery::renderSectionRow (*selection)
                        : command == "section-dialogs" ? CadrelleGallery::renderSectionDialogs (*selection)
+                       : command == "chips"           ? CadrelleGallery::renderChips (*selection, scale)
                                                       : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
     if (! writePng (image, file))

@@ -1,0 +1,121 @@
+#include "ChordEditChips.h"
+
+#include "editor/look/CadrelleUiColours.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
+#include "kit/widgets/KeyboardNavigationFocus.h"
+
+namespace
+{
+    constexpr float captionHeight = 12.5f;
+    constexpr float cornerSize = 4.0f;
+
+    bool isDisabledHere (const juce::Component& chip)
+    {
+        for (auto* c = &chip; c != nullptr; c = c->getParentComponent())
+            if (! c->isEnabled())
+                return true;
+
+        return false;
+    }
+
+    bool holdsKeyboardFocus (const juce::Component& chip)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr && (focused == &chip || chip.isParentOf (focused));
+    }
+}
+
+int QuietChipButton::getIdealWidth() const
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (juce::Font (captionHeight), getButtonText(), 0.0f, 0.0f);
+    return juce::roundToInt (glyphs.getBoundingBox (0, -1, true).getWidth()) + 18;
+}
+
+void QuietChipButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto& palette = varnik::theme::palette();
+    const auto selected = getToggleState();
+    const auto disabled = isDisabledHere (*this);
+    const auto area = juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f), juce::jmax (0.0f, (float) getHeight() - 1.0f));
+
+    const auto surface = CadrelleUiColours::quietChipFill (selected, highlighted, down);
+    auto fill = surface;
+    if (disabled)
+        fill = fill.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (fill.getAlpha() / 2.0)));
+
+    g.setColour (fill);
+    g.fillRoundedRectangle (area, cornerSize);
+
+    const auto outline = selected ? palette[varnik::theme::Slot::mauve]
+                                  : palette.surface2.withAlpha ((juce::uint8) (highlighted ? 0xE6 : 0x99));
+    g.setColour (outline);
+    g.drawRoundedRectangle (area, cornerSize, 1.0f);
+
+    const auto preferred = (selected || highlighted) && ! down ? varnik::theme::roles::textOnRaised() : palette.text;
+    auto caption = CadrelleUiColours::readableOn (preferred, surface, 4.5f, selected ? 1.0f : 0.86f);
+    if (disabled)
+        caption = caption.withAlpha ((juce::uint8) 0x73);
+
+    g.setColour (caption);
+    g.setFont (juce::Font (captionHeight));
+    g.drawFittedText (getButtonText(), juce::Rectangle<int> (4, 0, juce::jmax (0, getWidth() - 8), getHeight()), juce::Justification::centred, 1);
+
+    if (varnik::KeyboardNavigationFocus::active() && ! disabled && holdsKeyboardFocus (*this))
+    {
+        g.setColour (palette[varnik::theme::familySlot (varnik::theme::Slot::lavender)]);
+        g.drawRoundedRectangle (1.5f, 1.5f, juce::jmax (0.0f, (float) getWidth() - 3.0f), juce::jmax (0.0f, (float) getHeight() - 3.0f), cornerSize, 1.0f);
+    }
+}
+
+bool isShortcutMenuClick (const juce::MouseEvent& e)
+{
+    return e.mods.isPopupMenu() || e.mods.isCtrlDown();
+}
+
+void ShortcutTextButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (! isShortcutMenuClick (e))
+        return juce::TextButton::mouseDown (e);
+
+    shortcutClickActive = true;
+
+    if (onShortcutMenu != nullptr)
+        onShortcutMenu();
+}
+
+void ShortcutTextButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (std::exchange (shortcutClickActive, false))
+        return;
+
+    juce::TextButton::mouseUp (e);
+}
+
+void ShortcutTextEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (! isShortcutMenuClick (e))
+        return juce::TextEditor::mouseDown (e);
+
+    shortcutClickActive = true;
+
+    if (onShortcutMenu != nullptr)
+        onShortcutMenu();
+}
+
+void ShortcutTextEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (std::exchange (shortcutClickActive, false))
+        return;
+
+    juce::TextEditor::mouseUp (e);
+}
+
+void ShortcutTextEditor::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusGained (cause);
+
+    if (onFocusGained != nullptr)
+        onFocusGained();
+}
