@@ -110,6 +110,7 @@ void CadrelleEditor::startUp()
     historyFollowsLeader = isFollower();
     progressionHistory.reset (captureProgressionHistorySnapshot());
     pollCache.projectApplyCount = processorRef.portableProjectApplyCount.load(); // only later ones are announced
+    pollCache.stateReplacements = processorRef.getStateReplacementCount();
 
     // A size that does not change calls no resized(), so the layout runs here as well.
     layoutChildren();
@@ -141,6 +142,10 @@ void CadrelleEditor::addDisplayControls()
 
 CadrelleEditor::~CadrelleEditor()
 {
+    // Text typed just before the window closed is sent, not dropped with the typing delay.
+    if (isTimerRunning (2))
+        submitProgression();
+
     processorRef.onSharedSelectionApplied = nullptr;
     themeAttachment.onThemeChanged = nullptr;
     vblankAttachment.reset();
@@ -200,6 +205,9 @@ std::vector<juce::Component*> CadrelleEditor::lookAndFeelChildren()
 void CadrelleEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &processorRef.getUpdateChecker())
+    {
+        ++updateNoticeCount; // the poll looks again: the status line may offer the update now
         refreshUpdateStatus();
+    }
 }
 

@@ -253,7 +253,7 @@ private:
     /** Brings the switches, choices, knobs, pills and segments in step with the stored state. */
     void mirrorArrangementControls();
 
-    // Status line (CadrelleEditorStatus.cpp)
+    // Status line (CadrelleEditorMirror.cpp)
     /** Reports an outcome; it stays until the hold passes or a newer message replaces it, and
         only then does the poll show the compile state again. The one-argument form keeps the
         line's colour.
@@ -266,7 +266,7 @@ private:
     // Poll (CadrelleEditorPoll.cpp)
     struct PollKey
     {
-        juce::uint64 stateRevision = 0, publishedBanks = 0, projectApplyCount = 0, updateNotices = 0;
+        juce::uint64 stateRevision = 0, publishedBanks = 0, projectApplyCount = 0, stateReplacements = 0, updateNotices = 0;
         int playingIndex = -1, nextIndex = -1, barsToNext = -1, syncMode = 0, selectorStep = -1, hoveredChord = -1, viewedSection = -1;
         bool playing = false, compilePending = false, notesSounding = false, outsideLeader = false, holdPassed = true;
         bool popoverVisible = false, draftShown = false;
@@ -424,6 +424,7 @@ private:
         int shimmerVoicing = 0;
         int selectedSectionIndex = -1;
         juce::uint64 projectApplyCount = 0;
+        juce::uint64 stateReplacements = 0;
         int lastFollowedPlayingIndex = -1;
     };
 

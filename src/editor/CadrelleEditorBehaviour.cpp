@@ -18,7 +18,6 @@ void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
 void CadrelleEditor::refreshUpdateStatus()
 {
     applyHelpButtonColours();
-    ++updateNoticeCount;
 
     auto& updates = processorRef.getUpdateChecker();
 

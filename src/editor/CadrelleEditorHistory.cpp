@@ -6,8 +6,9 @@
 
 // Typing a progression and the song's undo history. Typed text reaches the processor 500 ms
 // after the last keystroke (or at once on Return), in its canonical spelling. Every change of
-// the song made from the window is one undo step; state that arrives from outside either
-// starts a new history or, when only the selection moved, re-bases it.
+// the song made from the window is one undo step. State that arrives from outside re-bases the
+// history when only the selection moved and is one undo step of its own when the sections
+// changed; a follower's history starts anew with each refresh.
 
 namespace
 {
@@ -142,6 +143,13 @@ void CadrelleEditor::followHistoryAfterRefresh (bool fullRefresh)
 void CadrelleEditor::leaveEditsOfAnotherSection()
 {
     stopTimer (2);
+
+    // The dialog names its section by position, which may now hold another one.
+    if (sectionRenameDialog.isVisible())
+    {
+        sectionRenameDialog.setVisible (false);
+        layoutChildren();
+    }
 
     if (! chordEditPreviewActive && ! chordEditPopover.isVisible())
         return;

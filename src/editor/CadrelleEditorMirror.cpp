@@ -40,12 +40,9 @@ namespace
         if (button.getToggleState() != on)
             button.setToggleState (on, juce::dontSendNotification);
     }
-
-    int clampSelection (int index, int sectionCount)
-    {
-        return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
-    }
 }
+
+using SectionMode::clampSelection;
 
 //==============================================================================
 void CadrelleEditor::showStatus (const juce::String& text, juce::Colour colour, int holdMs)

@@ -20,12 +20,9 @@ namespace
     {
         return beats >= 0.0 && std::isfinite (beats) ? (int) std::ceil (beats / 4.0 - 0.001) : -1;
     }
-
-    int clampSelection (int index, int sectionCount)
-    {
-        return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
-    }
 }
+
+using SectionMode::clampSelection;
 
 void CadrelleEditor::timerCallback (int timerId)
 {
@@ -78,6 +75,7 @@ CadrelleEditor::PollKey CadrelleEditor::readPollKey()
     key.stateRevision = p.getStateRevision();
     key.publishedBanks = p.getPublishedBankCount();
     key.projectApplyCount = p.portableProjectApplyCount.load();
+    key.stateReplacements = p.getStateReplacementCount();
     key.updateNotices = updateNoticeCount;
     key.playing = p.hostPlaying.load();
     key.playingIndex = key.playing ? p.playingSectionIndex.load() : -1;
@@ -115,6 +113,13 @@ void CadrelleEditor::pollProcessor()
     autoAdvanceButton.setToggleState (processorRef.isAutoAdvanceParameterSelected(), juce::dontSendNotification);
     followPlayingSection();
     mirrorChangedHostValues();
+
+    // A state replaced whole (a host restore, a leader's payload) is taken over whole.
+    if (const auto replaced = processorRef.getStateReplacementCount(); replaced != pollCache.stateReplacements)
+    {
+        pollCache.stateReplacements = replaced;
+        syncFromProcessor (true);
+    }
 
     if (const auto applied = processorRef.portableProjectApplyCount.load(); applied != pollCache.projectApplyCount)
     {

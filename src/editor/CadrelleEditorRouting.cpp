@@ -116,6 +116,20 @@ void CadrelleEditor::buttonClicked (juce::Button* button)
     }
 
     mirrorArrangementControls();
+
+    // An arrangement edit belongs to the section being edited, so that choosing another section
+    // and coming back finds it there, and it is a step the user can undo. Legato stays with the
+    // working state.
+    const auto editsSection = button == &bassAddOctaveButton || button == &bassAddFifthButton || button == &bodyAddRootButton
+                           || button == &bodyAddFifthButton || button == &bodyWithShimmerButton
+                           || button == &shimmerLaneOffButton || button == &shimmerLaneTopButton
+                           || button == &shimmerLaneColorButton || button == &shimmerLaneHaloButton;
+
+    if (editsSection && ! isFollower())
+    {
+        syncToActiveSection();
+        commitProgressionHistoryIfChanged();
+    }
 }
 
 void CadrelleEditor::comboBoxChanged (juce::ComboBox* combo)
@@ -148,6 +162,12 @@ void CadrelleEditor::comboBoxChanged (juce::ComboBox* combo)
 
     processorRef.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
     mirrorArrangementControls();
+
+    if (combo != &keyCombo && combo != &scaleCombo && ! isFollower())
+    {
+        syncToActiveSection();
+        commitProgressionHistoryIfChanged();
+    }
 }
 
 void CadrelleEditor::sliderValueChanged (juce::Slider* slider)

@@ -18,12 +18,9 @@ namespace
         deleteItem = 3,
         scaleItem = 4
     };
-
-    int clampSelection (int index, int sectionCount)
-    {
-        return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
-    }
 }
+
+using SectionMode::clampSelection;
 
 void CadrelleEditor::selectSectionFromUi (int index)
 {

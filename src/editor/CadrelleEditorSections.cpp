@@ -8,13 +8,7 @@
 // has a selected section, edits of the working state are written back into it, and the two
 // labels beside the section row say what is edited, playing and next.
 
-namespace
-{
-    int clampSelection (int index, int sectionCount)
-    {
-        return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
-    }
-}
+using SectionMode::clampSelection;
 
 SectionMode::SectionData CadrelleEditor::makeDefaultSection() const
 {
@@ -163,12 +157,21 @@ void CadrelleEditor::refreshSectionScalePopover()
     if (! sectionScalePopover.isVisible())
         return;
 
-    const auto section = sectionScalePopover.sectionIndex;
+    const auto index = sectionScalePopover.sectionIndex;
+    const auto chain = processorRef.getSectionChain();
 
-    if (! isFollower() && juce::isPositiveAndBelow (section, processorRef.getSectionChain().size()))
-        return;
+    if (isFollower() || ! juce::isPositiveAndBelow (index, chain.size()))
+        return closeSectionScalePopover();
 
-    closeSectionScalePopover();
+    juce::String songRoot, songScale;
+    processorRef.readStoredState ([&] (const CadrelleProcessor::PersistentState& state)
+    {
+        songRoot = state.songRootKey;
+        songScale = state.songScaleName;
+    });
+
+    const auto& section = chain[index];
+    sectionScalePopover.update (section.ownScale, section.rootKey, section.scale, songRoot, songScale);
 }
 
 void CadrelleEditor::closeSectionScalePopover()

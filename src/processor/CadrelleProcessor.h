@@ -204,6 +204,11 @@ public:
     /** Moves with every change of the stored state; lock-free, any thread. */
     juce::uint64 getStateRevision() const noexcept { return stateRevision.load(); }
 
+    /** Moves each time the whole state is replaced from outside the window (a host restore,
+        a reset, a leader's payload); lock-free, any thread.
+    */
+    juce::uint64 getStateReplacementCount() const noexcept { return stateReplacementCount.load(); }
+
     /** Moves with every published bank; lock-free, any thread. */
     juce::uint64 getPublishedBankCount() const noexcept { return publishedBankCount.load(); }
 
@@ -462,6 +467,7 @@ private:
     std::atomic<juce::uint64> recompileRevision { 0 };
     std::atomic<juce::uint64> stateRevision { 0 };
     std::atomic<juce::uint64> publishedBankCount { 0 };
+    std::atomic<juce::uint64> stateReplacementCount { 0 };
     std::atomic<bool> recompilePending { false };
 
     double currentSampleRate = 44100.0;

@@ -363,8 +363,11 @@ void CadrelleProcessor::placeSectionParameter (int sectionIndex, bool keepAutoAd
 
     const auto steps = sectionParameter->stepCount();
 
+    // Auto-Advance is the selector's last step, the value 1 whatever the number of sections:
+    // read as a step, the value would be judged against a section count that may just have
+    // shrunk, and a section's step could pass for Auto-Advance.
     if (state.sectionPlaybackMode == SectionMode::SectionPlaybackMode::advanceSections
-        || (keepAutoAdvance && sectionParameterIndex() >= sectionCount))
+        || (keepAutoAdvance && sectionParameter->getValue() >= 0.9999f))
         sectionIndex = sectionCount;
 
     const auto target = juce::jlimit (0, steps - 1, sectionIndex);

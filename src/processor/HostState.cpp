@@ -82,6 +82,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         const juce::ScopedLock lock (stateLock);
         persistentState = std::move (state);
+        ++stateReplacementCount;
         activeOutputLayerMode = persistentState.outputLayerMode;
         rebuildStateTreeLocked();
     }
@@ -104,6 +105,7 @@ void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bo
         const juce::ScopedLock lock (stateLock);
         namesChanged = SectionMode::sectionNamesDiffer (persistentState.sections, copy.sections);
         persistentState = std::move (copy);
+        ++stateReplacementCount;
         rebuildStateTreeLocked();
         activeOutputLayerMode = persistentState.outputLayerMode;
     }

@@ -7,12 +7,7 @@
 
 namespace
 {
-
-    /** -1 for anything below -1, otherwise at most the last section; -1 with no sections. */
-    int clampSelection (int index, int sectionCount)
-    {
-        return index < -1 ? -1 : juce::jmin (index, sectionCount - 1);
-    }
+    using SectionMode::clampSelection;
 
     /** JUCE's parameter timer flushes values into the parameter tree on the message thread,
         under a lock of the tree's own that only copyState and replaceState take.

@@ -8,7 +8,7 @@ namespace CadrelleState
 {
     namespace
     {
-        constexpr size_t maxScaleBytes = 256, maxNameBytes = 256;
+        constexpr size_t maxScaleBytes = 256, maxNameBytes = maxSectionNameBytes;
 
         const juce::StringArray projectProperties { "activeSectionIndex", "sectionPlaybackMode", "scale", "sections" };
         const juce::StringArray sectionProperties { "name", "progression", "scale", "bpm", "bass_voicing", "body_voicing", "shimmer_voicing", "arrangement" };

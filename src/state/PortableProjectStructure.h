@@ -12,6 +12,9 @@ namespace CadrelleState
     /** The most sections a portable project may carry. */
     inline constexpr int maxPortableSections = 32;
 
+    /** The longest section name a project keeps, in UTF-8 bytes. */
+    inline constexpr size_t maxSectionNameBytes = 256;
+
     /** The largest progression a section of a project may hold, in UTF-8 bytes and in chords. */
     inline constexpr size_t maxProgressionBytes = 16384;
     inline constexpr int maxChordsPerSection = 256;

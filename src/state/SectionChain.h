@@ -51,6 +51,14 @@ namespace SectionMode
         std::vector<SectionData> sections;
     };
 
+    /** A selected section index as the state keeps it: -1 for anything below -1, otherwise at
+        most the last section; -1 with no sections.
+    */
+    constexpr int clampSelection (int index, int sectionCount) noexcept
+    {
+        return index < -1 ? -1 : (index < sectionCount - 1 ? index : sectionCount - 1);
+    }
+
     /** True when the chains differ in length or in some section's name (exact comparison);
         the host's section selector shows those names.
     */

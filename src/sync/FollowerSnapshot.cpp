@@ -155,6 +155,7 @@ namespace InstanceSync
             {
                 const juce::ScopedLock lock (processor.stateLock);
                 processor.persistentState = working;
+                ++processor.stateReplacementCount;
                 processor.rebuildStateTreeLocked();
             }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PanelComponent.h"
+#include "state/PortableProjectStructure.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ public:
     SectionRenameDialog();
 
     /** The longest name a project keeps, in UTF-8 bytes. */
-    static constexpr int maxNameBytes = 256;
+    static constexpr int maxNameBytes = (int) CadrelleState::maxSectionNameBytes;
 
     /** Validates the field's name and, when it is accepted, closes and hands it on. */
     void applyRename();

@@ -297,3 +297,54 @@ TEST (EditorHistory, SixtyFiveTypedChangesLeaveTheNewestSixtyFourUndoSteps)
     open.editor->keyPressed (redoKey);
     EXPECT_EQ (open.progressionOf (0), typed (2)) << "and redo walks forward again";
 }
+
+TEST (EditorHistory, TextTypedJustBeforeTheWindowClosesIsSent)
+{
+    const EditorFixtureSettings settings;
+    const ScopedTheme theme;
+    CadrelleProcessor processor;
+    auto editor = openEditorOf (processor);
+    CadrelleEditorProbe probe (*editor);
+    settle (80);
+
+    probe.openProgressionTextPanel();
+    probe.progressionEditor().setText ("Dm7  G7", true);
+    settle (20); // the field tells its listener on the message loop
+    ASSERT_TRUE (probe.isTypingPending());
+
+    editor.reset();
+    EXPECT_EQ (processor.copyPersistentState().progression, "Dm7 G7");
+}
+
+TEST (EditorHistory, AnArrangementEditStaysWithItsSection)
+{
+    const EditorFixtureSettings settings;
+    const ScopedTheme theme;
+    CadrelleProcessor processor;
+    SectionMode::SectionChain chain;
+    chain.add (PlaybackTestSupport::sectionWith ("A", "C"));
+    chain.add (PlaybackTestSupport::sectionWith ("B", "F"));
+    processor.commitSectionChain (chain, 0, true);
+    auto editor = openEditorOf (processor);
+    CadrelleEditorProbe probe (*editor);
+    settle (80);
+
+    auto& fifth = EditorChildren::withTooltip<juce::TextButton> (*editor, "Bass: Add the fifth");
+    const auto before = fifth.getToggleState();
+    fifth.triggerClick();
+    settle();
+    ASSERT_NE (processor.copyPersistentState().arrangeBassAddFifth, before);
+
+    for (const auto section : { 1, 0 })
+    {
+        processor.selectSection (section);
+        editor->syncFromProcessor (true);
+    }
+
+    EXPECT_NE (processor.copyPersistentState().arrangeBassAddFifth, before) << "back on A, its edit is still there";
+    EXPECT_NE (processor.getSectionChain()[0].bassAddFifth, before);
+    EXPECT_EQ (processor.getSectionChain()[1].bassAddFifth, before) << "B never had it";
+
+    editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0));
+    EXPECT_EQ (processor.getSectionChain()[0].bassAddFifth, before) << "and it can be undone";
+}

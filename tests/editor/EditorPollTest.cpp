@@ -546,3 +546,81 @@ TEST (EditorPoll, ThePlayheadShowsOnlyOnThePlayingSection)
     open.probe->animatePlayhead();
     EXPECT_EQ (roll.playheadBars, -1.0) << "stopped";
 }
+
+TEST (EditorPoll, AnAvailableUpdateLeavesTheTickIdle)
+{
+    PolledEditor open;
+    open.processor.getUpdateChecker().setFoundUpdate ("9.9.9", "https://example.com/download");
+    settle (80);
+    open.endStatusHold();
+    open.tick();
+    ASSERT_EQ (open.status(), "Update available: v9.9.9");
+
+    auto* repaints = new RepaintCounter();
+    open.editor->setVisible (true);
+    open.editor->setCachedComponentImage (repaints);
+    open.probe->lastLeaderCheckMs() = juce::Time::getMillisecondCounter();
+    open.tick();
+    open.tick();
+    repaints->requests = 0;
+    const auto syncs = open.editor->getSyncCount();
+    int allocations = 0;
+    {
+        const ScopedAllocationCount counting;
+        for (int i = 0; i < 50; ++i)
+            open.tick();
+        allocations = counting.count();
+    }
+
+    EXPECT_EQ (repaints->requests, 0) << "the notice stands without a tick of work";
+    EXPECT_EQ (open.editor->getSyncCount(), syncs);
+    EXPECT_EQ (open.status(), "Update available: v9.9.9");
+
+#if CADRELLE_COUNTS_ALLOCATIONS
+    EXPECT_EQ (allocations, 0) << "each tick ends at its key";
+#else
+    juce::ignoreUnused (allocations);
+#endif
+}
+
+TEST (EditorPoll, AStateTheHostRestoresIsShownWholeAndIsOneUndoStep)
+{
+    PolledEditor open;
+    open.tick();
+
+    // Another song, saved by another instance and handed over as a host restores a project.
+    CadrelleProcessor other;
+    SectionMode::SectionChain song;
+    song.add (sectionWith ("Intro", "Em:1 C:1"));
+    song.add (sectionWith ("Verse", "G:1"));
+    song.add (sectionWith ("Outro", "D:1"));
+    other.commitSectionChain (song, 0, true);
+    juce::MemoryBlock saved;
+    other.getStateInformation (saved);
+
+    open.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
+    open.tick();
+
+    EXPECT_EQ (open.probe->sectionRow().sections.size(), 3) << "the row shows the restored song";
+    EXPECT_EQ (open.probe->progressionEditor().getText(), "Em:1 C:1");
+    EXPECT_EQ (open.probe->progressionStrip().tokens.size(), 2u);
+
+    open.editor->keyPressed (undoKey);
+    EXPECT_EQ (open.processor.getSectionChain().size(), 2) << "one undo gives the song from before the restore";
+}
+
+TEST (EditorPoll, ShrinkingTheSongLeavesASectionSelectorOffAutoAdvance)
+{
+    PolledEditor open ({ sectionWith ("A", "C:1"), sectionWith ("B", "F:1"), sectionWith ("C", "G:1") });
+    open.processor.selectSection (2);
+    auto& selector = ProcessorTestSupport::sectionParameterOf (open.processor);
+    ASSERT_FLOAT_EQ (selector.getValue(), 2.0f / 3.0f);
+
+    SectionMode::SectionChain one;
+    one.add (sectionWith ("Hook", "Am:1"));
+    open.processor.commitImportedSectionChain (one, 0);
+
+    EXPECT_FALSE (open.processor.isAutoAdvanceParameterSelected()) << "C's step read against one section is not Auto-Advance";
+    EXPECT_FLOAT_EQ (selector.getValue(), 0.0f);
+}
