@@ -74,42 +74,45 @@ bool isShortcutMenuClick (const juce::MouseEvent& e)
     return e.mods.isPopupMenu() || e.mods.isCtrlDown();
 }
 
+namespace
+{
+    /** Starts a menu click: true when the press was one and the menu was asked for. */
+    bool takeShortcutPress (const juce::MouseEvent& e, bool& clickActive, const std::function<void()>& openMenu)
+    {
+        if (! isShortcutMenuClick (e))
+            return false;
+
+        clickActive = true;
+
+        if (openMenu != nullptr)
+            openMenu();
+
+        return true;
+    }
+}
+
 void ShortcutTextButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isShortcutMenuClick (e))
-        return juce::TextButton::mouseDown (e);
-
-    shortcutClickActive = true;
-
-    if (onShortcutMenu != nullptr)
-        onShortcutMenu();
+    if (! takeShortcutPress (e, shortcutClickActive, onShortcutMenu))
+        juce::TextButton::mouseDown (e);
 }
 
 void ShortcutTextButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (std::exchange (shortcutClickActive, false))
-        return;
-
-    juce::TextButton::mouseUp (e);
+    if (! std::exchange (shortcutClickActive, false))
+        juce::TextButton::mouseUp (e);
 }
 
 void ShortcutTextEditor::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isShortcutMenuClick (e))
-        return juce::TextEditor::mouseDown (e);
-
-    shortcutClickActive = true;
-
-    if (onShortcutMenu != nullptr)
-        onShortcutMenu();
+    if (! takeShortcutPress (e, shortcutClickActive, onShortcutMenu))
+        juce::TextEditor::mouseDown (e);
 }
 
 void ShortcutTextEditor::mouseUp (const juce::MouseEvent& e)
 {
-    if (std::exchange (shortcutClickActive, false))
-        return;
-
-    juce::TextEditor::mouseUp (e);
+    if (! std::exchange (shortcutClickActive, false))
+        juce::TextEditor::mouseUp (e);
 }
 
 void ShortcutTextEditor::focusGained (FocusChangeType cause)
