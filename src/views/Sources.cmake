@@ -1,5 +1,6 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChips.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfirmationDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelComponent.cpp
