@@ -316,6 +316,9 @@ private:
     void ensureSelectedSection (bool applyToState);
     void updateSectionNameLabel();
 
+    /** Whole bars until the next section as the section name line counts them; -1 for none. */
+    static int barsUntilNextSection (double beats);
+
     // Progression text and history (CadrelleEditorHistory.cpp)
     void submitProgression();
     void openProgressionTextPanel();

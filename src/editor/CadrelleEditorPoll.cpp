@@ -3,7 +3,6 @@
 #include "editor/PlayheadAnimation.h"
 #include "editor/look/CadrelleUiColours.h"
 
-#include <cmath>
 
 // The window follows the processor through one 33 ms poll: the processor never calls it. A
 // tick first reads a key of lock-free values; when nothing in it moved, the tick ends there,
@@ -14,12 +13,6 @@ namespace
 {
     constexpr int leaderCheckIntervalMs = 250;
     const juce::String chordHoverTip { "Click to edit; hold to preview" };
-
-    /** Whole bars until the next section, as the section name line counts them; -1 for none. */
-    int barsUntil (double beats)
-    {
-        return beats >= 0.0 && std::isfinite (beats) ? (int) std::ceil (beats / 4.0 - 0.001) : -1;
-    }
 }
 
 using SectionMode::clampSelection;
@@ -80,7 +73,7 @@ CadrelleEditor::PollKey CadrelleEditor::readPollKey()
     key.playing = p.hostPlaying.load();
     key.playingIndex = key.playing ? p.playingSectionIndex.load() : -1;
     key.nextIndex = key.playing ? p.upcomingSectionIndex.load() : -1;
-    key.barsToNext = key.playing ? barsUntil (p.beatsUntilSectionEnd.load()) : -1;
+    key.barsToNext = key.playing ? barsUntilNextSection (p.beatsUntilSectionEnd.load()) : -1;
     key.syncMode = (int) p.getSyncMode();
     key.selectorStep = p.getActiveSectionParameterIndex();
     key.hoveredChord = pianoRoll.hoveredChordIndex;

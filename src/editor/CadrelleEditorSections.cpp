@@ -111,6 +111,11 @@ void CadrelleEditor::syncToActiveSection()
     updateSectionNameLabel();
 }
 
+int CadrelleEditor::barsUntilNextSection (double beats)
+{
+    return beats >= 0.0 && std::isfinite (beats) ? (int) std::ceil (beats / 4.0 - 0.001) : -1;
+}
+
 void CadrelleEditor::updateSectionNameLabel()
 {
     const auto& sections = sectionRow.sections;
@@ -139,7 +144,7 @@ void CadrelleEditor::updateSectionNameLabel()
 
             if (juce::isPositiveAndBelow (next, chain.size()) && beats >= 0.0)
             {
-                const auto bars = (int) std::ceil (beats / 4.0 - 0.001);
+                const auto bars = barsUntilNextSection (beats);
                 text << ", " << chain[next].name << " in " << juce::jmax (bars, 1) << (bars < 2 ? " bar" : " bars");
             }
 

@@ -4,22 +4,20 @@
 
 namespace SectionMode
 {
-    static juce::String labelOf (const juce::String& name)
+    int labelSeparatorPosition (const juce::String& trimmedName)
     {
         static const juce::String enDashSeparator = juce::String (" ") + juce::String::charToString (0x2013) + " ";
 
-        const auto trimmed = name.trim();
-
         // The hyphen form wins even when an en dash comes earlier in the name.
-        for (const auto& separator : { juce::String (" - "), enDashSeparator })
-        {
-            const auto position = trimmed.indexOf (separator);
+        const auto hyphen = trimmedName.indexOf (" - ");
+        return hyphen >= 0 ? hyphen : trimmedName.indexOf (enDashSeparator);
+    }
 
-            if (position > 0)
-                return trimmed.substring (0, position).trim();
-        }
-
-        return trimmed;
+    static juce::String labelOf (const juce::String& name)
+    {
+        const auto trimmed = name.trim();
+        const auto position = labelSeparatorPosition (trimmed);
+        return position > 0 ? trimmed.substring (0, position).trim() : trimmed;
     }
 
     static juce::String autoNameCandidate (int number)

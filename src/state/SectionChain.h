@@ -51,6 +51,11 @@ namespace SectionMode
         std::vector<SectionData> sections;
     };
 
+    /** Where the label of a trimmed section name ends: at its first " - ", else at its first
+        " \u2013 " (en dash); -1 without either. Both separators are three characters long.
+    */
+    int labelSeparatorPosition (const juce::String& trimmedName);
+
     /** A selected section index as the state keeps it: -1 for anything below -1, otherwise at
         most the last section; -1 with no sections.
     */

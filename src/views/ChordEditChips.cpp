@@ -1,4 +1,5 @@
 #include "ChordEditChips.h"
+#include "MenuClick.h"
 
 #include "editor/look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
@@ -69,17 +70,12 @@ void QuietChipButton::paintButton (juce::Graphics& g, bool highlighted, bool dow
     }
 }
 
-bool isShortcutMenuClick (const juce::MouseEvent& e)
-{
-    return e.mods.isPopupMenu() || e.mods.isCtrlDown();
-}
-
 namespace
 {
     /** Starts a menu click: true when the press was one and the menu was asked for. */
     bool takeShortcutPress (const juce::MouseEvent& e, bool& clickActive, const std::function<void()>& openMenu)
     {
-        if (! isShortcutMenuClick (e))
+        if (! isMenuClick (e.mods))
             return false;
 
         clickActive = true;

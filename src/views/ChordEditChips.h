@@ -22,11 +22,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuietChipButton)
 };
 
-/** True for a press that asks for a menu: the right button, or Ctrl held, on every platform
-    (JUCE counts Ctrl only on macOS).
-*/
-bool isShortcutMenuClick (const juce::MouseEvent& e);
-
 /** A text button on which a menu click opens a shortcut menu instead of pressing it; the
     release that ends that click is swallowed too. Message thread.
 */

@@ -1,4 +1,5 @@
 #include "SectionRowComponent.h"
+#include "MenuClick.h"
 #include "SectionRowOverflowMenu.h"
 
 #include "engine/MusicTheory.h"
@@ -9,15 +10,6 @@
 
 namespace
 {
-    const juce::String hyphenSeparator { " - " };
-    const juce::String enDashSeparator { juce::CharPointer_UTF8 (" \xe2\x80\x93 ") };
-
-    int separatorPosition (const juce::String& trimmedName)
-    {
-        const auto hyphen = trimmedName.indexOf (hyphenSeparator);
-        return hyphen >= 0 ? hyphen : trimmedName.indexOf (enDashSeparator);
-    }
-
     constexpr float chipGap = 4.0f;
     constexpr float minChipWidth = 44.0f;
     constexpr float maxChipWidth = 58.0f;
@@ -44,18 +36,12 @@ namespace
         // rounding error (330 wide, 5 chips of 49.2).
         return { chips, overflow, juce::jlimit (minChipWidth, maxChipWidth, share), share >= minChipWidth };
     }
-
-    // JUCE counts Ctrl as a popup-menu click only on macOS; here it is one everywhere.
-    bool isMenuClick (const juce::ModifierKeys& mods)
-    {
-        return mods.isPopupMenu() || mods.isCtrlDown();
-    }
 }
 
 juce::String SectionRowComponent::sectionLabel (const juce::String& name, int index)
 {
     const auto trimmed = name.trim();
-    const auto separator = separatorPosition (trimmed);
+    const auto separator = SectionMode::labelSeparatorPosition (trimmed);
 
     if (separator > 0)
         return trimmed.substring (0, separator).trim().toUpperCase();
@@ -73,7 +59,7 @@ juce::String SectionRowComponent::fullDisplayName (const juce::String& name, int
 {
     const auto label = sectionLabel (name, index);
     const auto trimmed = name.trim();
-    const auto separator = separatorPosition (trimmed);
+    const auto separator = SectionMode::labelSeparatorPosition (trimmed);
     const auto rest = separator > 0 ? trimmed.substring (separator + 3).trim() : trimmed;
 
     return rest.equalsIgnoreCase (label) ? label : label + " - " + rest;
