@@ -3,7 +3,6 @@
 #include "editor/PlayheadAnimation.h"
 #include "editor/look/CadrelleUiColours.h"
 
-
 // The window follows the processor through one 33 ms poll: the processor never calls it. A
 // tick first reads a key of lock-free values; when nothing in it moved, the tick ends there,
 // so an idle window costs one comparison. Otherwise the tick compares the processor's values
