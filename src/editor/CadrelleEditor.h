@@ -86,10 +86,14 @@ public:
         strip = 2
     };
 
+    /** One step of the chord-edit draft's history: the whole draft as progression text with
+        the open chord merged in. Two steps are the same when their texts are.
+    */
     struct ChordEditDraftSnapshot
     {
-        std::vector<EditableProgressionToken> tokens;
-        int index = -1;
+        juce::String text;
+        int tokenIndex = -1;
+        bool tokenOpen = false;
     };
 
     struct SuggestionAuditionStep
@@ -378,19 +382,34 @@ private:
     void setChordTimelineHoverIndex (int index, ChordTimelineHoverSource source);
     void openChordEditorForIndex (int index);
     void openChordEditorForAppend();
-    void openChordEditorForInsert (int index, bool after);
+    void openChordEditorForInsert (int index, bool before);
     void showChordTimelineContextMenu (int index, juce::Component* source, juce::Point<int> position);
-    void clearChordEditPreview (bool restoreProgression);
-    void updateChordEditPreview (int index, const juce::String& chordText);
-    void renderChordEditPreview();
-    void deleteChordEditPreviewToken (int index);
-    void undoChordEditDraftEdit();
-    void redoChordEditDraftEdit();
-    void materializeCurrentChordEditDraft();
-    void setProgressionFromTokens (const std::vector<EditableProgressionToken>& tokens);
     void selectChordTimelineIndex (int index);
     void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
+
+    // The chord-edit draft (CadrelleEditorChordEditDraft.cpp): while the popover is open the
+    // timeline shows the draft, and only "Apply & Close" writes it to the processor.
+    void beginChordEditPreview (std::vector<EditableProgressionToken> tokens, int index, const juce::String& tokenText);
+    void materializeCurrentChordEditDraft();
+    void renderChordEditPreview();
+    void updateChordEditPreview (int index, const juce::String& tokenText);
+    bool makeChordEditDraftTokens (int index, const juce::String& tokenText, std::vector<EditableProgressionToken>& out, int& outIndex) const;
+    ChordEditDraftSnapshot captureChordEditDraftSnapshot() const;
+    void commitChordEditDraftHistoryIfChanged();
+    void undoChordEditDraftEdit();
+    void redoChordEditDraftEdit();
+    void stepChordEditDraftHistory (bool redo);
+    void applyChordEditDraftHistorySnapshot (const ChordEditDraftSnapshot& snapshot);
+    void deleteChordEditPreviewToken (int index);
+    void setProgressionFromTokens (std::vector<EditableProgressionToken> tokens, const juce::String& statusText);
+    void clearChordEditPreview (bool restoreTimeline);
+    void closeChordProgressionEditorForAcceptedState();
     void confirmAbandonChordProgressionEditorThen (std::function<void()> action);
+    /** After a voicing, key or scale change: the draft renders again with the new settings. */
+    void rerenderChordEditDraft();
+    void showDraftPreview (const std::vector<EditableProgressionToken>& tokens);
+    void setTimelineSelection (int index);
+    void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord);
     void animatePlayhead();
 
     struct ChordPress
@@ -400,15 +419,6 @@ private:
         juce::Point<int> position;
         bool active = false;
         bool holdFired = false;
-    };
-
-    struct ChordEditDraftHistoryState
-    {
-        juce::String lastCommittedText;
-        int index = -1;
-        bool applying = false;
-        bool dirty = false;
-        bool restoring = false;
     };
 
     /** The processor values the poll last showed; a widget is written only when its value
@@ -450,19 +460,22 @@ private:
     varnik::MidiFileSaveController midiFileSaveController { {} };
     bool firstPollPending = true;
     juce::uint32 statusHoldUntilMs = 0;
-    int chordInsertIndex = -1;
-    bool chordInsertAfter = false;
     ChordPress chordPress;
     ChordTimelineHoverSource chordHoverSource = ChordTimelineHoverSource::none;
-    bool chordEditPreviewActive = false;
-    bool chordEditPreviewPending = false;
-    int chordEditPreviewIndex = -1;
-    juce::String chordEditPreviewBaseText;
     std::vector<EditableProgressionToken> chordEditDraftTokens;
+    bool chordEditDraftActive = false;
+    bool chordEditTokenOpen = false;
+    bool chordEditDraftChanged = false;
+    int chordEditTokenIndex = -1;
+    juce::String chordEditTokenText;
+    int chordEditInsertAnchor = -1;
+    bool chordEditInsertBefore = false;
     std::vector<ChordData> chordEditPreviewChords;
-    std::vector<std::array<std::vector<int>, 3>> chordEditPreviewChannelNotes;
-    std::vector<ChordEditDraftSnapshot> chordEditDraftUndo, chordEditDraftRedo;
-    ChordEditDraftHistoryState chordEditDraftHistoryState;
+    std::vector<std::array<std::vector<int>, 3>> chordEditPreviewLayerNotes;
+    std::vector<ChordEditDraftSnapshot> chordEditUndoSnapshots, chordEditRedoSnapshots;
+    ChordEditDraftSnapshot chordEditBaseline;
+    bool hasChordEditBaseline = false;
+    bool applyingChordEditSnapshot = false;
     juce::Rectangle<int> editFocusArea, arrangementPanelArea, sectionsPanelArea, outputsPanelArea;
     ArrangementVoiceTab selectedVoiceTab = ArrangementVoiceTab::body;
     ProgressionUndoRedoHistory progressionHistory;

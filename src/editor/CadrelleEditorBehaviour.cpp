@@ -7,7 +7,7 @@
 #include <algorithm>
 
 // The window's responses to the user that later parts of it fill in: the arrangement and
-// output controls, the chord timeline and the chord edit draft.
+// output controls and the chord timeline.
 
 juce::String recommendedBpmContextText (const juce::String& bpm)
 {
@@ -93,22 +93,8 @@ void CadrelleEditor::openChordEditorForIndex (int) {}
 void CadrelleEditor::openChordEditorForAppend() {}
 void CadrelleEditor::openChordEditorForInsert (int, bool) {}
 void CadrelleEditor::showChordTimelineContextMenu (int, juce::Component*, juce::Point<int>) {}
-void CadrelleEditor::clearChordEditPreview (bool) {}
-void CadrelleEditor::updateChordEditPreview (int, const juce::String&) {}
-void CadrelleEditor::renderChordEditPreview() {}
-void CadrelleEditor::deleteChordEditPreviewToken (int) {}
-void CadrelleEditor::undoChordEditDraftEdit() {}
-void CadrelleEditor::redoChordEditDraftEdit() {}
-void CadrelleEditor::materializeCurrentChordEditDraft() {}
-void CadrelleEditor::setProgressionFromTokens (const std::vector<EditableProgressionToken>&) {}
 void CadrelleEditor::selectChordTimelineIndex (int) {}
 void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
-
-void CadrelleEditor::confirmAbandonChordProgressionEditorThen (std::function<void()> action)
-{
-    // No chord-edit draft can be open yet, so there is nothing to ask about.
-    action();
-}
 
 void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}

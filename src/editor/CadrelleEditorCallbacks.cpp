@@ -1,6 +1,7 @@
 #include "CadrelleEditor.h"
 
 #include "editor/look/CadrelleUiColours.h"
+#include "kit/theme/ThemeState.h"
 
 // Every callback the window sets on its children, in one place and in the order it sets them.
 // Each captures only the editor: the children are its members, so none outlives it.
@@ -40,55 +41,55 @@ void CadrelleEditor::connectProgressionCallbacks()
 
 void CadrelleEditor::connectChordEditCallbacks()
 {
+    chordEditPopover.onApply = [this] (int, const juce::String&)
+    {
+        if (! isFollower() && chordEditDraftActive)
+        {
+            materializeCurrentChordEditDraft();
+
+            if (chordEditDraftChanged)
+                setProgressionFromTokens (chordEditDraftTokens, "Status: Chord updated");
+            else
+                clearChordEditPreview (false);
+        }
+
+        chordEditPopover.setVisible (false);
+        chordEditScrim.setVisible (false);
+        applyPianoRollLayerMode();
+        setTimelineSelection (-1);
+        setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
+        layoutChildren();
+    };
+
     chordEditPopover.onCancel = [this]
     {
         clearChordEditPreview (true);
-        chordEditPopover.setVisible (false);
         chordEditScrim.setVisible (false);
-        showStatus ("Status: Chord edit cancelled");
+        showStatus ("Status: Chord edit cancelled", varnik::theme::palette().subtext1, 0);
         layoutChildren();
-    };
-
-    chordEditPopover.onApply = [this] (int, const juce::String&)
-    {
-        materializeCurrentChordEditDraft();
-        setProgressionFromTokens (chordEditDraftTokens);
-        chordEditPopover.setVisible (false);
-        showStatus ("Status: Chord updated");
-        layoutChildren();
-    };
-
-    chordEditPopover.onInsert = [this] (int index, const juce::String& token, bool after)
-    {
-        const auto insertInto = [&] (std::vector<EditableProgressionToken>& tokens)
-        {
-            const auto position = juce::jlimit (0, (int) tokens.size(), index + (after ? 1 : 0));
-            tokens.insert (tokens.begin() + position, parseProgressionToken (token));
-        };
-
-        if (chordEditPreviewActive)
-        {
-            insertInto (chordEditDraftTokens);
-            updateChordEditPreview (index, token);
-            showStatus ("Status: Chord inserted into draft");
-            return;
-        }
-
-        auto tokens = parseProgressionTokens (processorRef.copyPersistentState().progression);
-        insertInto (tokens);
-        setProgressionFromTokens (tokens);
-        showStatus ("Status: Chord inserted");
     };
 
     chordEditPopover.onDraftChanged = [this] (int i, const juce::String& token) { updateChordEditPreview (i, token); };
-    chordEditPopover.onPreviewStart = [this] { selectChordTimelineIndex (chordEditPreviewIndex); };
+
+    chordEditPopover.onUndoRedo = [this] (bool redo)
+    {
+        if (! isFollower())
+            stepChordEditDraftHistory (redo);
+    };
+
+    chordEditPopover.onLayoutChanged = [this] { layoutChildren(); };
+
+    chordEditPopover.onPreviewStart = [this]
+    {
+        if (! isFollower() && chordEditTokenIndex >= 0)
+            selectChordTimelineIndex (chordEditTokenIndex);
+    };
+
     chordEditPopover.onPreviewStop = [this] { stopSuggestionAudition(); };
     chordEditPopover.onAuditionInContext = [this] (int, const juce::String&) { stopSuggestionAudition(); };
     chordEditPopover.onAuditionStop = [this] { stopSuggestionAudition(); };
-    chordEditPopover.onAddAt = [this] (int i, bool after) { openChordEditorForInsert (i, after); };
+    chordEditPopover.onAddAt = [this] (int i, bool before) { openChordEditorForInsert (i, before); };
     chordEditPopover.onRemove = [this] (int i) { deleteChordEditPreviewToken (i); };
-    chordEditPopover.onUndoRedo = [this] (bool redo) { redo ? redoChordEditDraftEdit() : undoChordEditDraftEdit(); };
-    chordEditPopover.onLayout = [this] { layoutChildren(); };
 }
 
 void CadrelleEditor::connectDialogCallbacks()

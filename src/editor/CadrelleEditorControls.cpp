@@ -90,7 +90,7 @@ void CadrelleEditor::configurePianoRoll()
 
 int CadrelleEditor::showPianoRollOutputMode() const
 {
-    if (chordEditPopover.isVisible() || chordEditPreviewActive)
+    if (chordEditPopover.isVisible() || chordEditDraftActive)
         return 0;
 
     const auto mode = processorRef.activeOutputLayerMode.load();

@@ -151,7 +151,7 @@ void CadrelleEditor::leaveEditsOfAnotherSection()
         layoutChildren();
     }
 
-    if (! chordEditPreviewActive && ! chordEditPopover.isVisible())
+    if (! chordEditDraftActive && ! chordEditPopover.isVisible())
         return;
 
     clearChordEditPreview (false);
@@ -250,7 +250,7 @@ bool CadrelleEditor::keyPressed (const juce::KeyPress& key)
 
     const auto redo = key.getModifiers().isShiftDown();
 
-    if (chordEditPopover.isVisible() && chordEditPreviewActive)
+    if (chordEditPopover.isVisible() && chordEditDraftActive)
         redo ? redoChordEditDraftEdit() : undoChordEditDraftEdit();
     else
         stepProgressionHistory (redo);

@@ -285,7 +285,7 @@ void CadrelleEditor::layoutArrangementPanel()
     }
 
     // The next row, 6 below the toggles, inset by 1 at top and bottom.
-    if (chordEditPreviewActive)
+    if (chordEditDraftActive)
         legatoButton.setVisible (false);
     else
         place (legatoButton, { 512, toggleY + 24 + 6 + 1, 70, 22 });

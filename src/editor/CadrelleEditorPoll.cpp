@@ -82,7 +82,7 @@ CadrelleEditor::PollKey CadrelleEditor::readPollKey()
     key.outsideLeader = hasActiveExternalLeaderThrottled();
     key.holdPassed = statusHoldHasPassed();
     key.popoverVisible = chordEditPopover.isVisible();
-    key.draftShown = chordEditPreviewActive;
+    key.draftShown = chordEditDraftActive;
     return key;
 }
 
@@ -146,7 +146,7 @@ void CadrelleEditor::pollProcessor()
 void CadrelleEditor::followPlayingSection()
 {
     // An open draft or text panel belongs to the section on screen: the view waits for it.
-    if (chordEditPreviewActive || chordEditPopover.isVisible() || progressionPanel.isVisible())
+    if (chordEditDraftActive || chordEditPopover.isVisible() || progressionPanel.isVisible())
         return;
 
     const auto active = processorRef.isAutoAdvanceParameterSelected() && processorRef.hostPlaying.load()
@@ -274,7 +274,7 @@ Compiled::SnapshotPtr CadrelleEditor::viewedSectionSnapshot() const
 
 int CadrelleEditor::pianoRollLayerMode() const
 {
-    if (chordEditPopover.isVisible() || chordEditPreviewActive)
+    if (chordEditPopover.isVisible() || chordEditDraftActive)
         return 0;
 
     const auto mode = processorRef.activeOutputLayerMode.load();
@@ -302,7 +302,7 @@ void CadrelleEditor::applyPianoRollLayerMode()
 void CadrelleEditor::feedTimelineViews()
 {
     // A draft on screen belongs to the chord edit; the compiled chords wait for it to close.
-    if (chordEditPreviewActive)
+    if (chordEditDraftActive)
     {
         lastTimelineFeed.draftShown = true;
         return;

@@ -163,6 +163,9 @@ void CadrelleEditor::comboBoxChanged (juce::ComboBox* combo)
     processorRef.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
     mirrorArrangementControls();
 
+    if (chordEditDraftActive)
+        rerenderChordEditDraft();
+
     if (combo != &keyCombo && combo != &scaleCombo && ! isFollower())
     {
         syncToActiveSection();

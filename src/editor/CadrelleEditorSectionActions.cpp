@@ -368,8 +368,8 @@ void CadrelleEditor::applySectionScale (int index, bool ownScale, const juce::St
         if (chordEditPopover.isVisible())
             chordEditPopover.setScaleLensDefaults (currentRoot, currentScale);
 
-        if (chordEditPreviewActive)
-            renderChordEditPreview();
+        if (chordEditDraftActive)
+            rerenderChordEditDraft();
         else
             refreshProgressionStrip (progression);
     }

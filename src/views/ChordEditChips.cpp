@@ -5,6 +5,7 @@
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/widgets/KeyboardNavigationFocus.h"
+#include "kit/widgets/TextWidth.h"
 
 namespace
 {
@@ -29,9 +30,7 @@ namespace
 
 int QuietChipButton::getIdealWidth() const
 {
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (juce::Font (captionHeight), getButtonText(), 0.0f, 0.0f);
-    return juce::roundToInt (glyphs.getBoundingBox (0, -1, true).getWidth()) + 18;
+    return juce::roundToInt (varnik::textWidth (juce::Font (captionHeight), getButtonText())) + 18;
 }
 
 void QuietChipButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

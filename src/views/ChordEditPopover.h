@@ -1,43 +1,130 @@
 #pragma once
 
 #include "ChordEditChips.h"
+#include "ChordEditHoldButtons.h"
+#include "PanelComponent.h"
+
+#include "engine/ProgressionTokens.h"
+#include "engine/ScaleLens.h"
+#include "mood/AmbientGenerator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
-/** Edits one chord of the active section as a draft; reports every step to its owner
-    through the callbacks. Message thread.
+/** Edits one chord of the active section as a draft. The chord lives in four combo boxes that
+    are never shown; every visible control changes them and the token text is read back from
+    them. Nothing is edited here: each step reaches the owner through the callbacks, which the
+    owner sets once and which are skipped while empty. Message thread.
 */
-class ChordEditPopover : public juce::Component
+class ChordEditPopover : public PanelComponent
+                       , public juce::Button::Listener
 {
 public:
     ChordEditPopover();
+    ~ChordEditPopover() override;
 
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    // The index passed is always editIndex; a token text is one token in progression-text form.
     std::function<void (int, const juce::String&)> onApply;
-    std::function<void (int, const juce::String&, bool)> onInsert;
     std::function<void()> onCancel;
     std::function<void (int, const juce::String&)> onDraftChanged;
     std::function<void (bool)> onUndoRedo;
-    std::function<void()> onLayout;
+    std::function<void()> onLayoutChanged;
     std::function<void()> onPreviewStart;
     std::function<void()> onPreviewStop;
     std::function<void (int, const juce::String&)> onAuditionInContext;
     std::function<void()> onAuditionStop;
-    std::function<void (int, bool)> onAddAt;
+    std::function<void (int, bool)> onAddAt; // true: before the edited chord
     std::function<void (int)> onRemove;
 
-    void applyThemeColours() {}
+    //==============================================================================
+    // Opening (ChordEditPopover.cpp)
+    /** Opens on one token; fills the controls without recording a draft step. */
+    void open (int index, const EditableProgressionToken& token, bool insert);
 
-    /** The key and scale the popover's suggestions and fit colours are judged against. */
-    void setScaleLensDefaults (const juce::String& root, const juce::String& scale)
+    /** Opens with no token: only Apply and Cancel act, and Apply sends an empty text. */
+    void openEmptyState();
+
+    /** Starts the popover's own draft history at the current token. */
+    void resetDraftHistory();
+
+    /** The key and scale the suggestions and fit colours are judged against. */
+    void setScaleLensDefaults (const juce::String& root, const juce::String& scale);
+
+    void applyCurrentToken();
+    void stopSuggestionAudition();
+    void updateControlState();
+
+    /** After every draft edit: records a step of the own history and tells the owner. */
+    void notifyDraftChanged();
+    void popDraftHistory (std::vector<juce::String>& from, std::vector<juce::String>& to);
+    void commitDurationEditorText();
+
+    //==============================================================================
+    // The chord vocabulary (ChordEditPopoverVocabulary.cpp)
+    struct ChordQualityChoice
     {
-        scaleRoot = root;
-        scaleName = scale;
-    }
+        juce::String quality, baseQuality, extension;
+    };
 
-    juce::String scaleRoot { "C" }, scaleName { "Major" };
+    struct QualityPadChoice
+    {
+        juce::String label, quality;
+    };
+
+    /** One bass chip: the bass it selects ("None" keeps the root, empty opens the note menu). */
+    struct BassShortcut
+    {
+        juce::String label, bass, tooltip;
+    };
+
+    static const std::vector<ChordQualityChoice>& chordQualityChoices();
+    static const juce::StringArray& baseQualityChoices();
+    static const std::vector<QualityPadChoice>& qualityPadChoices();
+    static const juce::StringArray& commonExtensionChoices();
+    static const juce::StringArray& rootChoices();
+
+    static juce::String normalisedQualityText (juce::String quality);
+    static std::optional<ChordQualityChoice> findChordQualityChoice (const juce::String& quality);
+
+    void setQualityControls (const juce::String& quality);
+    void rebuildExtensionItems (const juce::String& family, const juce::String& extension);
+    juce::String selectedChordQuality() const;
+    void rebuildScaleFitComboItems (const juce::String& root, const juce::String& quality, const juce::String& bass);
+    static void addScaleOrderedItems (juce::ComboBox& combo, const juce::StringArray& items, int firstId, const std::function<bool (const juce::String&)>& fits);
+    static void setComboText (juce::ComboBox& combo, const juce::String& text);
+
+    /** True when the note lies in the popover's key; false for any key that names no scale. */
+    bool noteFitsScale (const juce::String& note) const;
+
+    juce::String buildTokenWith (const juce::String& root, const juce::String& quality, bool rest) const;
+    juce::String buildToken() const;
+    void refreshDraftControls();
+    void applyBassShortcut (size_t index);
+    void showSlashChordMenu (juce::Component& target);
+    void applyScaleChordSuggestion (size_t index);
+    void showQuickChordsMenu();
+    void showExtensionMenu();
+
+    // The menus, built fresh for each request, and what a chosen item does; the show
+    // functions place and open them.
+    juce::PopupMenu makeSlashChordMenu() const;
+    void applySlashChordMenuResult (int result);
+    juce::PopupMenu makeQuickChordsMenu() const;
+    juce::StringArray otherExtensionsOfFamily() const;
+    juce::PopupMenu makeExtensionMenu (const juce::StringArray& extensions) const;
+    void applyExtensionMenuResult (const juce::StringArray& extensions, int result);
+
+    /** Places a row of seven pads: six of one width with 4 px gaps, the last takes the rest. */
+    static std::array<juce::Rectangle<int>, 7> padRowBounds (int x, int y, int width);
 
     //==============================================================================
     // The chord's length (ChordEditPopoverLength.cpp): bars ("2", "0.5") or "T" and ticks
@@ -60,15 +147,88 @@ public:
     juce::PopupMenu makeDurationMenu() const;
     void showDurationMenu (juce::Component& target);
 
-    /** Tells the owner the draft changed. */
-    void notifyDraftChanged();
+    //==============================================================================
+    // Look, scale fit and suggestions; the layout and painting issue fills these.
+    struct ContextualChordSuggestion
+    {
+        juce::String label, chordSymbol, root, quality, reason;
+        bool outsideKey = false;
+    };
 
-    int editIndex = -1;
-    juce::String durationValue { "1" };
+    void setTokenControlsVisible (bool visible);
+    void applyThemeColours();
+    void refreshScaleChordSuggestions();
+    void refreshScaleFitHighlights();
+    void refreshPadStates();
+    void refreshContextualSuggestions();
+    void updateContextualSuggestionButtons();
+
+    static constexpr size_t maxDraftHistory = 64;
+
+    //==============================================================================
+    // Children, in the order they are built and added.
+    juce::ComboBox rootCombo, qualityCombo, extensionCombo, bassCombo;
     ShortcutTextButton shorterButton { juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) };
     ShortcutTextEditor durationEditor;
     ShortcutTextButton longerButton { "+" };
+    QuietChipButton restChip { "Rest" };
+    std::array<ContextualChordSuggestionButton, 5> suggestionButtons;
+    juce::TextButton moreIdeasButton;
+    QuietChipButton addBeforeChip { "+" }, addAfterChip { "+" }, removeChip { "Remove" };
+    std::array<QuietChipButton, 5> bassChips;
+    std::array<juce::TextButton, 12> rootButtons;
+    std::array<juce::TextButton, 7> qualityPadButtons;
+    std::array<juce::TextButton, 7> extensionButtons;
+    juce::TextButton easyButton { "Easy" }, expertButton { "Expert" };
+    juce::TextButton quickChordsButton { "Quick chords in C Major" };
+    HoldToPreviewButton holdToPreviewButton;
+    juce::TextButton applyButton { "Apply & Close" }, cancelButton { "Cancel" };
+
+    // State
+    std::vector<BassShortcut> bassShortcuts;
+    std::vector<ContextualChordSuggestion> contextualSuggestions;
+    std::vector<ScaleLens::ChordSuggestion> scaleChordSuggestions;
+    AmbientGenerator moodGenerator;
+    std::vector<EditableProgressionToken> contextTokens;
+    juce::String moodName { "Space" };
+    juce::String scaleRoot { "C" };
+    juce::String scaleName { "Major" };
+    int editIndex = -1;
+    int contextIndex = 0;
+    juce::uint64 suggestionOffset = 0;
+    bool insertMode = false;
+    bool contextReplacesChord = false;
+    bool expertMode = false;
+    bool hasToken = true;
+    bool explicitDuration = false;
+    bool openingGuard = false;
+    juce::String durationValue { "1" };
+    juce::String markerText;
+    bool rebuildingCombos = false;
+    std::vector<juce::String> draftUndoStack;
+    std::vector<juce::String> draftRedoStack;
+    juce::String lastDraftToken;
+    bool hasDraftBaseline = false;
+    bool applyingDraftHistory = false;
 
 private:
+    void configureChildren();
+    void endHoldPreview();
+    void applyRootButton (size_t index);
+    void applyQualityPad (size_t index);
+    void applyExtensionButton (size_t index);
+    void applyContextualSuggestion (size_t index);
+    void auditionSuggestion (size_t index);
+    void showMoreIdeas();
+    void chooseMode (bool expert);
+    void durationTextTyped();
+    void holdToPreviewPressed();
+    void holdToPreviewReleased();
+
+    /** Opens a menu placed over the editor; a result reaches apply only while the popover
+        still exists and is never 0 (dismissed).
+    */
+    void showMenuAt (juce::PopupMenu menu, juce::Component& target, std::function<void (ChordEditPopover&, int)> apply);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordEditPopover)
 };

@@ -1,7 +1,5 @@
 #include "ChordEditPopover.h"
 
-#include "kit/widgets/PopupMenuPlacement.h"
-
 #include <array>
 
 namespace
@@ -28,32 +26,6 @@ namespace
 
         return ChordEditPopover::durationShortcuts().back().value;
     }
-}
-
-ChordEditPopover::ChordEditPopover()
-{
-    shorterButton.setTooltip ("Shorter chord; right-click for shortcuts");
-    longerButton.setTooltip ("Longer chord; right-click for shortcuts");
-    durationEditor.setTooltip ("Type any positive bar length; right-click for shortcuts");
-    durationEditor.setInputRestrictions (8, "0123456789.Tt");
-    durationEditor.setJustification (juce::Justification::centred);
-    durationEditor.setText ("1 bar", false);
-
-    shorterButton.onClick = [this] { stepDuration (-1); };
-    longerButton.onClick = [this] { stepDuration (1); };
-    shorterButton.onShortcutMenu = [this] { showDurationMenu (shorterButton); };
-    longerButton.onShortcutMenu = [this] { showDurationMenu (longerButton); };
-    durationEditor.onShortcutMenu = [this] { showDurationMenu (durationEditor); };
-
-    // While the field has the focus it shows the raw length, ready to be typed over.
-    durationEditor.onFocusGained = [this]
-    {
-        durationEditor.setText (currentDurationValue(), false);
-        durationEditor.selectAll();
-    };
-
-    for (auto* control : std::initializer_list<juce::Component*> { &shorterButton, &durationEditor, &longerButton })
-        addAndMakeVisible (control);
 }
 
 const std::vector<ChordEditPopover::DurationShortcut>& ChordEditPopover::durationShortcuts()
@@ -162,15 +134,9 @@ juce::PopupMenu ChordEditPopover::makeDurationMenu() const
 
 void ChordEditPopover::showDurationMenu (juce::Component& target)
 {
-    juce::Component::SafePointer<ChordEditPopover> safePopover (this);
-    makeDurationMenu().showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&target)),
-                                      [safePopover] (int chosen)
-                                      {
-                                          if (safePopover == nullptr || ! juce::isPositiveAndBelow (chosen - 1, (int) durationShortcuts().size()))
-                                              return;
-
-                                          safePopover->setDurationValue (durationShortcuts()[(size_t) chosen - 1].value);
-                                      });
+    showMenuAt (makeDurationMenu(), target, [] (ChordEditPopover& popover, int chosen)
+    {
+        if (juce::isPositiveAndBelow (chosen - 1, (int) durationShortcuts().size()))
+            popover.setDurationValue (durationShortcuts()[(size_t) chosen - 1].value);
+    });
 }
-
-void ChordEditPopover::notifyDraftChanged() {}

@@ -1,0 +1,130 @@
+#include "ChordEditHoldButtons.h"
+
+namespace
+{
+    bool enabledHere (const juce::Component& button)
+    {
+        for (auto* c = &button; c != nullptr; c = c->getParentComponent())
+            if (! c->isEnabled())
+                return false;
+
+        return true;
+    }
+}
+
+ContextualChordSuggestionButton::~ContextualChordSuggestionButton()
+{
+    stopTimer();
+}
+
+void ContextualChordSuggestionButton::mouseDown (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseDown (e);
+
+    if (enabledHere (*this) && e.mods.isLeftButtonDown())
+        startTimer (holdDelayMs);
+}
+
+void ContextualChordSuggestionButton::timerCallback()
+{
+    stopTimer();
+
+    if (getState() != juce::Button::buttonDown || auditioning)
+        return;
+
+    auditioning = true;
+
+    if (onHoldStart != nullptr)
+        onHoldStart();
+
+    repaint();
+}
+
+void ContextualChordSuggestionButton::mouseUp (const juce::MouseEvent& e)
+{
+    stopTimer();
+
+    // The press was an audition: the button's own release must not see it as a click.
+    if (auditioning)
+    {
+        setState (juce::Button::buttonNormal);
+        endAudition();
+    }
+
+    juce::TextButton::mouseUp (e);
+}
+
+void ContextualChordSuggestionButton::visibilityChanged()
+{
+    if (! isVisible())
+        stopHold();
+
+    juce::TextButton::visibilityChanged();
+}
+
+void ContextualChordSuggestionButton::stopHold()
+{
+    stopTimer();
+
+    if (auditioning)
+        endAudition();
+}
+
+void ContextualChordSuggestionButton::endAudition()
+{
+    auditioning = false;
+
+    if (onHoldEnd != nullptr)
+        onHoldEnd();
+
+    repaint();
+}
+
+HoldToPreviewButton::~HoldToPreviewButton() = default;
+
+void HoldToPreviewButton::mouseDown (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseDown (e);
+
+    if (! enabledHere (*this) || pressing)
+        return;
+
+    pressing = true;
+
+    if (onPressStart != nullptr)
+        onPressStart();
+
+    repaint();
+}
+
+void HoldToPreviewButton::mouseUp (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseUp (e);
+    stopPreview();
+}
+
+void HoldToPreviewButton::enablementChanged()
+{
+    if (! enabledHere (*this))
+        stopPreview();
+
+    repaint();
+}
+
+void HoldToPreviewButton::stopPreview()
+{
+    if (! pressing)
+        return;
+
+    pressing = false;
+
+    if (onPressEnd != nullptr)
+        onPressEnd();
+
+    repaint();
+}
+
+juce::Font HoldToPreviewButton::chordFont()
+{
+    return juce::Font (26.0f, juce::Font::bold);
+}
