@@ -1,5 +1,6 @@
 #include "kit/theme/ThemeTestSupport.h"
 #include "views/ChordEditChips.h"
+#include "SimulatedMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ namespace
         juce::Graphics g (image);
         chip.paintButton (g, highlighted, down);
         return image;
-    }
-
-    juce::MouseEvent pressOn (juce::Component& target, juce::ModifierKeys mods)
-    {
-        const auto time = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &target, &target, time, { 5.0f, 5.0f }, time, 1, false };
     }
 }
 
