@@ -4,6 +4,8 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopover.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverPickers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverVocabulary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfirmationDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
