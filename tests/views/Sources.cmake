@@ -2,6 +2,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChipsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLengthTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditVocabularyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionDialogsTest.cpp
