@@ -387,8 +387,9 @@ private:
     void selectChordTimelineIndex (int index);
     void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
 
-    // The chord-edit draft (CadrelleEditorChordEditDraft.cpp): while the popover is open the
-    // timeline shows the draft, and only "Apply & Close" writes it to the processor.
+    // The chord-edit draft (CadrelleEditorChordEditDraft.cpp, its history in
+    // CadrelleEditorChordEditDraftHistory.cpp): while the popover is open the timeline shows the
+    // draft, and only "Apply & Close" writes it to the processor.
     void beginChordEditPreview (std::vector<EditableProgressionToken> tokens, int index, const juce::String& tokenText);
     void materializeCurrentChordEditDraft();
     void renderChordEditPreview();

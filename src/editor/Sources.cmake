@@ -4,6 +4,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraft.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraftHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorHistory.cpp

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
 
     /** The compiled section the roll shows, the one being viewed; its layer notes are drawn. */
     Compiled::SnapshotPtr shownSnapshot;
+
+    /** While a chord edit draft is shown: its per-chord notes (Bass, Body, Shimmer), drawn in
+        place of the shown snapshot's, whose chords the draft has replaced. Empty otherwise.
+    */
+    std::vector<std::array<std::vector<int>, 3>> previewLayerNotes;
 
     /** The playhead in bars, negative for none, and the geometry the last paint used, so the
         editor can repaint only the strips around an old and a new playhead.
