@@ -4,6 +4,7 @@
 #include "io/ScopedAppDataFolder.h"
 #include "kit/settings/SettingsStore.h"
 
+#include <functional>
 #include <memory>
 
 /** Reads the editor's children for tests that check construction and layout without a window. */
@@ -64,6 +65,43 @@ public:
     auto& welcomeDialog() { return *editor.welcomeDialog; }
     bool isTypingPending() const { return editor.isTimerRunning (2); }
     double playheadBars() const { return editor.pianoRoll.playheadBars; }
+
+    // The chord-edit draft.
+    /** Opens the popover on a chord as the window's openers do: the open chord is merged first,
+        then the draft's list, or the stored progression when no draft runs, is edited at index.
+        Inline: the benchmarks use it without the tests' sources.
+    */
+    void beginDraftOnChord (int index)
+    {
+        auto& e = editor;
+        e.materializeCurrentChordEditDraft();
+
+        auto tokens = e.chordEditDraftTokens;
+
+        if (! e.chordEditDraftActive)
+        {
+            juce::String progression;
+            e.processorRef.readStoredState ([&progression] (const CadrelleProcessor::PersistentState& state) { progression = state.progression; });
+            tokens = parseProgressionTokens (progression);
+        }
+
+        e.chordEditInsertAnchor = -1;
+        const auto token = tokens.at ((size_t) index);
+        e.applyChordEditContext (tokens, index, true);
+        e.chordEditPopover.open (index, token, false);
+        e.beginChordEditPreview (tokens, index, token.text);
+        e.layoutChildren();
+    }
+
+    void materializeDraft() { editor.materializeCurrentChordEditDraft(); }
+    void closeDraftForReplacedSong() { editor.closeChordProgressionEditorForAcceptedState(); }
+    void confirmAbandonThen (std::function<void()> action) { editor.confirmAbandonChordProgressionEditorThen (std::move (action)); }
+    void applyDraftStep (const juce::String& text, int index, bool open) { editor.applyChordEditDraftHistorySnapshot ({ text, index, open }); }
+    int& draftInsertAnchor() { return editor.chordEditInsertAnchor; }
+    bool draftActive() const { return editor.chordEditDraftActive; }
+    juce::String draftText() const { return serializeProgressionTokens (editor.chordEditDraftTokens); }
+    size_t draftUndoSteps() const { return editor.chordEditUndoSnapshots.size(); }
+    size_t draftRedoSteps() const { return editor.chordEditRedoSnapshots.size(); }
 
     /** Every child the layout places, by a name for failure messages. */
     juce::Component* child (const juce::String& name);
