@@ -579,13 +579,17 @@ void ChordEditPopover::setScaleLensDefaults (const juce::String& root, const juc
 }
 
 //==============================================================================
+std::function<void (int)> ChordEditPopover::menuResultHandler (std::function<void (ChordEditPopover&, int)> apply)
+{
+    return [safePopover = juce::Component::SafePointer<ChordEditPopover> (this), apply = std::move (apply)] (int result)
+    {
+        if (safePopover != nullptr && result > 0)
+            apply (*safePopover, result);
+    };
+}
+
 void ChordEditPopover::showMenuAt (juce::PopupMenu menu, juce::Component& target, std::function<void (ChordEditPopover&, int)> apply)
 {
-    juce::Component::SafePointer<ChordEditPopover> safePopover (this);
     menu.showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&target)),
-                        [safePopover, apply = std::move (apply)] (int result)
-                        {
-                            if (safePopover != nullptr && result > 0)
-                                apply (*safePopover, result);
-                        });
+                        menuResultHandler (std::move (apply)));
 }

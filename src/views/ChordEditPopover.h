@@ -123,6 +123,11 @@ public:
     juce::PopupMenu makeExtensionMenu (const juce::StringArray& extensions) const;
     void applyExtensionMenuResult (const juce::StringArray& extensions, int result);
 
+    /** What a menu's result does: apply, only while the popover still exists and only for a
+        chosen item (0 is a dismissed menu). Menus answer after any number of other events.
+    */
+    std::function<void (int)> menuResultHandler (std::function<void (ChordEditPopover&, int)> apply);
+
     /** Places a row of seven pads: six of one width with 4 px gaps, the last takes the rest. */
     static std::array<juce::Rectangle<int>, 7> padRowBounds (int x, int y, int width);
 
@@ -225,9 +230,7 @@ private:
     void holdToPreviewPressed();
     void holdToPreviewReleased();
 
-    /** Opens a menu placed over the editor; a result reaches apply only while the popover
-        still exists and is never 0 (dismissed).
-    */
+    /** Opens a menu placed over the editor, its result going to menuResultHandler (apply). */
     void showMenuAt (juce::PopupMenu menu, juce::Component& target, std::function<void (ChordEditPopover&, int)> apply);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordEditPopover)

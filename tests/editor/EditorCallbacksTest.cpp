@@ -344,7 +344,7 @@ TEST (EditorCallbacks, StatusLinesOfChordEditingAndAutoAdvance)
 
     probe.popover().setVisible (true);
     open.editor->layoutChildren();
-    probe.popover().onCancel();
+    probe.popover().buttonClicked (&probe.popover().cancelButton);
     EXPECT_FALSE (probe.popover().isVisible());
     EXPECT_FALSE (probe.scrim().isVisible());
     EXPECT_EQ (open.status(), "Status: Chord edit cancelled");

@@ -346,3 +346,20 @@ TEST (ChordEditPopover, CancelHidesThenReports)
     open.popover.buttonClicked (&open.popover.cancelButton);
     EXPECT_FALSE (visibleWhenReported);
 }
+
+TEST (ChordEditPopover, AMenuAnswerCountsOnlyForAChoiceWhileThePopoverLives)
+{
+    auto popover = std::make_unique<ChordEditPopover>();
+    juce::Array<int> applied;
+    const auto record = [&applied] (ChordEditPopover&, int result) { applied.add (result); };
+
+    auto handler = popover->menuResultHandler (record);
+    handler (0);
+    handler (3);
+    EXPECT_EQ (applied, juce::Array<int> ({ 3 })) << "a dismissed menu does nothing";
+
+    handler = popover->menuResultHandler (record);
+    popover.reset();
+    handler (2);
+    EXPECT_EQ (applied.size(), 1) << "the popover is gone";
+}
