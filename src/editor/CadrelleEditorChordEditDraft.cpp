@@ -8,22 +8,6 @@
 // the draft list until it is merged, so an edit of it can be previewed and undone without
 // touching the list. Its undo history is in CadrelleEditorChordEditDraftHistory.cpp.
 
-namespace
-{
-    constexpr double ticksPerBar = 512.0;
-
-    std::vector<ProgressionStripComponent::ChordTiming> timingsOf (const std::vector<ChordData>& chords)
-    {
-        std::vector<ProgressionStripComponent::ChordTiming> timings;
-        timings.reserve (chords.size());
-
-        for (const auto& chord : chords)
-            timings.push_back ({ (float) (chord.startTick / ticksPerBar), (float) (chord.lengthTicks / ticksPerBar) });
-
-        return timings;
-    }
-}
-
 void CadrelleEditor::beginChordEditPreview (std::vector<EditableProgressionToken> tokens, int index, const juce::String& tokenText)
 {
     // Opening another chord of a running draft continues the same history.
@@ -216,7 +200,7 @@ void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
     refreshProgressionStrip (progression);
 
     pianoRoll.setChords (processorRef.getChords());
-    progressionStrip.chordTimings = timingsOf (pianoRoll.getChords());
+    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.getChords());
     progressionStrip.repaint();
     pianoRoll.recalculateSize();
     pianoRoll.repaint();
@@ -290,7 +274,7 @@ void CadrelleEditor::showDraftPreview (const std::vector<EditableProgressionToke
     if (progressionStrip.selectedChordIndex >= (int) tokens.size())
         progressionStrip.selectedChordIndex = -1;
 
-    progressionStrip.chordTimings = timingsOf (chordEditPreviewChords);
+    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (chordEditPreviewChords);
     progressionStrip.repaint();
 }
 

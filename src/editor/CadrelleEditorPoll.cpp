@@ -319,9 +319,7 @@ void CadrelleEditor::feedTimelineViews()
     pianoRoll.setChords (snapshot != nullptr ? snapshot->parsedChords : std::vector<ChordData>());
     applyPianoRollLayerMode();
 
-    progressionStrip.chordTimings.clear();
-    for (const auto& chord : pianoRoll.getChords())
-        progressionStrip.chordTimings.push_back ({ (float) (chord.startTick / 512.0), (float) (chord.lengthTicks / 512.0) });
+    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.getChords());
 
     progressionStrip.repaint();
     pianoRoll.recalculateSize();

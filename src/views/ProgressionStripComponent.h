@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChordData.h"
 #include "engine/ProgressionTokens.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,6 +44,18 @@ public:
 
         bool operator== (const ChordTiming&) const = default;
     };
+
+    /** Each compiled chord's start and length in bars (512 ticks to the bar). */
+    static std::vector<ChordTiming> timingsOf (const std::vector<ChordData>& chords)
+    {
+        std::vector<ChordTiming> timings;
+        timings.reserve (chords.size());
+
+        for (const auto& chord : chords)
+            timings.push_back ({ (float) (chord.startTick / 512.0), (float) (chord.lengthTicks / 512.0) });
+
+        return timings;
+    }
 
     std::vector<EditableProgressionToken> tokens;
     std::vector<ChordTiming> chordTimings;
