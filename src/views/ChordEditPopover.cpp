@@ -309,8 +309,13 @@ void ChordEditPopover::applyContextualSuggestion (size_t index)
         return;
 
     const auto& suggestion = contextualSuggestions[(size_t) ((suggestionOffset + index) % count)];
-    setComboText (rootCombo, suggestion.root);
-    setQualityControls (suggestion.quality);
+    applyChordChoice (suggestion.root, suggestion.quality);
+}
+
+void ChordEditPopover::applyChordChoice (const juce::String& root, const juce::String& quality)
+{
+    setComboText (rootCombo, root);
+    setQualityControls (quality);
     restChip.setToggleState (false, juce::dontSendNotification);
     updateControlState();
     refreshScaleFitHighlights();
@@ -426,16 +431,7 @@ void ChordEditPopover::popDraftHistory (std::vector<juce::String>& from, std::ve
         pushTrimmed (to, buildToken());
 
     const juce::ScopedValueSetter<bool> applying (applyingDraftHistory, true);
-    const auto token = parseProgressionToken (text);
-    explicitDuration = token.explicitDuration;
-    markerText = token.marker;
-    restChip.setToggleState (token.isRest, juce::dontSendNotification);
-    setComboText (rootCombo, token.root);
-    setQualityControls (token.quality);
-    setComboText (bassCombo, token.bass.isEmpty() ? juce::String ("None") : token.bass);
-    durationValue = token.duration.isEmpty() ? juce::String ("1") : token.duration;
-    durationEditor.setText (durationDisplayText (durationValue), false);
-
+    showToken (parseProgressionToken (text));
     updateControlState();
     refreshScaleChordSuggestions();
     refreshScaleFitHighlights();
@@ -513,20 +509,11 @@ void ChordEditPopover::open (int index, const EditableProgressionToken& token, b
     hasToken = true;
     editIndex = index;
     insertMode = insert;
-    explicitDuration = token.explicitDuration;
-    markerText = token.marker;
-    restChip.setToggleState (token.isRest, juce::dontSendNotification);
     title = panelTitle;
     applyButton.setButtonText (applyCaption);
     applyButton.setVisible (true);
     setTokenControlsVisible (true);
-
-    setComboText (rootCombo, token.root);
-    setQualityControls (token.quality);
-    setComboText (bassCombo, token.bass.isEmpty() ? juce::String ("None") : token.bass);
-    durationValue = token.duration.isEmpty() ? juce::String ("1") : token.duration;
-    durationEditor.setText (durationDisplayText (durationValue), false);
-
+    showToken (token);
     updateControlState();
     refreshScaleChordSuggestions();
     refreshContextualSuggestions();
@@ -540,6 +527,18 @@ void ChordEditPopover::open (int index, const EditableProgressionToken& token, b
         grabKeyboardFocus();
 
     resetDraftHistory();
+}
+
+void ChordEditPopover::showToken (const EditableProgressionToken& token)
+{
+    explicitDuration = token.explicitDuration;
+    markerText = token.marker;
+    restChip.setToggleState (token.isRest, juce::dontSendNotification);
+    setComboText (rootCombo, token.root);
+    setQualityControls (token.quality);
+    setComboText (bassCombo, token.bass.isEmpty() ? juce::String ("None") : token.bass);
+    durationValue = token.duration.isEmpty() ? juce::String ("1") : token.duration;
+    durationEditor.setText (durationDisplayText (durationValue), false);
 }
 
 void ChordEditPopover::openEmptyState()

@@ -223,6 +223,12 @@ private:
     void applyQualityPad (size_t index);
     void applyExtensionButton (size_t index);
     void applyContextualSuggestion (size_t index);
+
+    /** A chord picked whole (an idea, a chord of the key): its root and quality, Rest off. */
+    void applyChordChoice (const juce::String& root, const juce::String& quality);
+
+    /** Puts a token's parts into the controls, silently. */
+    void showToken (const EditableProgressionToken& token);
     void auditionSuggestion (size_t index);
     void showMoreIdeas();
     void chooseMode (bool expert);

@@ -99,12 +99,7 @@ void ChordEditPopover::applyScaleChordSuggestion (size_t index)
 
     // The bass stays: a pick from the key changes the chord above it.
     const auto suggestion = scaleChordSuggestions[index];
-    setComboText (rootCombo, suggestion.root);
-    setQualityControls (suggestion.quality);
-    restChip.setToggleState (false, juce::dontSendNotification);
-    updateControlState();
-    refreshScaleFitHighlights();
-    notifyDraftChanged();
+    applyChordChoice (suggestion.root, suggestion.quality);
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "engine/ChordSymbols.h"
 #include "engine/ProgressionTokens.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/PlaybackTestSupport.h"
@@ -56,14 +57,6 @@ namespace
         std::unique_ptr<CadrelleEditor> editor;
         std::unique_ptr<CadrelleEditorProbe> probe;
     };
-
-    juce::StringArray symbolsOf (const std::vector<ChordData>& chords)
-    {
-        juce::StringArray symbols;
-        for (const auto& chord : chords)
-            symbols.add (chord.symbol);
-        return symbols;
-    }
 }
 
 TEST (ChordEditDraft, AnEditIsPreviewedAndUndoReopensTheEarlierChord)

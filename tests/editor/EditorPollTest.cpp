@@ -6,6 +6,7 @@
 // keep their own allocators and skip that one check.
 
 #include "EditorProbe.h"
+#include "engine/ChordSymbols.h"
 #include "editor/look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/theme/ThemeTestSupport.h"
@@ -138,14 +139,6 @@ namespace
         std::unique_ptr<CadrelleEditor> editor;
         std::unique_ptr<CadrelleEditorProbe> probe;
     };
-
-    juce::StringArray chordSymbolsOf (const std::vector<ChordData>& chords)
-    {
-        juce::StringArray symbols;
-        for (const auto& chord : chords)
-            symbols.add (chord.symbol);
-        return symbols;
-    }
 }
 
 TEST (EditorPoll, TheStatusLineShowsTheCompileStateOnceNoMessageHoldsIt)
@@ -451,7 +444,7 @@ TEST (EditorPoll, AnIdleTickRepaintsAndAllocatesNothing)
     open.tick();
 
     const auto syncs = open.editor->getSyncCount();
-    const auto chords = chordSymbolsOf (open.probe->pianoRoll().getChords());
+    const auto chords = symbolsOf (open.probe->pianoRoll().getChords());
     const auto tokens = open.probe->progressionStrip().tokens.size();
     const auto status = open.status();
     repaints->requests = 0;
@@ -469,7 +462,7 @@ TEST (EditorPoll, AnIdleTickRepaintsAndAllocatesNothing)
 
     EXPECT_EQ (repaints->requests, 0);
     EXPECT_EQ (open.editor->getSyncCount(), syncs);
-    EXPECT_EQ (chordSymbolsOf (open.probe->pianoRoll().getChords()), chords);
+    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().getChords()), chords);
     EXPECT_EQ (open.probe->progressionStrip().tokens.size(), tokens);
     EXPECT_EQ (open.status(), status);
 
@@ -513,7 +506,7 @@ TEST (EditorPoll, ThePianoRollShowsTheViewedSectionWhileAnotherPlays)
     const auto viewed = open.processor.getActiveBank()->snapshotFor (1);
     ASSERT_NE (viewed, nullptr);
     EXPECT_EQ (open.probe->pianoRoll().shownSnapshot, viewed);
-    EXPECT_EQ (chordSymbolsOf (open.probe->pianoRoll().getChords()), juce::StringArray ("Am", "F", "Dm"));
+    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().getChords()), juce::StringArray ("Am", "F", "Dm"));
     EXPECT_EQ (open.probe->progressionStrip().chordTimings.size(), 3u);
 }
 

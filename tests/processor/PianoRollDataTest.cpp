@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "engine/ChordSymbols.h"
 #include "processor/MidiExportNames.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +45,6 @@ namespace
             notes.emplace_back (n.note, n.startTick, n.endTick);
 
         return notes;
-    }
-
-    juce::StringArray symbolsOf (const std::vector<ChordData>& chords)
-    {
-        juce::StringArray symbols;
-
-        for (const auto& chord : chords)
-            symbols.add (chord.symbol);
-
-        return symbols;
     }
 }
 
