@@ -16,19 +16,11 @@ namespace
     const juce::KeyPress redoKey ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
 
     /** An open window on a one-section song. */
-    struct DraftWindow
+    struct DraftWindow : EditorOnSections
     {
         explicit DraftWindow (const char* progression = "C F G Am")
+            : EditorOnSections (PlaybackTestSupport::chainOf ({ PlaybackTestSupport::sectionWith ("A", progression) }))
         {
-            SectionMode::SectionChain chain;
-            chain.add (PlaybackTestSupport::sectionWith ("A", progression));
-            processor.commitSectionChain (chain, 0, true);
-            ProcessorTestSupport::waitForPublishedBank (processor);
-
-            editor = openEditorOf (processor);
-            probe = std::make_unique<CadrelleEditorProbe> (*editor);
-            editor->setSize (600, 860);
-            settle (80);
         }
 
         ChordEditPopover& popover() { return probe->popover(); }
@@ -49,13 +41,6 @@ namespace
         /** The chords the progression strip shows, as progression text. */
         juce::String shown() { return serializeProgressionTokens (probe->progressionStrip().tokens); }
         juce::String stored() const { return processor.copyPersistentState().progression; }
-        juce::String status() { return probe->statusLabel().getText(); }
-
-        const EditorFixtureSettings settings;
-        const ScopedTheme theme;
-        CadrelleProcessor processor;
-        std::unique_ptr<CadrelleEditor> editor;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 }
 

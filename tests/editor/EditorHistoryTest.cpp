@@ -26,23 +26,11 @@ namespace
     /** An editor on a processor with sections A and B, A selected; prepare runs on the
         processor before the window opens, so the window's history starts from what it did.
     */
-    struct HistoryEditor
+    struct HistoryEditor : EditorOnSections
     {
         explicit HistoryEditor (const std::function<void (CadrelleProcessor&)>& prepare = nullptr)
+            : EditorOnSections (PlaybackTestSupport::chainOf ({ sectionWith ("A", "C:1 G:1"), sectionWith ("B", "Am:1 F:1") }), prepare)
         {
-            SectionMode::SectionChain chain;
-            chain.add (sectionWith ("A", "C:1 G:1"));
-            chain.add (sectionWith ("B", "Am:1 F:1"));
-            processor.commitSectionChain (chain, 0, true);
-
-            if (prepare != nullptr)
-                prepare (processor);
-
-            ProcessorTestSupport::waitForPublishedBank (processor);
-            editor = openEditorOf (processor);
-            probe = std::make_unique<CadrelleEditorProbe> (*editor);
-            editor->setSize (600, 860);
-            settle (80);
         }
 
         /** Types into the progression field and presses Return. */
@@ -61,13 +49,6 @@ namespace
 
         juce::String progressionOf (int section) const { return processor.getSectionChain()[section].progression; }
         size_t undoSteps() { return probe->progressionHistory().undoStack.size(); }
-        juce::String status() { return probe->statusLabel().getText(); }
-
-        const EditorFixtureSettings settings;
-        const ScopedTheme theme;
-        CadrelleProcessor processor;
-        std::unique_ptr<CadrelleEditor> editor;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 }
 

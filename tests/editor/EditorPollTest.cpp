@@ -100,22 +100,12 @@ namespace
     /** An editor opened on a processor whose sections were compiled first, the first one
         selected; the window's poll runs from its timer or from tick().
     */
-    struct PolledEditor
+    struct PolledEditor : EditorOnSections
     {
         explicit PolledEditor (std::initializer_list<SectionMode::SectionData> sections = { sectionWith ("A", "C:1 G:1"),
                                                                                            sectionWith ("B", "Am:1 F:1 Dm:1") })
+            : EditorOnSections (PlaybackTestSupport::chainOf (sections))
         {
-            SectionMode::SectionChain chain;
-            for (const auto& section : sections)
-                chain.add (section);
-
-            processor.commitSectionChain (chain, 0, true);
-            ProcessorTestSupport::waitForPublishedBank (processor);
-
-            editor = openEditorOf (processor);
-            probe = std::make_unique<CadrelleEditorProbe> (*editor);
-            editor->setSize (600, 860);
-            settle (80);
         }
 
         void tick() { editor->timerCallback (1); }
@@ -129,15 +119,8 @@ namespace
 
         void endStatusHold() { probe->statusHoldUntilMs() = 0; }
 
-        juce::String status() { return probe->statusLabel().getText(); }
         juce::Colour statusColour() { return probe->statusLabel().findColour (juce::Label::textColourId); }
         int selectedSection() const { return processor.copyPersistentState().selectedSectionViewIndex; }
-
-        const EditorFixtureSettings settings;
-        const ScopedTheme theme;
-        CadrelleProcessor processor;
-        std::unique_ptr<CadrelleEditor> editor;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 }
 

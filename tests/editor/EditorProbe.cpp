@@ -1,10 +1,25 @@
 #include "EditorProbe.h"
 
 #include "kit/settings/SettingsStore.h"
+#include "processor/ProcessorTestSupport.h"
 
 EditorFixtureSettings::EditorFixtureSettings()
 {
     varnik::SettingsStore ("VARNIK/Cadrelle").updateSection ("ui", [] (juce::DynamicObject& ui) { ui.setProperty ("openGL", false); });
+}
+
+EditorOnSections::EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare)
+{
+    processor.commitSectionChain (chain, 0, true);
+
+    if (prepare != nullptr)
+        prepare (processor);
+
+    ProcessorTestSupport::waitForPublishedBank (processor);
+    editor = openEditorOf (processor);
+    probe = std::make_unique<CadrelleEditorProbe> (*editor);
+    editor->setSize (600, 860);
+    settle (80);
 }
 
 juce::Component* CadrelleEditorProbe::child (const juce::String& name)

@@ -3,6 +3,7 @@
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/settings/SettingsStore.h"
+#include "kit/theme/ThemeTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -118,6 +119,23 @@ struct EditorFixtureSettings
     EditorFixtureSettings();
 
     ScopedAppDataFolder appData;
+};
+
+/** An editor opened, 600 x 860 and settled, on a processor whose sections were committed (the
+    first selected) and compiled first; prepare runs on the processor before the window opens,
+    so the window starts from what it did.
+*/
+struct EditorOnSections
+{
+    explicit EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare = nullptr);
+
+    juce::String status() { return probe->statusLabel().getText(); }
+
+    const EditorFixtureSettings settings;
+    const ScopedTheme theme;
+    CadrelleProcessor processor;
+    std::unique_ptr<CadrelleEditor> editor;
+    std::unique_ptr<CadrelleEditorProbe> probe;
 };
 
 /** Runs the message loop, so timers and async updates of an open editor happen. */

@@ -107,4 +107,14 @@ namespace PlaybackTestSupport
         section.progression = progression;
         return section;
     }
+
+    inline SectionMode::SectionChain chainOf (std::initializer_list<SectionMode::SectionData> sections)
+    {
+        SectionMode::SectionChain chain;
+
+        for (const auto& section : sections)
+            chain.add (section);
+
+        return chain;
+    }
 }
