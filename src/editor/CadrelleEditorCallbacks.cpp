@@ -30,13 +30,13 @@ void CadrelleEditor::connectControlCallbacks()
 
 void CadrelleEditor::connectProgressionCallbacks()
 {
-    progressionStrip.onChordPress = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
-    progressionStrip.onChordDrag = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
-    progressionStrip.onChordRelease = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
-    progressionStrip.onChordHover = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::strip); };
-    progressionStrip.onChordOpen = [this] (int i) { openChordEditorForIndex (i); };
-    progressionStrip.onChordContextMenu = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
-    progressionStrip.onAppendChord = [this] { openChordEditorForAppend(); };
+    progressionStrip.onChordPressed = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
+    progressionStrip.onChordDragged = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
+    progressionStrip.onChordReleased = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    progressionStrip.onHoverChanged = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::strip); };
+    progressionStrip.onChordActivated = [this] (int i) { openChordEditorForIndex (i); };
+    progressionStrip.onContextMenuRequested = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
+    progressionStrip.onEmptyStripClicked = [this] { openChordEditorForAppend(); };
 }
 
 void CadrelleEditor::connectChordEditCallbacks()

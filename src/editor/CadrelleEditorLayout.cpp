@@ -383,7 +383,13 @@ void CadrelleEditor::layoutPianoRoll (int top, int bottom, bool popoverMode)
         laneWidth -= pianoRollViewport.getScrollBarThickness();
     if (popoverMode)
         laneWidth -= PianoRollComponent::addColumnWidth;
-    progressionStrip.setLaneWidth (juce::jmax (0, laneWidth));
+    const auto timelineWidth = juce::jmax (0, laneWidth);
+
+    if (progressionStrip.timelineWidth != timelineWidth)
+    {
+        progressionStrip.timelineWidth = timelineWidth;
+        progressionStrip.repaint();
+    }
 }
 
 void CadrelleEditor::layoutStatusPanel (int bottom)

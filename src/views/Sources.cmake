@@ -11,6 +11,8 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressionStripComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgressionStripComponentPainting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRenameDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponent.cpp

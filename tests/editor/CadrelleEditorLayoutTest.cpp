@@ -182,7 +182,7 @@ TEST_F (CadrelleEditorLayout, ThePopoverModeMovesThePianoRollDownAndBackAgain)
     EXPECT_TRUE (probe->area ("arrangementPanel").isEmpty());
     EXPECT_EQ (probe->area ("editFocus"), Rect (10, 134, 580, 842 - 34 - 134).expanded (4));
     EXPECT_TRUE (probe->pianoRoll().showsAddChordColumn);
-    EXPECT_EQ (dynamic_cast<ProgressionStripComponent&> (*probe->child ("strip")).getLaneWidth(), 580 - 40);
+    EXPECT_EQ (dynamic_cast<ProgressionStripComponent&> (*probe->child ("strip")).timelineWidth, 580 - 40);
 
     popover.setVisible (false);
     editor->layoutChildren();
