@@ -1,6 +1,7 @@
 #include "ChipsPicture.h"
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
+#include "ProgressionStripPicture.h"
 #include "SectionDialogsPicture.h"
 #include "SectionRowPicture.h"
 #include "ThemePickerPicture.h"
@@ -21,6 +22,7 @@ namespace
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery chips [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
+        "       cadrelle-gallery progression-strip [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "\n"
         "  palettes         every theme appearance: its id and its 26 colours\n"
         "  theme-picker     the editor's canvas with the theme picker open\n"
@@ -32,6 +34,10 @@ namespace
         "                   (following the song scale, then with its own) on the editor's canvas\n"
         "  chips            the chord edit popover's quiet chips in each state and its length\n"
         "                   steps, at a scale of 1 or 2\n"
+        "  progression-strip\n"
+        "                   the progression strip at 560 x 46: empty with its hint; chips selected,\n"
+        "                   hovered, resting, a rest, unstructured, narrow and wide; a sync\n"
+        "                   follower's strip dimmed to alpha 0.55; at a scale of 1 or 2\n"
         "  --theme          a family id (catppuccin, dracula, everforest, gruvbox, retro, rose-pine,\n"
         "                   solarized, tokyo-night, cupertino, redmond), dark unless :light follows\n";
 
@@ -82,18 +88,19 @@ int main (int argc, char* argv[])
 
         if (arguments[i] == "--out")
             out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs" || command == "chips"))
+        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs" || command == "chips"
+                                                 || command == "progression-strip"))
             theme = arguments[i + 1];
         else if (arguments[i] == "--update" && command == "help-dialog")
             updateVersion = arguments[i + 1];
-        else if (arguments[i] == "--scale" && command == "chips" && (arguments[i + 1] == "1" || arguments[i + 1] == "2"))
+        else if (arguments[i] == "--scale" && (command == "chips" || command == "progression-strip") && (arguments[i + 1] == "1" || arguments[i + 1] == "2"))
             scale = arguments[i + 1].getIntValue();
         else
             return fail ("unknown option '" + arguments[i] + "'");
     }
 
     if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row"
-        && command != "section-dialogs" && command != "chips")
+        && command != "section-dialogs" && command != "chips" && command != "progression-strip")
         return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
@@ -111,6 +118,7 @@ int main (int argc, char* argv[])
                        : command == "section-row"     ? CadrelleGallery::renderSectionRow (*selection)
                        : command == "section-dialogs" ? CadrelleGallery::renderSectionDialogs (*selection)
                        : command == "chips"           ? CadrelleGallery::renderChips (*selection, scale)
+                       : command == "progression-strip" ? CadrelleGallery::renderProgressionStrip (*selection, scale)
                                                       : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
 
     if (! writePng (image, file))
