@@ -47,4 +47,6 @@ struct ChordData
     bool valid = false;
     juce::String slashBass; // as written, always a readable note name or empty
     int functionTag = 0; // 0 none, 1 "{V/V}", 2 "{TT}", 3 "{CM}"
+
+    bool operator== (const ChordData&) const = default;
 };
