@@ -34,6 +34,7 @@ CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit)
     , themeAttachment (*this, ProductInfo::settingsFolder)
     , processorRef (processorToEdit)
+    , pianoRoll (processorToEdit)
 {
     popupMenuHost.setAlwaysOnTop (true);
 

@@ -109,9 +109,16 @@ public:
     using ArrangementKnob = ::ArrangementKnob;
     using DockTipLabel = ::DockTipLabel;
 
-    /** The piano roll's scrolling viewport. */
+    /** The piano roll's viewport: it scrolls the pitch rows only, rounds the roll's corners
+        off and repaints the roll whenever the view moves, since the roll's chord names follow
+        the visible top.
+    */
     class PianoRollViewport : public varnik::SmoothViewport
     {
+    public:
+        void paint (juce::Graphics& g) override;
+        void paintOverChildren (juce::Graphics& g) override;
+        void visibleAreaChanged (const juce::Rectangle<int>& newVisibleArea) override;
     };
 
     /** The logical canvas: always (0, 0, 600, 860), scaled by the editor. Paints and lays out

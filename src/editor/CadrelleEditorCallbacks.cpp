@@ -128,15 +128,15 @@ void CadrelleEditor::connectPianoRollCallbacks()
 {
     showPlayingSectionButton.onClick = [this] { selectSectionFromUi (processorRef.getActiveSectionIndex()); };
 
-    pianoRoll.onChordPress = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
-    pianoRoll.onChordDrag = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
-    pianoRoll.onChordRelease = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
-    pianoRoll.onChordHover = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::pianoRoll); };
-    pianoRoll.onChordContextMenu = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
-    pianoRoll.onAppendChord = [this] { openChordEditorForAppend(); };
-    pianoRoll.onAppendChordAfterLast = [this] { openChordEditorForAppend(); };
+    pianoRoll.onChordPressed = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
+    pianoRoll.onChordDragged = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
+    pianoRoll.onChordReleased = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    pianoRoll.onHoverChanged = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::pianoRoll); };
+    pianoRoll.onContextMenuRequested = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
+    pianoRoll.onEmptyRollClicked = [this] { openChordEditorForAppend(); };
+    pianoRoll.onAddChordClicked = [this] { openChordEditorForAppend(); };
 
-    pianoRoll.onAddColumnHover = [this] (bool hovered)
+    pianoRoll.onAddChordHoverChanged = [this] (bool hovered)
     {
         // Leaving the column clears only its own tip, never one another control put there.
         if (hovered)
@@ -147,6 +147,10 @@ void CadrelleEditor::connectPianoRollCallbacks()
 
     pianoRoll.onSizeChanged = [this]
     {
+        // The whole progression fits across, so only the pitch rows scroll; a short roll stretches to the view.
+        const auto viewHeight = pianoRollViewport.getHeight();
+        const auto scrollBar = pianoRoll.getHeight() > viewHeight ? pianoRollViewport.getScrollBarThickness() : 0;
+        pianoRoll.setSize (juce::jmax (pianoRollViewport.getWidth() - scrollBar, 0), juce::jmax (pianoRoll.getHeight(), viewHeight));
         pianoRollViewport.resized();
         pianoRollTitleLabel.setText ("Piano Roll | " + PianoRollComponent::formatBarsForDisplay (pianoRoll.getTotalBars()), juce::dontSendNotification);
     };

@@ -200,7 +200,7 @@ void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
     refreshProgressionStrip (progression);
 
     pianoRoll.setChords (processorRef.getChords());
-    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.getChords());
+    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.chords);
     progressionStrip.repaint();
     pianoRoll.recalculateSize();
     pianoRoll.repaint();

@@ -79,13 +79,12 @@ void CadrelleEditor::configurePianoRoll()
 
     show (pianoRollViewport);
     pianoRollViewport.setViewedComponent (&pianoRoll, false);
-    pianoRollViewport.setScrollBarsShown (false, false, false, false);
-    pianoRollViewport.scrollPermissions = {};
+    pianoRollViewport.setScrollBarsShown (true, false, true, false);
+    pianoRollViewport.scrollPermissions = { true, false };
     pianoRollViewport.setScrollBarThickness (10);
 
-    const auto mode = showPianoRollOutputMode();
-    if (mode != pianoRoll.getOutputLayerMode())
-        pianoRoll.setOutputLayerMode (mode);
+    // The roll is sized later, by the first layout.
+    pianoRoll.outputLayerMode = showPianoRollOutputMode();
 }
 
 int CadrelleEditor::showPianoRollOutputMode() const

@@ -14,7 +14,6 @@ namespace
     constexpr int statusPanelHeight = 28;
     constexpr int statusRowHeight = 24;
     constexpr int dockGap = 8;
-    constexpr int ticksPerBar = 512;
 
     void place (juce::Component& child, juce::Rectangle<int> bounds, bool visible = true)
     {
@@ -330,16 +329,16 @@ void CadrelleEditor::layoutPopoverMode()
 
 void CadrelleEditor::setAddChordColumn (bool wanted)
 {
-    if (pianoRoll.showsAddChordColumn == wanted)
+    if (pianoRoll.showAddChordColumn == wanted)
         return;
 
-    pianoRoll.showsAddChordColumn = wanted;
+    pianoRoll.showAddChordColumn = wanted;
 
-    if (! wanted && pianoRoll.addColumnHovered)
+    if (! wanted && pianoRoll.addChordColumnHovered)
     {
-        pianoRoll.addColumnHovered = false;
-        if (pianoRoll.onAddColumnHover != nullptr)
-            pianoRoll.onAddColumnHover (false);
+        pianoRoll.addChordColumnHovered = false;
+        if (pianoRoll.onAddChordHoverChanged != nullptr)
+            pianoRoll.onAddChordHoverChanged (false);
     }
 
     pianoRoll.repaint();
@@ -350,10 +349,7 @@ void CadrelleEditor::layoutPianoRoll (int top, int bottom, bool popoverMode)
     const juce::Rectangle<int> viewport { 10, top, 580, juce::jmax (0, bottom - 34 - top) };
     pianoRollViewport.setBounds (viewport);
 
-    double ticks = 0.0;
-    for (const auto& chord : pianoRoll.getChords())
-        ticks += chord.lengthTicks;
-    pianoRollTitleLabel.setText ("Piano Roll | " + PianoRollComponent::formatBarsForDisplay (ticks / ticksPerBar), juce::dontSendNotification);
+    pianoRollTitleLabel.setText ("Piano Roll | " + PianoRollComponent::formatBarsForDisplay (pianoRoll.getTotalBars()), juce::dontSendNotification);
 
     const auto rowY = viewport.getY() + 8;
     const auto rowHeight = juce::jmin (viewport.getHeight() - 8, 24);
@@ -371,9 +367,9 @@ void CadrelleEditor::layoutPianoRoll (int top, int bottom, bool popoverMode)
     for (auto* child : std::initializer_list<juce::Component*> { &pianoRollTitleLabel, &pianoRollHintLabel, &showPlayingSectionButton })
         child->toFront (false);
 
-    if (pianoRoll.getVisibleHeight() != viewport.getHeight())
+    if (pianoRoll.fitHeight != viewport.getHeight())
     {
-        pianoRoll.setVisibleHeight (viewport.getHeight());
+        pianoRoll.fitHeight = viewport.getHeight();
         pianoRoll.recalculateSize();
     }
 

@@ -291,10 +291,10 @@ void CadrelleEditor::applyPianoRollLayerMode()
 {
     const auto mode = pianoRollLayerMode();
 
-    if (mode == pianoRoll.getOutputLayerMode())
+    if (mode == pianoRoll.outputLayerMode)
         return;
 
-    pianoRoll.setOutputLayerMode (mode);
+    pianoRoll.outputLayerMode = mode;
     pianoRoll.recalculateSize();
     pianoRoll.repaint();
 }
@@ -319,7 +319,7 @@ void CadrelleEditor::feedTimelineViews()
     pianoRoll.setChords (snapshot != nullptr ? snapshot->parsedChords : std::vector<ChordData>());
     applyPianoRollLayerMode();
 
-    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.getChords());
+    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.chords);
 
     progressionStrip.repaint();
     pianoRoll.recalculateSize();

@@ -16,4 +16,5 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSectionActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimation.cpp)

@@ -13,6 +13,10 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionStripComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionStripComponentPainting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollMouse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollNoteCells.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollPainting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRenameDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponent.cpp

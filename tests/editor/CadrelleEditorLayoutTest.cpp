@@ -181,14 +181,14 @@ TEST_F (CadrelleEditorLayout, ThePopoverModeMovesThePianoRollDownAndBackAgain)
     EXPECT_TRUE (probe->area ("sectionsPanel").isEmpty());
     EXPECT_TRUE (probe->area ("arrangementPanel").isEmpty());
     EXPECT_EQ (probe->area ("editFocus"), Rect (10, 134, 580, 842 - 34 - 134).expanded (4));
-    EXPECT_TRUE (probe->pianoRoll().showsAddChordColumn);
+    EXPECT_TRUE (probe->pianoRoll().showAddChordColumn);
     EXPECT_EQ (dynamic_cast<ProgressionStripComponent&> (*probe->child ("strip")).timelineWidth, 580 - 40);
 
     popover.setVisible (false);
     editor->layoutChildren();
     expectLayout ({ { "viewport", { 10, 294, 580, 842 - 34 - 294 } }, { "tabBody", { 18, 230, 74, 24 } } }, "closed again");
     expectHidden ({ "popover", "bodyVoicingCombo", "shimmerVoicingCombo" }, "closed again");
-    EXPECT_FALSE (probe->pianoRoll().showsAddChordColumn);
+    EXPECT_FALSE (probe->pianoRoll().showAddChordColumn);
 }
 
 TEST_F (CadrelleEditorLayout, AFollowerNeverGetsTheAddChordColumn)
@@ -197,7 +197,7 @@ TEST_F (CadrelleEditorLayout, AFollowerNeverGetsTheAddChordColumn)
     openWithBpm ("96 BPM");
     probe->popover().setVisible (true);
     editor->layoutChildren();
-    EXPECT_FALSE (probe->pianoRoll().showsAddChordColumn);
+    EXPECT_FALSE (probe->pianoRoll().showAddChordColumn);
 }
 
 TEST_F (CadrelleEditorLayout, ASecondLayoutChangesNothing)

@@ -152,7 +152,7 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
         auto editor = openEditorOf (processor);
         CadrelleEditorProbe probe (*editor);
         runFirstPoll();
-        EXPECT_EQ (probe.pianoRoll().getOutputLayerMode(), c.shown) << (int) c.stored;
+        EXPECT_EQ (probe.pianoRoll().outputLayerMode, c.shown) << (int) c.stored;
         EXPECT_EQ (probe.outputLayerKnob().getValue(), (int) c.stored + 1) << (int) c.stored;
     }
 
@@ -167,7 +167,7 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
     ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
     auto editor = openEditorOf (processor);
     runFirstPoll();
-    EXPECT_EQ (CadrelleEditorProbe (*editor).pianoRoll().getOutputLayerMode(), 3);
+    EXPECT_EQ (CadrelleEditorProbe (*editor).pianoRoll().outputLayerMode, 3);
 }
 
 TEST_F (CadrelleEditorShell, OpeningTheWindowSendsNoTextChange)

@@ -57,7 +57,7 @@ TEST (ChordEditDraft, AnEditIsPreviewedAndUndoReopensTheEarlierChord)
 
     window.clickRoot ("D");
     EXPECT_EQ (window.shown(), "C D G Am");
-    EXPECT_EQ (symbolsOf (probe.pianoRoll().getChords()), juce::StringArray ("C", "D", "G", "Am"));
+    EXPECT_EQ (symbolsOf (probe.pianoRoll().chords), juce::StringArray ("C", "D", "G", "Am"));
     EXPECT_EQ (probe.pianoRoll().previewLayerNotes.size(), 4u);
     EXPECT_EQ (probe.progressionStrip().chordTimings.size(), 4u);
     EXPECT_EQ (probe.draftUndoSteps(), 1u);
@@ -134,7 +134,7 @@ TEST (ChordEditDraft, RemovingTheLastChordLeavesAnEmptyDraftThatApplyCommits)
     EXPECT_TRUE (probe.draftActive());
     EXPECT_EQ (probe.draftText(), "");
     EXPECT_TRUE (probe.progressionStrip().tokens.empty());
-    EXPECT_TRUE (probe.pianoRoll().getChords().empty());
+    EXPECT_TRUE (probe.pianoRoll().chords.empty());
     EXPECT_TRUE (window.popover().isVisible());
     EXPECT_FALSE (window.popover().hasToken) << "the popover shows its empty state";
     EXPECT_EQ (window.popover().editIndex, -1);
@@ -165,7 +165,7 @@ TEST (ChordEditDraft, CancelShowsTheCompiledChordsAgain)
 
     EXPECT_FALSE (probe.draftActive());
     EXPECT_EQ (window.shown(), "C F G Am");
-    EXPECT_EQ (symbolsOf (probe.pianoRoll().getChords()), symbolsOf (compiled));
+    EXPECT_EQ (symbolsOf (probe.pianoRoll().chords), symbolsOf (compiled));
     EXPECT_TRUE (probe.pianoRoll().previewLayerNotes.empty());
     EXPECT_EQ (probe.progressionStrip().chordTimings.size(), compiled.size());
     EXPECT_EQ (window.stored(), "C F G Am");

@@ -275,13 +275,13 @@ TEST (EditorCallbacks, TheAddColumnTipClearsOnlyItself)
     auto& roll = open.probe.pianoRoll();
     auto& tip = open.probe.dockTipLabel();
 
-    roll.onAddColumnHover (true);
+    roll.onAddChordHoverChanged (true);
     EXPECT_EQ (tip.getText(), "Add chord at end");
-    roll.onAddColumnHover (false);
+    roll.onAddChordHoverChanged (false);
     EXPECT_TRUE (tip.getText().isEmpty());
 
     tip.setText ("Drag to set Body voicing", juce::dontSendNotification);
-    roll.onAddColumnHover (false);
+    roll.onAddChordHoverChanged (false);
     EXPECT_EQ (tip.getText(), "Drag to set Body voicing");
 }
 

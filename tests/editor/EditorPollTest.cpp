@@ -427,7 +427,7 @@ TEST (EditorPoll, AnIdleTickRepaintsAndAllocatesNothing)
     open.tick();
 
     const auto syncs = open.editor->getSyncCount();
-    const auto chords = symbolsOf (open.probe->pianoRoll().getChords());
+    const auto chords = symbolsOf (open.probe->pianoRoll().chords);
     const auto tokens = open.probe->progressionStrip().tokens.size();
     const auto status = open.status();
     repaints->requests = 0;
@@ -445,7 +445,7 @@ TEST (EditorPoll, AnIdleTickRepaintsAndAllocatesNothing)
 
     EXPECT_EQ (repaints->requests, 0);
     EXPECT_EQ (open.editor->getSyncCount(), syncs);
-    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().getChords()), chords);
+    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().chords), chords);
     EXPECT_EQ (open.probe->progressionStrip().tokens.size(), tokens);
     EXPECT_EQ (open.status(), status);
 
@@ -489,7 +489,7 @@ TEST (EditorPoll, ThePianoRollShowsTheViewedSectionWhileAnotherPlays)
     const auto viewed = open.processor.getActiveBank()->snapshotFor (1);
     ASSERT_NE (viewed, nullptr);
     EXPECT_EQ (open.probe->pianoRoll().shownSnapshot, viewed);
-    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().getChords()), juce::StringArray ("Am", "F", "Dm"));
+    EXPECT_EQ (symbolsOf (open.probe->pianoRoll().chords), juce::StringArray ("Am", "F", "Dm"));
     EXPECT_EQ (open.probe->progressionStrip().chordTimings.size(), 3u);
 }
 

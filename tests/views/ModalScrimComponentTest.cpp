@@ -1,7 +1,6 @@
 #include "kit/theme/ThemeState.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "views/ModalScrimComponent.h"
-#include "views/PianoRollComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +48,4 @@ TEST (ModalScrim, DimsInTheThemesVeilAndAlwaysCatchesClicks)
         scrim.mouseDown (press);
         EXPECT_EQ (clicks, 1);
     }
-}
-
-TEST (PianoRollBars, BarCountsReadAsTheUserWritesThem)
-{
-    const struct { double bars; const char* text; } cases[] {
-        { 0.0, "0 bars" }, { 1.0, "1 bar" }, { 2.0, "2 bars" }, { 2.5, "2.5 bars" }, { 0.25, "0.25 bars" }, { 12.125, "12.125 bars" },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (PianoRollComponent::formatBarsForDisplay (c.bars), c.text) << c.bars;
 }

@@ -5,6 +5,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditVocabularyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionStripComponentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PianoRollComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgressionUndoRedoHistoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionRowComponentTest.cpp)

@@ -74,7 +74,8 @@ TEST (HostShot, WindowShowsTheCanvasInTheThemeAskedFor)
         EXPECT_EQ (picture.getWidth(), 600);
         EXPECT_EQ (picture.getHeight(), 860);
 
-        for (const auto point : { juce::Point<int> (300, 400), juce::Point<int> (5, 5), juce::Point<int> (590, 60) })
+        // Points the panels and the piano roll leave bare.
+        for (const auto point : { juce::Point<int> (5, 400), juce::Point<int> (5, 5), juce::Point<int> (590, 60) })
             EXPECT_EQ (picture.getPixelAt (point.x, point.y).getARGB(), c.blankCanvas) << c.arguments.joinIntoString (" ") << " at " << point.toString();
     }
 }
@@ -102,7 +103,8 @@ TEST (HostShot, TheWindowTakesTheScaleAskedForAndDrawsWithAndWithoutOpenGL)
         ASSERT_TRUE (picture.isValid()) << trace;
         EXPECT_EQ (picture.getWidth(), c.width) << trace;
         EXPECT_EQ (picture.getHeight(), c.height) << trace;
-        EXPECT_EQ (picture.getPixelAt (c.width / 2, c.height / 2).getARGB(), 0xff1e1e2e) << trace << ": the canvas is drawn";
+        // Halfway down the left margin, beside the piano roll.
+        EXPECT_EQ (picture.getPixelAt (c.width / 120, c.height / 2).getARGB(), 0xff1e1e2e) << trace << ": the canvas is drawn";
     }
 }
 
@@ -151,7 +153,7 @@ TEST (HostShot, TheLightAndDarkLooksPaintCanvasPanelsAndTheSelectedTab)
         const auto picture = takeShot ({ "--state", CADRELLE_DEMO_SONG, "--theme", c.theme }, scratch.base.getChildFile ("look.png"));
         ASSERT_TRUE (picture.isValid()) << c.theme;
 
-        EXPECT_EQ (picture.getPixelAt (300, 600).getARGB(), c.canvas) << c.theme << ": canvas";
+        EXPECT_EQ (picture.getPixelAt (5, 600).getARGB(), c.canvas) << c.theme << ": canvas beside the piano roll";
         EXPECT_EQ (picture.getPixelAt (15, 185).getARGB(), c.panel) << c.theme << ": sections panel";
         EXPECT_EQ (picture.getPixelAt (300, 281).getARGB(), c.panel) << c.theme << ": arrangement panel";
         // The bar at the left edge of the selected Body tab, in the voice's colour.
