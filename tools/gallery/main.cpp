@@ -1,6 +1,7 @@
 #include "ChipsPicture.h"
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
+#include "PianoRollPicture.h"
 #include "ProgressionStripPicture.h"
 #include "SectionDialogsPicture.h"
 #include "SectionRowPicture.h"
@@ -10,6 +11,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -22,6 +24,7 @@ namespace
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery chips [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
+        "       cadrelle-gallery piano-roll [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "       cadrelle-gallery progression-strip [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "\n"
         "  palettes         every theme appearance: its id and its 26 colours\n"
@@ -34,6 +37,9 @@ namespace
         "                   (following the song scale, then with its own) on the editor's canvas\n"
         "  chips            the chord edit popover's quiet chips in each state and its length\n"
         "                   steps, at a scale of 1 or 2\n"
+        "  piano-roll       the piano roll's faces: a progression with selected, hovered and marked\n"
+        "                   chords, a rest, ties and the playhead, in the Body output mode, for a sync\n"
+        "                   follower, and the three empty faces, at a scale of 1 or 2\n"
         "  progression-strip\n"
         "                   the progression strip at 560 x 46: empty with its hint; chips selected,\n"
         "                   hovered, resting, a rest, unstructured, narrow and wide; a sync\n"
@@ -65,6 +71,43 @@ namespace
         return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
+    struct Options
+    {
+        int scale = 1;
+        juce::String updateVersion;
+    };
+
+    /** One picture the gallery draws, and the options it takes besides --out. */
+    struct Picture
+    {
+        const char* command;
+        bool takesTheme, takesScale, takesUpdate;
+        std::function<juce::Image (varnik::theme::Selection, const Options&)> render;
+    };
+
+    const Picture* findPicture (const juce::String& command)
+    {
+        using namespace CadrelleGallery;
+        using Selection = varnik::theme::Selection;
+
+        static const Picture pictures[] {
+            { "palettes", false, false, false, [] (Selection, const Options&) { return renderPalettes(); } },
+            { "theme-picker", true, false, false, [] (Selection theme, const Options&) { return renderThemePicker (theme); } },
+            { "help-dialog", true, false, true, [] (Selection theme, const Options& o) { return renderHelpDialog (theme, o.updateVersion); } },
+            { "section-row", true, false, false, [] (Selection theme, const Options&) { return renderSectionRow (theme); } },
+            { "section-dialogs", true, false, false, [] (Selection theme, const Options&) { return renderSectionDialogs (theme); } },
+            { "chips", true, true, false, [] (Selection theme, const Options& o) { return renderChips (theme, o.scale); } },
+            { "piano-roll", true, true, false, [] (Selection theme, const Options& o) { return renderPianoRoll (theme, o.scale); } },
+            { "progression-strip", true, true, false, [] (Selection theme, const Options& o) { return renderProgressionStrip (theme, o.scale); } },
+        };
+
+        for (const auto& picture : pictures)
+            if (command == picture.command)
+                return &picture;
+
+        return nullptr;
+    }
+
     int fail (const juce::String& message)
     {
         std::cerr << "cadrelle-gallery: " << message << "\n\n" << usage;
@@ -75,33 +118,33 @@ namespace
 int main (int argc, char* argv[])
 {
     const juce::StringArray arguments (argv + 1, argc - 1);
-    const auto command = arguments[0];
+    const auto* picture = findPicture (arguments[0]);
+
+    if (picture == nullptr)
+        return fail ("unknown command '" + arguments[0] + "'");
+
     juce::String out;
     juce::String theme = "catppuccin";
-    juce::String updateVersion;
-    int scale = 1;
+    Options options;
 
     for (int i = 1; i < arguments.size(); i += 2)
     {
         if (i + 1 >= arguments.size())
             return fail ("option '" + arguments[i] + "' needs a value");
 
+        const auto& value = arguments[i + 1];
+
         if (arguments[i] == "--out")
-            out = arguments[i + 1];
-        else if (arguments[i] == "--theme" && (command == "theme-picker" || command == "help-dialog" || command == "section-row" || command == "section-dialogs" || command == "chips"
-                                                 || command == "progression-strip"))
-            theme = arguments[i + 1];
-        else if (arguments[i] == "--update" && command == "help-dialog")
-            updateVersion = arguments[i + 1];
-        else if (arguments[i] == "--scale" && (command == "chips" || command == "progression-strip") && (arguments[i + 1] == "1" || arguments[i + 1] == "2"))
-            scale = arguments[i + 1].getIntValue();
+            out = value;
+        else if (arguments[i] == "--theme" && picture->takesTheme)
+            theme = value;
+        else if (arguments[i] == "--update" && picture->takesUpdate)
+            options.updateVersion = value;
+        else if (arguments[i] == "--scale" && picture->takesScale && (value == "1" || value == "2"))
+            options.scale = value.getIntValue();
         else
             return fail ("unknown option '" + arguments[i] + "'");
     }
-
-    if (command != "palettes" && command != "theme-picker" && command != "help-dialog" && command != "section-row"
-        && command != "section-dialogs" && command != "chips" && command != "progression-strip")
-        return fail ("unknown command '" + command + "'");
 
     if (out.isEmpty())
         return fail ("--out FILE.png is required");
@@ -113,13 +156,7 @@ int main (int argc, char* argv[])
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
-    const auto image = command == "palettes"          ? CadrelleGallery::renderPalettes()
-                       : command == "theme-picker"    ? CadrelleGallery::renderThemePicker (*selection)
-                       : command == "section-row"     ? CadrelleGallery::renderSectionRow (*selection)
-                       : command == "section-dialogs" ? CadrelleGallery::renderSectionDialogs (*selection)
-                       : command == "chips"           ? CadrelleGallery::renderChips (*selection, scale)
-                       : command == "progression-strip" ? CadrelleGallery::renderProgressionStrip (*selection, scale)
-                                                      : CadrelleGallery::renderHelpDialog (*selection, updateVersion);
+    const auto image = picture->render (*selection, options);
 
     if (! writePng (image, file))
     {
