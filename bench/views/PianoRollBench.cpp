@@ -1,0 +1,120 @@
+#include "editor/PlayheadAnimation.h"
+#include "processor/CadrelleProcessor.h"
+#include "processor/compiler/SectionCompilation.h"
+#include "views/PianoRollComponent.h"
+
+#include <benchmark/benchmark.h>
+
+// The roll repaints whole on every change of hover, selection or chords, and in two narrow strips
+// on every playhead frame; it hit-tests on every mouse move. Targets: a full paint of a 64-chord
+// section at 580 x 510 under 4 ms at scale 1 and under 12 ms at scale 2; a playhead frame under
+// 0.3 ms; a hit test among 256 chords under 1 us.
+namespace
+{
+    /** A section of the given number of chords from a mix of qualities and lengths, compiled as
+        the processor compiles it, with Shimmer on so that every layer has notes.
+    */
+    Compiled::SnapshotPtr compiledSection (int numChords)
+    {
+        const char* chords[] = { "Cmaj7:1", "Am7:0.5", "Dm9:1", "G13:2", "Em7b5:0.5", "A7b9:1", "Fmaj9#11:1", "G7sus4:1" };
+        juce::StringArray tokens;
+
+        for (int i = 0; i < numChords; ++i)
+            tokens.add (chords[i % 8]);
+
+        SectionMode::SectionData section;
+        section.progression = tokens.joinIntoString (" ");
+        section.shimmerTopNote = true;
+        section.bassLegato = true;
+        return SectionCompiler::compileSnapshot (section, "1", 0, nullptr).first;
+    }
+
+    /** The roll as the editor shows a section: sized to its viewport, one chord selected, one
+        hovered, one outside the key, the playhead running.
+    */
+    struct ShownSection
+    {
+        explicit ShownSection (int numChords)
+            : snapshot (compiledSection (numChords))
+        {
+            roll.setBounds (0, 0, 580, 510);
+            roll.fitHeight = 510;
+            roll.showAddChordColumn = true;
+            roll.shownSnapshot = snapshot;
+            roll.setChords (snapshot->parsedChords);
+            roll.chordInfos.resize (roll.chords.size(), { {}, "ii", {}, 1 });
+            roll.chordInfos[3].scaleFit = 2;
+            roll.selectedChordIndex = 1;
+            roll.hoveredChordIndex = 5;
+            roll.playheadBars = 2.5;
+        }
+
+        Compiled::SnapshotPtr snapshot;
+        CadrelleProcessor processor;
+        PianoRollComponent roll { processor };
+    };
+
+    void pianoRollFullPaint (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        ShownSection shown ((int) state.range (1));
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (580 * scale), juce::roundToInt (510 * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            shown.roll.paint (g);
+        }
+    }
+
+    void pianoRollPlayheadFrame (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        ShownSection shown (64);
+        juce::Image image (juce::Image::ARGB, 580, 510, true);
+        {
+            juce::Graphics g (image);
+            shown.roll.paint (g); // records the geometry the strips are placed by
+        }
+
+        const auto& roll = shown.roll;
+        const PlayheadAnimation::Geometry geometry { roll.playheadOriginX, roll.pixelsPerBar, roll.totalBars, roll.playheadGeometryValid };
+        double bars = 2.5;
+
+        for (auto _ : state)
+        {
+            const auto next = bars + 0.01;
+            juce::RectangleList<int> strips;
+
+            for (const auto& area : PlayheadAnimation::repaintAreas (geometry, roll.getLocalBounds(), bars, next))
+                strips.addWithoutMerging (area);
+
+            shown.roll.playheadBars = next;
+            juce::Graphics g (image);
+            g.reduceClipRegion (strips);
+            shown.roll.paint (g);
+            bars = next < roll.totalBars ? next : 0.0;
+        }
+    }
+
+    void pianoRollHitTest (benchmark::State& state)
+    {
+        const auto snapshot = compiledSection (256);
+        const auto& chords = snapshot->parsedChords;
+        int x = 0;
+
+        for (auto _ : state)
+        {
+            // What a mouse event costs the roll: the scale, then the search.
+            const auto horizontal = PianoRollGeometry::horizontalOf (chords, 580, true);
+            benchmark::DoNotOptimize (PianoRollGeometry::chordAt (chords, horizontal, { x, 200 }));
+            x = (x + 37) % 580;
+        }
+    }
+
+    BENCHMARK (pianoRollFullPaint)->ArgNames ({ "scale", "chords" })->Args ({ 1, 64 })->Args ({ 2, 64 })->Args ({ 1, 16 })->Args ({ 2, 16 })->Unit (benchmark::kMillisecond);
+    BENCHMARK (pianoRollPlayheadFrame)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (pianoRollHitTest)->Unit (benchmark::kNanosecond);
+}
