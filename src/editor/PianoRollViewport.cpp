@@ -30,7 +30,7 @@ void CadrelleEditor::PianoRollViewport::paintOverChildren (juce::Graphics& g)
     const auto outlined = palette.surface2.getAlpha() != 0;
     const auto frame = frameOf (*this, outlined);
 
-    // The roll is square; the corners outside the frame are painted over in the panel's colour.
+    // The roll is square; the corners outside the frame are painted over in the canvas colour.
     juce::Path corners;
     corners.addRectangle (getLocalBounds().toFloat());
     corners.addRoundedRectangle (frame, frameCorner);

@@ -257,3 +257,25 @@ TEST_F (CadrelleEditorLayout, DialogsStackAboveThePanelsTheyInterrupt)
     editor->layoutChildren();
     EXPECT_FALSE (probe->scrim().isVisible());
 }
+
+TEST_F (CadrelleEditorLayout, ThePianoRollSpansItsViewportAndOnlyItsPitchRowsScroll)
+{
+    openWithBpm ("96 BPM");
+    probe->popover().setVisible (true);
+    editor->layoutChildren();
+
+    auto& roll = probe->pianoRoll();
+    auto& viewport = dynamic_cast<juce::Viewport&> (*probe->child ("viewport"));
+    EXPECT_EQ (roll.getBounds(), Rect (0, 0, 580, 331)) << "a roll of few rows stretches to the view";
+    EXPECT_FALSE (viewport.getVerticalScrollBar().isVisible());
+
+    // Notes five octaves apart need more rows than the view holds.
+    roll.chords = { ChordData { "C", 0.0, 512.0, {}, {}, "C", true } };
+    roll.previewLayerNotes = { { std::vector<int> { 30 }, std::vector<int> { 100 }, std::vector<int>() } };
+    roll.recalculateSize();
+
+    EXPECT_EQ (roll.getBounds(), Rect (0, 0, 570, 678)) << "the scroll bar takes its width from the roll";
+    EXPECT_TRUE (viewport.getVerticalScrollBar().isVisible());
+    EXPECT_FALSE (viewport.getHorizontalScrollBar().isVisible());
+    EXPECT_FALSE (viewport.canScrollHorizontally());
+}
