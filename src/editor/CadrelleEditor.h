@@ -382,16 +382,36 @@ private:
     void refreshMidiExportTooltips();
     void updateSyncModeButtons (InstanceSync::Mode mode);
     void refreshProgressionStrip (const juce::String& progression);
-    void refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>& tokens);
-    void handleChordTimelinePress (int index, juce::Component* source, juce::Point<int> position);
-    void handleChordTimelineDrag (int index, juce::Component* source, juce::Point<int> position);
-    void handleChordTimelineRelease (int index, juce::Component* source, juce::Point<int> position);
+
+    // The chord timeline (CadrelleEditorTimeline.cpp): one hover for both views, a click or a
+    // hold on a chord, its preview, and the timeline menu.
     void setChordTimelineHoverIndex (int index, ChordTimelineHoverSource source);
+    void handleChordTimelinePress (int index, juce::Component* view, juce::Point<int> position);
+    void handleChordTimelineDrag (juce::Component* view, juce::Point<int> position);
+    void handleChordTimelineRelease (juce::Component* view);
+    void selectChordTimelineIndex (int index);
+    void showChordTimelineContextMenu (int index, juce::Component* view, juce::Point<int> screenPosition);
+    juce::PopupMenu makeChordTimelineMenu (int index) const;
+    void handleChordTimelineMenuChoice (int index, int choice);
+    void removeAllChordsFromDraft();
+    void setStripSelection (int index);
+    void sendPreviewStop();
+
+    /** Ends a press on a chord: the hold timer, and the chord a hold made sound. */
+    void endChordPress();
+    ProgressionStripComponent* asStrip (juce::Component* view) noexcept;
+
+    // Texts above the roll's chords (CadrelleEditorChordInfos.cpp).
+    void refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>& tokens);
+
+    // Opening the chord edit popover (CadrelleEditorChordEditOpening.cpp).
     void openChordEditorForIndex (int index);
     void openChordEditorForAppend();
     void openChordEditorForInsert (int index, bool before);
-    void showChordTimelineContextMenu (int index, juce::Component* source, juce::Point<int> position);
-    void selectChordTimelineIndex (int index);
+    EditableProgressionToken makeDefaultAddToken() const;
+    std::vector<EditableProgressionToken> beginChordEditOpening();
+    void openChordEditorOn (std::vector<EditableProgressionToken> tokens, int index, const EditableProgressionToken& token,
+                            int contextIndex, bool replacesChord, bool insert);
     void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
 
     // The chord-edit draft (CadrelleEditorChordEditDraft.cpp, its history in
@@ -420,14 +440,18 @@ private:
     void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord);
     void animatePlayhead();
 
+    /** The running press on a chord of either timeline view. */
     struct ChordPress
     {
         int index = -1;
-        juce::Component* source = nullptr;
+        juce::Component* view = nullptr;
         juce::Point<int> position;
         bool active = false;
-        bool holdFired = false;
+        bool holdPreviewSounding = false;
+        bool moved = false;
     };
+
+    inline static const juce::String chordHoverTip { "Click to edit; hold to preview" };
 
     /** The processor values the poll last showed; a widget is written only when its value
         moved away from this.

@@ -84,16 +84,6 @@ void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode 
 
 void CadrelleEditor::refreshMidiExportTooltips() {}
 
-void CadrelleEditor::refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>&) {}
-void CadrelleEditor::handleChordTimelinePress (int, juce::Component*, juce::Point<int>) {}
-void CadrelleEditor::handleChordTimelineDrag (int, juce::Component*, juce::Point<int>) {}
-void CadrelleEditor::handleChordTimelineRelease (int, juce::Component*, juce::Point<int>) {}
-void CadrelleEditor::setChordTimelineHoverIndex (int, ChordTimelineHoverSource) {}
-void CadrelleEditor::openChordEditorForIndex (int) {}
-void CadrelleEditor::openChordEditorForAppend() {}
-void CadrelleEditor::openChordEditorForInsert (int, bool) {}
-void CadrelleEditor::showChordTimelineContextMenu (int, juce::Component*, juce::Point<int>) {}
-void CadrelleEditor::selectChordTimelineIndex (int) {}
 void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
 
 void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}

@@ -31,8 +31,8 @@ void CadrelleEditor::connectControlCallbacks()
 void CadrelleEditor::connectProgressionCallbacks()
 {
     progressionStrip.onChordPressed = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
-    progressionStrip.onChordDragged = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
-    progressionStrip.onChordReleased = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    progressionStrip.onChordDragged = [this] (int, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (c, p); };
+    progressionStrip.onChordReleased = [this] (int, juce::Component* c, juce::Point<int>) { handleChordTimelineRelease (c); };
     progressionStrip.onHoverChanged = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::strip); };
     progressionStrip.onChordActivated = [this] (int i) { openChordEditorForIndex (i); };
     progressionStrip.onContextMenuRequested = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
@@ -129,8 +129,8 @@ void CadrelleEditor::connectPianoRollCallbacks()
     showPlayingSectionButton.onClick = [this] { selectSectionFromUi (processorRef.getActiveSectionIndex()); };
 
     pianoRoll.onChordPressed = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
-    pianoRoll.onChordDragged = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (i, c, p); };
-    pianoRoll.onChordReleased = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelineRelease (i, c, p); };
+    pianoRoll.onChordDragged = [this] (int, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (c, p); };
+    pianoRoll.onChordReleased = [this] (int, juce::Component* c, juce::Point<int>) { handleChordTimelineRelease (c); };
     pianoRoll.onHoverChanged = [this] (int i) { setChordTimelineHoverIndex (i, ChordTimelineHoverSource::pianoRoll); };
     pianoRoll.onContextMenuRequested = [this] (int i, juce::Component* c, juce::Point<int> p) { showChordTimelineContextMenu (i, c, p); };
     pianoRoll.onEmptyRollClicked = [this] { openChordEditorForAppend(); };

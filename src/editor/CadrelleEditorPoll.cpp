@@ -11,7 +11,6 @@
 namespace
 {
     constexpr int leaderCheckIntervalMs = 250;
-    const juce::String chordHoverTip { "Click to edit; hold to preview" };
 }
 
 using SectionMode::clampSelection;
@@ -40,8 +39,6 @@ void CadrelleEditor::advanceSuggestionAudition()
     processorRef.previewArrangementChannelNotes (step.layerNotes, 100);
     startTimer (4, step.durationMs);
 }
-
-void CadrelleEditor::runChordHold() {}
 
 bool CadrelleEditor::hasActiveExternalLeaderThrottled()
 {

@@ -4,6 +4,8 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraft.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditOpening.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordInfos.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraftHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
@@ -16,5 +18,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSectionActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTimeline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimation.cpp)

@@ -102,11 +102,13 @@ juce::String ProgressionStripComponent::lengthTextForBars (float bars)
 
 float ProgressionStripComponent::durationBarsForToken (int index) const
 {
-    if (! juce::isPositiveAndBelow (index, tokens.size()))
-        return 1.0f;
+    return juce::isPositiveAndBelow (index, tokens.size()) ? barsForDuration (tokens[(size_t) index].duration) : 1.0f;
+}
 
+float ProgressionStripComponent::barsForDuration (const juce::String& duration)
+{
     // Read in place: the layout asks for every token on every paint and mouse event.
-    const auto text = tokens[(size_t) index].duration.getCharPointer().findEndOfWhitespace();
+    const auto text = duration.getCharPointer().findEndOfWhitespace();
 
     if (*text != 'T' && *text != 't')
     {

@@ -45,6 +45,11 @@ public:
     */
     float durationBarsForToken (int index) const;
 
+    /** A written length in bars: a tick count after "T" (at least a quarter bar), else the
+        number, anything unreadable or not positive counting as one bar.
+    */
+    static float barsForDuration (const juce::String& duration);
+
     /** Rebuilds chipBounds, layoutArea and pixelsPerBar from the tokens, timings and size. */
     void recalculateLayout() const;
 

@@ -104,6 +104,23 @@ public:
     size_t draftUndoSteps() const { return editor.chordEditUndoSnapshots.size(); }
     size_t draftRedoSteps() const { return editor.chordEditRedoSnapshots.size(); }
 
+    // The timeline's gestures, as the views report them.
+    void hoverChord (int index, int source) { editor.setChordTimelineHoverIndex (index, (CadrelleEditor::ChordTimelineHoverSource) source); }
+    void pressChord (int index, juce::Component& view, juce::Point<int> position) { editor.handleChordTimelinePress (index, &view, position); }
+    void dragChord (juce::Component& view, juce::Point<int> position) { editor.handleChordTimelineDrag (&view, position); }
+    void releaseChord (juce::Component& view) { editor.handleChordTimelineRelease (&view); }
+    void fireChordHold() { editor.timerCallback (3); }
+    bool isChordHoldPending() const { return editor.isTimerRunning (3); }
+    void previewChord (int index) { editor.selectChordTimelineIndex (index); }
+    juce::PopupMenu chordTimelineMenu (int index) const { return editor.makeChordTimelineMenu (index); }
+    void chooseFromChordTimelineMenu (int index, int item) { editor.handleChordTimelineMenuChoice (index, item); }
+    void openChordTimelineMenu (int index) { editor.showChordTimelineContextMenu (index, &editor.pianoRoll, {}); }
+
+    /** Closes every open menu; true when one was open. */
+    static bool dismissMenus() { return juce::PopupMenu::dismissAllActiveMenus(); }
+    void refreshChordInfos (const std::vector<EditableProgressionToken>& tokens) { editor.refreshPianoRollChordInfos (tokens); }
+    auto& hoveredChordLabel() { return editor.pianoRollHintLabel; }
+
     /** Every child the layout places, by a name for failure messages. */
     juce::Component* child (const juce::String& name);
 
