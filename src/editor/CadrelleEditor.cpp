@@ -156,7 +156,10 @@ CadrelleEditor::~CadrelleEditor()
     openGLRendering.reset();
     themeMenu.reset();
 
+    // A chord held or auditioned when the window closes must not keep sounding.
+    endChordPress();
     stopSuggestionAudition();
+    sendPreviewStop();
     midiFileSaveController.cancel();
     removeMouseListener (keyboardFocusMouseListener.get());
 

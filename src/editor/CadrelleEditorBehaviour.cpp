@@ -14,7 +14,47 @@ juce::String recommendedBpmContextText (const juce::String& bpm)
     return bpm.trim();
 }
 
-void CadrelleEditor::updateSharedEditingControlsForSyncMode() {}
+void CadrelleEditor::updateSharedEditingControlsForSyncMode()
+{
+    const auto follower = isFollower();
+
+    // A follower's timeline shows its leader's song: no hover, no clicks, dimmed.
+    if (progressionStrip.editingEnabled == follower)
+    {
+        progressionStrip.editingEnabled = ! follower;
+
+        if (follower)
+            progressionStrip.hoveredChordIndex = progressionStrip.selectedChordIndex = -1;
+    }
+
+    progressionStrip.repaint();
+
+    if (pianoRoll.editingEnabled == follower)
+    {
+        pianoRoll.editingEnabled = ! follower;
+
+        if (follower)
+        {
+            if (pianoRoll.addChordColumnHovered)
+            {
+                pianoRoll.addChordColumnHovered = false;
+
+                if (pianoRoll.onAddChordHoverChanged != nullptr)
+                    pianoRoll.onAddChordHoverChanged (false);
+            }
+
+            pianoRoll.hoveredChordIndex = pianoRoll.selectedChordIndex = -1;
+        }
+
+        pianoRoll.repaint();
+    }
+
+    for (auto* view : std::initializer_list<juce::Component*> { &progressionStrip, &sectionRow })
+    {
+        view->setInterceptsMouseClicks (! follower, ! follower);
+        view->setAlpha (follower ? 0.55f : 1.0f);
+    }
+}
 void CadrelleEditor::refreshUpdateStatus()
 {
     applyHelpButtonColours();

@@ -147,11 +147,28 @@ void CadrelleEditor::connectPianoRollCallbacks()
 
     pianoRoll.onSizeChanged = [this]
     {
-        // The whole progression fits across, so only the pitch rows scroll; a short roll stretches to the view.
+        // The whole progression fits across, so only the pitch rows scroll; a short roll
+        // stretches to the view, and a view kept at the bottom stays there.
         const auto viewHeight = pianoRollViewport.getHeight();
-        const auto scrollBar = pianoRoll.getHeight() > viewHeight ? pianoRollViewport.getScrollBarThickness() : 0;
-        pianoRoll.setSize (juce::jmax (pianoRollViewport.getWidth() - scrollBar, 0), juce::jmax (pianoRoll.getHeight(), viewHeight));
-        pianoRollViewport.resized();
+        const auto rollHeight = pianoRoll.getHeight();
+        const auto viewY = pianoRollViewport.getViewPositionY();
+        const auto overflow = rollHeight > viewHeight;
+        const auto atEnd = viewY >= juce::jmax (rollHeight - viewHeight, 0) - 2;
+        const auto width = juce::jmax (pianoRollViewport.getWidth() - (overflow ? pianoRollViewport.getScrollBarThickness() : 0), 0);
+
+        if (progressionStrip.timelineWidth != width)
+        {
+            progressionStrip.timelineWidth = width;
+            progressionStrip.repaint();
+        }
+
+        const auto height = juce::jmax (rollHeight, viewHeight);
+
+        if (width > 0)
+            pianoRoll.setSize (width, height);
+
+        const auto lowest = juce::jmax (height - viewHeight, 0);
+        pianoRollViewport.setViewPosition (0, ! overflow || atEnd ? lowest : juce::jlimit (0, lowest, viewY));
         pianoRollTitleLabel.setText ("Piano Roll | " + PianoRollComponent::formatBarsForDisplay (pianoRoll.getTotalBars()), juce::dontSendNotification);
     };
 }

@@ -199,11 +199,8 @@ void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
     processorRef.readStoredState ([&progression] (const CadrelleProcessor::PersistentState& state) { progression = state.progression; });
     refreshProgressionStrip (progression);
 
-    pianoRoll.setChords (processorRef.getChords());
-    progressionStrip.chordTimings = ProgressionStripComponent::timingsOf (pianoRoll.chords);
-    progressionStrip.repaint();
-    pianoRoll.recalculateSize();
-    pianoRoll.repaint();
+    // The compiled chords of the section on screen, as the poll shows them.
+    feedTimelineViews();
     setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
 }
 
@@ -263,6 +260,8 @@ void CadrelleEditor::showDraftPreview (const std::vector<EditableProgressionToke
     chordEditPreviewChords = std::move (rendered.chords);
     chordEditPreviewLayerNotes = std::move (rendered.channelNotes);
 
+    // The views now show the draft: the next feed of compiled chords must replace it.
+    lastTimelineFeed.draftShown = true;
     pianoRoll.setChords (chordEditPreviewChords);
     pianoRoll.previewLayerNotes = chordEditPreviewLayerNotes;
     pianoRoll.recalculateSize();

@@ -1,4 +1,5 @@
 #include "PianoRollComponent.h"
+#include "MenuClick.h"
 
 #include "processor/CadrelleProcessor.h"
 
@@ -74,7 +75,7 @@ void PianoRollComponent::mouseDown (const juce::MouseEvent& e)
     const auto point = e.getPosition();
     const auto index = chordAt (point);
 
-    if (e.mods.isPopupMenu())
+    if (isMenuClick (e.mods))
     {
         if (onContextMenuRequested != nullptr)
             onContextMenuRequested (index, this, e.getScreenPosition());

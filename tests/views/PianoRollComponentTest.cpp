@@ -366,7 +366,6 @@ TEST (PianoRollMouse, HoverReportsChordsAndTheAddChordColumnOnceEach)
 TEST (PianoRollMouse, PressesReachTheirCallbackByPlace)
 {
     const auto ctrlClick = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
-    const auto ctrlClickIsMenu = ctrlClick.isPopupMenu(); // Control-click opens menus only on the Mac
 
     // The roll lies at (30, 40) of the screen: a menu is placed on the screen, a press within the roll.
     const struct { const char* name; float x, y; juce::ModifierKeys mods; Events events; juce::Point<int> reported; } cases[] {
@@ -375,7 +374,7 @@ TEST (PianoRollMouse, PressesReachTheirCallbackByPlace)
         { "the add-chord column", 560, 100, juce::ModifierKeys::leftButtonModifier, { "add" }, {} },
         { "a right click", 300, 100, juce::ModifierKeys::rightButtonModifier, { "menu 2" }, { 330, 140 } },
         { "a right click on the column", 560, 100, juce::ModifierKeys::rightButtonModifier, { "menu -1" }, { 590, 140 } },
-        { "a control click", 200, 100, ctrlClick, { ctrlClickIsMenu ? "menu 1" : "pressed 1" }, ctrlClickIsMenu ? juce::Point<int> (230, 140) : juce::Point<int> (200, 100) },
+        { "a control click", 200, 100, ctrlClick, { "menu 1" }, { 230, 140 } },
     };
 
     for (const auto& c : cases)
