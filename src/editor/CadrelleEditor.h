@@ -211,7 +211,6 @@ private:
     void moveChildrenIntoContent();
     void startUp();
     void addDisplayControls();
-    int showPianoRollOutputMode() const;
 
     // Control factories (CadrelleEditorFactories.cpp)
     void show (juce::Component& control);

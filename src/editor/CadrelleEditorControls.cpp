@@ -84,23 +84,7 @@ void CadrelleEditor::configurePianoRoll()
     pianoRollViewport.setScrollBarThickness (10);
 
     // The roll is sized later, by the first layout.
-    pianoRoll.outputLayerMode = showPianoRollOutputMode();
-}
-
-int CadrelleEditor::showPianoRollOutputMode() const
-{
-    if (chordEditPopover.isVisible() || chordEditDraftActive)
-        return 0;
-
-    const auto mode = processorRef.activeOutputLayerMode.load();
-    if (! juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes))
-        return 0;
-
-    const auto includesShimmer = mode == (int) CadrelleProcessor::OutputLayerMode::shimmer
-                              || mode == (int) CadrelleProcessor::OutputLayerMode::bassShimmer
-                              || mode == (int) CadrelleProcessor::OutputLayerMode::bodyShimmer;
-
-    return includesShimmer && ! currentProgressionHasShimmerOutput() ? 0 : mode;
+    pianoRoll.outputLayerMode = pianoRollLayerMode();
 }
 
 void CadrelleEditor::configureStatusLine()

@@ -276,7 +276,7 @@ int CadrelleEditor::pianoRollLayerMode() const
 
     const auto mode = processorRef.activeOutputLayerMode.load();
 
-    if (! juce::isPositiveAndBelow (mode, 7))
+    if (! juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes))
         return 0;
 
     using Mode = CadrelleProcessor::OutputLayerMode;
