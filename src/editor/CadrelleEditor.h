@@ -428,6 +428,9 @@ private:
     void stepChordEditDraftHistory (bool redo);
     void applyChordEditDraftHistorySnapshot (const ChordEditDraftSnapshot& snapshot);
     void deleteChordEditPreviewToken (int index);
+
+    /** After chords left the draft: no chord open, the popover empty, one history step. */
+    void showDraftWithNoChordOpen (const juce::String& statusText);
     void setProgressionFromTokens (std::vector<EditableProgressionToken> tokens, const juce::String& statusText);
     void clearChordEditPreview (bool restoreTimeline);
     void closeChordProgressionEditorForAcceptedState();

@@ -126,6 +126,11 @@ void CadrelleEditor::deleteChordEditPreviewToken (int index)
         return;
 
     chordEditDraftTokens.erase (chordEditDraftTokens.begin() + index);
+    showDraftWithNoChordOpen ("Status: Chord removed from draft");
+}
+
+void CadrelleEditor::showDraftWithNoChordOpen (const juce::String& statusText)
+{
     chordEditTokenOpen = false;
     chordEditDraftChanged = true;
     chordEditInsertAnchor = -1;
@@ -137,7 +142,7 @@ void CadrelleEditor::deleteChordEditPreviewToken (int index)
     setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
     chordEditPopover.openEmptyState();
     commitChordEditDraftHistoryIfChanged();
-    showStatus ("Status: Chord removed from draft", CadrelleUiColours::colorStatusSuccess());
+    showStatus (statusText, CadrelleUiColours::colorStatusSuccess());
     layoutChildren();
 }
 

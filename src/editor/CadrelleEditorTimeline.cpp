@@ -1,7 +1,5 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
-
 #include <cmath>
 
 // The piano roll and the progression strip edit nothing: what their presses, holds, drags,
@@ -283,17 +281,5 @@ void CadrelleEditor::removeAllChordsFromDraft()
         return;
 
     chordEditDraftTokens.clear();
-    chordEditTokenOpen = false;
-    chordEditDraftChanged = true;
-    chordEditInsertAnchor = -1;
-    chordEditInsertBefore = false;
-    renderChordEditPreview();
-    chordEditTokenIndex = -1;
-    chordEditTokenText = {};
-    setTimelineSelection (-1);
-    setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
-    chordEditPopover.openEmptyState();
-    commitChordEditDraftHistoryIfChanged();
-    showStatus ("Status: All chords removed from draft", CadrelleUiColours::colorStatusSuccess());
-    layoutChildren();
+    showDraftWithNoChordOpen ("Status: All chords removed from draft");
 }
