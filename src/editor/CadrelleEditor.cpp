@@ -157,6 +157,7 @@ CadrelleEditor::~CadrelleEditor()
     themeMenu.reset();
 
     // A chord held or auditioned when the window closes must not keep sounding.
+    chordEditPopover.holdToPreviewButton.stopPreview();
     endChordPress();
     stopSuggestionAudition();
     sendPreviewStop();

@@ -296,7 +296,6 @@ private:
     Compiled::SnapshotPtr viewedSectionSnapshot() const;
     int pianoRollLayerMode() const;
     void applyPianoRollLayerMode();
-    void advanceSuggestionAudition();
     void runChordHold();
 
     // Sections (CadrelleEditorSections.cpp)
@@ -366,7 +365,6 @@ private:
     void updateSharedEditingControlsForSyncMode();
     void refreshUpdateStatus();
     void applyHelpButtonColours();
-    void stopSuggestionAudition();
     juce::Colour accentForArrangementVoice (ArrangementVoiceTab tab) const;
     void updateArrangementVoiceTabButtons();
     void syncLegatoButtonFromState (const SectionMode::SectionData& section);
@@ -399,6 +397,11 @@ private:
     /** Ends a press on a chord: the hold timer, and the chord a hold made sound. */
     void endChordPress();
     ProgressionStripComponent* asStrip (juce::Component* view) noexcept;
+
+    // Hearing the edited chord or an idea between its neighbours (CadrelleEditorChordEditAudition.cpp).
+    void auditionChordInContext (int index, const juce::String& tokenText);
+    void advanceSuggestionAudition();
+    void stopSuggestionAudition();
 
     // Texts above the roll's chords (CadrelleEditorChordInfos.cpp).
     void refreshPianoRollChordInfos (const std::vector<EditableProgressionToken>& tokens);

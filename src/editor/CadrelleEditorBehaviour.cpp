@@ -68,14 +68,6 @@ void CadrelleEditor::refreshUpdateStatus()
     }
 }
 
-void CadrelleEditor::stopSuggestionAudition()
-{
-    stopTimer (4);
-    suggestionAuditionSteps.clear();
-    suggestionAuditionStepIndex = 0;
-}
-
-
 void CadrelleEditor::syncLegatoButtonFromState (const SectionMode::SectionData& section)
 {
     const auto legato = selectedVoiceTab == ArrangementVoiceTab::bass   ? section.bassLegato

@@ -85,8 +85,13 @@ void CadrelleEditor::connectChordEditCallbacks()
             selectChordTimelineIndex (chordEditTokenIndex);
     };
 
-    chordEditPopover.onPreviewStop = [this] { stopSuggestionAudition(); };
-    chordEditPopover.onAuditionInContext = [this] (int, const juce::String&) { stopSuggestionAudition(); };
+    chordEditPopover.onPreviewStop = [this]
+    {
+        stopSuggestionAudition();
+        sendPreviewStop();
+    };
+
+    chordEditPopover.onAuditionInContext = [this] (int index, const juce::String& token) { auditionChordInContext (index, token); };
     chordEditPopover.onAuditionStop = [this] { stopSuggestionAudition(); };
     chordEditPopover.onAddAt = [this] (int i, bool before) { openChordEditorForInsert (i, before); };
     chordEditPopover.onRemove = [this] (int i) { deleteChordEditPreviewToken (i); };

@@ -151,11 +151,11 @@ void CadrelleEditor::leaveEditsOfAnotherSection()
         layoutChildren();
     }
 
-    if (! chordEditDraftActive && ! chordEditPopover.isVisible())
+    if (! chordEditDraftActive && ! chordEditPopover.isVisible() && ! progressionPanel.isVisible())
         return;
 
-    clearChordEditPreview (false);
-    chordEditPopover.setVisible (false);
+    // A draft lands only in the section it was opened on.
+    closeChordProgressionEditorForAcceptedState();
     showStatus ("Status: Chord edit closed - the section changed", CadrelleUiColours::colorWarningText());
     layoutChildren();
 }

@@ -27,19 +27,6 @@ void CadrelleEditor::timerCallback (int timerId)
     }
 }
 
-void CadrelleEditor::advanceSuggestionAudition()
-{
-    if (++suggestionAuditionStepIndex >= suggestionAuditionSteps.size())
-    {
-        stopSuggestionAudition();
-        return;
-    }
-
-    const auto& step = suggestionAuditionSteps[suggestionAuditionStepIndex];
-    processorRef.previewArrangementChannelNotes (step.layerNotes, 100);
-    startTimer (4, step.durationMs);
-}
-
 bool CadrelleEditor::hasActiveExternalLeaderThrottled()
 {
     // The leader's record is a file: reading it on every tick would put disk reads into an
@@ -112,7 +99,9 @@ void CadrelleEditor::pollProcessor()
 
     if (const auto applied = processorRef.portableProjectApplyCount.load(); applied != pollCache.projectApplyCount)
     {
+        // A chord edit belongs to the song it was opened on.
         pollCache.projectApplyCount = applied;
+        closeChordProgressionEditorForAcceptedState();
         syncFromProcessor (true);
         showStatus ("Status: Updated by Varnik MCP", CadrelleUiColours::colorAccentText());
     }

@@ -3,6 +3,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorArrangement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditAudition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraft.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditOpening.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordInfos.cpp

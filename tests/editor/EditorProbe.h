@@ -104,6 +104,14 @@ public:
     size_t draftUndoSteps() const { return editor.chordEditUndoSnapshots.size(); }
     size_t draftRedoSteps() const { return editor.chordEditRedoSnapshots.size(); }
 
+    // Opening the chord edit popover as the timeline does, and hearing a chord in its place.
+    void openChordEditor (int index) { editor.openChordEditorForIndex (index); }
+    void openChordEditorAtEnd() { editor.openChordEditorForAppend(); }
+    void openChordEditorBeside (int index, bool before) { editor.openChordEditorForInsert (index, before); }
+    void advanceAudition() { editor.timerCallback (4); }
+    bool isAuditionRunning() const { return editor.isTimerRunning (4); }
+    int auditionStepDurationMs() const { return editor.getTimerInterval (4); }
+
     // The timeline's gestures, as the views report them.
     void hoverChord (int index, int source) { editor.setChordTimelineHoverIndex (index, (CadrelleEditor::ChordTimelineHoverSource) source); }
     void pressChord (int index, juce::Component& view, juce::Point<int> position) { editor.handleChordTimelinePress (index, &view, position); }
