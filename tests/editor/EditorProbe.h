@@ -127,6 +127,7 @@ public:
     /** Closes every open menu; true when one was open. */
     static bool dismissMenus() { return juce::PopupMenu::dismissAllActiveMenus(); }
     void refreshChordInfos (const std::vector<EditableProgressionToken>& tokens) { editor.refreshPianoRollChordInfos (tokens); }
+    void feedTimelineViews() { editor.feedTimelineViews(); }
     auto& hoveredChordLabel() { return editor.pianoRollHintLabel; }
 
     /** Every child the layout places, by a name for failure messages. */

@@ -1,0 +1,196 @@
+#include "editor/CadrelleEditor.h"
+#include "editor/EditorProbe.h"
+#include "processor/CadrelleProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+// What the window hands the chord timeline (the piano roll and the progression strip) on a song
+// of 32 sections of 64 chords each, viewing the first section, driven through the editor's calls
+// without a display. The figures the code aims for:
+//
+//   feed with nothing changed             under 30 us, no repaint
+//   the texts above 256 chords            under 1 ms
+//
+// An idle feed that asks for a repaint redraws the whole roll 30 times a second; the benchmark
+// counts the requests outside its timing and fails when there is one.
+
+namespace
+{
+    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-timeline-app-data");
+
+    constexpr int sectionCount = 32;
+    constexpr int chordsPerSection = 64;
+
+    const juce::StringArray songChords { "C", "Am", "F", "G", "Dm7", "Em", "Fmaj7", "G7" };
+
+    /** Counts the repaint requests that reach the component it is set on; the way up from a child
+        to a window's peer passes through it, so it sees them without a window.
+    */
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++requests; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+        void releaseResources() override {}
+
+        int requests = 0;
+    };
+
+    bool waitForPublishedBank (const CadrelleProcessor& processor)
+    {
+        for (int attempt = 0; attempt < 1000 && processor.isRecompilePending(); ++attempt)
+            juce::Thread::sleep (1);
+
+        return ! processor.isRecompilePending();
+    }
+
+    /** A processor holding the song in C Major, and its window open on the first section with
+        its first polls done. The window is never put on the desktop; it is made visible so that
+        repaint requests travel up to it and are counted.
+    */
+    struct OpenSong
+    {
+        OpenSong()
+        {
+            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("VARNIK_OPENGL", "0", 1);
+            processor = std::make_unique<CadrelleProcessor>();
+
+            auto state = processor->copyPersistentState();
+            state.sections = {};
+
+            for (int i = 0; i < sectionCount; ++i)
+            {
+                juce::StringArray tokens;
+
+                for (int chord = 0; chord < chordsPerSection; ++chord)
+                    tokens.add (songChords[(chord + i) % songChords.size()] + ":1");
+
+                SectionMode::SectionData section;
+                section.name = "Section " + juce::String (i + 1);
+                section.progression = tokens.joinIntoString (" ");
+                section.rootKey = "C";
+                section.scale = "Major";
+                state.sections.add (section);
+            }
+
+            state.selectedSectionViewIndex = 0;
+            CadrelleProcessor::applySectionToState (state, state.sections[0]);
+            processor->resetToPersistentState (state, true);
+
+            if (! waitForPublishedBank (*processor))
+                return;
+
+            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
+
+            if (window == nullptr)
+                return;
+
+            probe = std::make_unique<CadrelleEditorProbe> (*window);
+            repaints = new RepaintCounter();
+            window->setVisible (true);
+            window->setCachedComponentImage (repaints); // the window owns it from here
+
+            for (int tick = 0; tick < 3; ++tick)
+            {
+                waitForPublishedBank (*processor);
+                window->timerCallback (1);
+            }
+        }
+
+        ~OpenSong()
+        {
+            probe.reset();
+            window.reset();
+            processor.reset();
+            scratchAppData.deleteRecursively();
+        }
+
+        bool isReady() const
+        {
+            return window != nullptr && ! processor->isRecompilePending()
+                && probe->pianoRoll().chords.size() == (size_t) chordsPerSection;
+        }
+
+        std::unique_ptr<CadrelleProcessor> processor;
+        std::unique_ptr<CadrelleEditor> window;
+        std::unique_ptr<CadrelleEditorProbe> probe;
+        RepaintCounter* repaints = nullptr;
+    };
+
+    //==============================================================================
+    void timelineFeedIdle (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenSong song;
+
+        if (! song.isReady())
+            return state.SkipWithError ("the song did not compile, or the window did not open on its 64 chords");
+
+        auto& probe = *song.probe;
+        const auto* chordsBefore = probe.pianoRoll().chords.data();
+
+        // The counter must see a repaint of the roll at all, or its zero below proves nothing.
+        song.repaints->requests = 0;
+        probe.pianoRoll().repaint();
+
+        if (song.repaints->requests == 0)
+            return state.SkipWithError ("a repaint of the roll does not reach the counter");
+
+        song.repaints->requests = 0;
+
+        for (auto _ : state)
+            probe.feedTimelineViews();
+
+        if (song.repaints->requests != 0)
+            return state.SkipWithError ("a feed with nothing changed asked for a repaint");
+
+        if (probe.pianoRoll().chords.data() != chordsBefore)
+            state.SkipWithError ("a feed with nothing changed handed the roll its chords again");
+    }
+
+    /** 256 tokens of every kind the texts tell apart: in and out of the key, slash chords, the
+        three markers, rests, unknown chords, and lengths in bars and in ticks.
+    */
+    std::vector<EditableProgressionToken> tokensFor256Chords()
+    {
+        const juce::StringArray mix { "Cmaj7:0.25", "Am7", "Dm9:0.5", "G7{V/V}", "Em7b5:T64", "F#dim{TT}", "Am/G#", "Eb",
+                                      "Abmaj7{CM}:2", "R:0.5", "Bbsus4:1.5", "H7", "G/B", "Fmaj9#11:T256", "A7b9", "Dm/C" };
+        juce::StringArray tokens;
+
+        for (int i = 0; i < 256; ++i)
+            tokens.add (mix[i % mix.size()]);
+
+        return parseProgressionTokens (tokens.joinIntoString (" "));
+    }
+
+    void timelineChordInfos256 (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenSong song;
+
+        if (! song.isReady())
+            return state.SkipWithError ("the song did not compile, or the window did not open on its 64 chords");
+
+        const auto tokens = tokensFor256Chords();
+
+        if (tokens.size() != 256)
+            return state.SkipWithError ("the progression did not read as 256 tokens");
+
+        auto& probe = *song.probe;
+
+        for (auto _ : state)
+            probe.refreshChordInfos (tokens);
+
+        if (probe.pianoRoll().chordInfos.size() != tokens.size())
+            return state.SkipWithError ("the roll was not given one text per chord");
+
+        state.counters["perChord"] = benchmark::Counter ((double) tokens.size(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    BENCHMARK (timelineFeedIdle)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (timelineChordInfos256)->Unit (benchmark::kMicrosecond);
+}
