@@ -5,6 +5,8 @@
 #include "QualitySynonyms.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace
 {
@@ -13,6 +15,29 @@ namespace
     bool contains (const std::vector<int>& values, int value)
     {
         return std::find (values.begin(), values.end(), value) != values.end();
+    }
+
+    constexpr std::array<const char*, 7> romanNumerals { "I", "II", "III", "IV", "V", "VI", "VII" };
+
+    bool isMinorLikeQuality (const juce::String& quality)
+    {
+        return (quality.startsWith ("m") && ! quality.startsWith ("maj")) || quality.contains ("dim");
+    }
+
+    /** -1, 0 or 1 when the pitch class lies within a semitone of the reference; else none. */
+    std::optional<int> accidentalFrom (int reference, int pitchClass)
+    {
+        const auto d = modulo12 (pitchClass - reference + 6);
+
+        if (d < 5 || d > 7)
+            return std::nullopt;
+
+        return d - 6;
+    }
+
+    juce::String accidentalText (int accidental)
+    {
+        return accidental < 0 ? "b" : accidental > 0 ? "#" : "";
     }
 
     const std::vector<int>& intervalsOfScale (const juce::String& scaleName)
@@ -129,19 +154,54 @@ juce::String ScaleLens::qualityForScaleDegree (const std::vector<int>& scaleInte
 
 juce::String ScaleLens::romanNumeralForDegree (int degree, const juce::String& quality)
 {
-    static const juce::StringArray numerals { "I", "II", "III", "IV", "V", "VI", "VII" };
+    juce::String numeral (romanNumerals[(size_t) juce::jlimit (0, 6, degree)]);
 
-    auto numeral = numerals[juce::jlimit (0, 6, degree)];
-
-    const auto isMinorLike = (quality.startsWith ("m") && ! quality.startsWith ("maj")) || quality.contains ("dim");
-
-    if (isMinorLike)
+    if (isMinorLikeQuality (quality))
         numeral = numeral.toLowerCase();
 
     if (quality == "dim")
         numeral << "dim";
 
     return numeral;
+}
+
+ScaleLens::ChromaticChordName ScaleLens::chromaticChordName (const juce::String& keyRoot,
+                                                             const std::vector<int>& scaleIntervals,
+                                                             int rootOffset,
+                                                             const juce::String& quality)
+{
+    static constexpr std::array<int, 12> majorDegree { 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6 };
+    static constexpr std::array<int, 12> majorAccidental { 0, -1, 0, -1, 0, 0, 1, 0, -1, 0, -1, 0 };
+    static constexpr std::array<int, 7> naturalOfLetter { 9, 11, 0, 2, 4, 5, 7 }; // A to G
+
+    const auto s = modulo12 (rootOffset);
+    const auto degree = majorDegree[(size_t) s];
+    auto accidental = majorAccidental[(size_t) s];
+
+    // In a seven-note scale the degree's own note is the reference: in A minor, C# is #III.
+    if (scaleIntervals.size() == 7)
+        if (const auto own = accidentalFrom (scaleIntervals[(size_t) degree], s))
+            accidental = *own;
+
+    juce::String numeral (romanNumerals[(size_t) degree]);
+
+    if (isMinorLikeQuality (quality))
+        numeral = numeral.toLowerCase();
+
+    ChromaticChordName name { accidentalText (accidental) + numeral, {} };
+    const auto keyPitchClass = MusicTheory::pitchClassForNote (keyRoot);
+
+    if (keyPitchClass < 0)
+        return name;
+
+    const auto rootPitchClass = modulo12 (keyPitchClass + s);
+    const auto keyLetter = keyRoot.trim().toUpperCase()[0] - 'A';
+    const auto letter = (keyLetter + degree) % 7;
+    const auto spelling = accidentalFrom (naturalOfLetter[(size_t) letter], rootPitchClass);
+
+    name.root = spelling ? juce::String::charToString ((juce::juce_wchar) ('A' + letter)) + accidentalText (*spelling)
+                         : MusicTheory::noteNames()[rootPitchClass];
+    return name;
 }
 
 std::vector<ScaleLens::ChordSuggestion> ScaleLens::makeChordSuggestions (const juce::String& keyRoot,

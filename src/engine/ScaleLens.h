@@ -31,6 +31,23 @@ namespace ScaleLens
 
     juce::String romanNumeralForDegree (int degree, const juce::String& quality);
 
+    struct ChromaticChordName
+    {
+        juce::String numeral; // "bVII", "#iv": a degree with its accidental
+        juce::String root; // spelt on the degree's letter from the key: "Eb" in F, not "D#"
+    };
+
+    /** Names a chord whose root, rootOffset semitones above the key, lies outside the scale.
+        The degree and accidental come from the major scale, re-read against the scale's own
+        degree when it has seven notes; the numeral is lower case for minor and diminished
+        qualities. A root that the degree's letter cannot spell with one accidental keeps its
+        sharp name; a key that names no note gives no root.
+    */
+    ChromaticChordName chromaticChordName (const juce::String& keyRoot,
+                                           const std::vector<int>& scaleIntervals,
+                                           int rootOffset,
+                                           const juce::String& quality);
+
     /** The abbreviation a section chip's badge shows ("Harm. Minor" gives "Harm m"); a name
         outside the table comes back unchanged.
     */
