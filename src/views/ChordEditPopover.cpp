@@ -152,7 +152,6 @@ void ChordEditPopover::configureChildren()
     expertButton.setTooltip ("Detailed chord controls");
     easyButton.setConnectedEdges (juce::Button::ConnectedOnRight);
     expertButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
-    quickChordsButton.setTooltip ("Choose a chord from the current key");
     holdToPreviewButton.setTooltip ("Hold to hear this chord in context");
     holdToPreviewButton.onPressStart = [this] { holdToPreviewPressed(); };
     holdToPreviewButton.onPressEnd = [this] { holdToPreviewReleased(); };

@@ -132,6 +132,22 @@ public:
     static std::array<juce::Rectangle<int>, 7> padRowBounds (int x, int y, int width);
 
     //==============================================================================
+    // Fit to the key (ChordEditPopoverScaleFit.cpp): the key's own chords, and whether each
+    // root, family and extension on screen fits the key, in tooltips, text and menu colours.
+    // The ideas for the slot (ChordEditPopoverIdeas.cpp) are ranked for the context the owner
+    // wrote before opening and followed by the key's chords, five to a page.
+
+    /** Marks the menu items the predicate rejects; "None", headings and separators never. */
+    static void colourComboItemsForScaleFit (juce::ComboBox& combo, const std::function<bool (const juce::String&)>& fits);
+    static void colourComboTextForScaleFit (juce::ComboBox& combo);
+
+    /** The key as the user reads it: root, one blank, the scale's name ("C Major"). */
+    juce::String currentScaleDisplayName() const;
+
+    /** One of the six extensions with a chip of their own, spelt exactly. */
+    static bool isCommonExtension (const juce::String& extension);
+
+    //==============================================================================
     // The chord's length (ChordEditPopoverLength.cpp): bars ("2", "0.5") or "T" and ticks
     // ("T256"), never converted between the two; stepped, typed or picked from six shortcuts.
     struct DurationShortcut

@@ -4,8 +4,7 @@
 #include "engine/MusicTheory.h"
 #include "kit/theme/ThemeState.h"
 
-// Which children show in which face, and the first pass of the scale-fit and suggestion
-// refreshes. The popover's placement, painting and its ranked ideas come with its look.
+// Which children show in which face. The popover's placement and painting come with its look.
 
 void ChordEditPopover::setTokenControlsVisible (bool visible)
 {
@@ -56,50 +55,4 @@ void ChordEditPopover::applyThemeColours()
     }
 
     repaint();
-}
-
-void ChordEditPopover::refreshScaleChordSuggestions()
-{
-    scaleChordSuggestions = ScaleLens::makeChordSuggestions (scaleRoot, scaleName, 7);
-    quickChordsButton.setEnabled (! scaleChordSuggestions.empty());
-    repaint();
-}
-
-void ChordEditPopover::refreshScaleFitHighlights()
-{
-    if (! hasToken)
-        return;
-
-    if (! rebuildingCombos)
-        rebuildScaleFitComboItems (rootCombo.getText().trim(), selectedChordQuality(), bassCombo.getText().trim());
-
-    updateContextualSuggestionButtons();
-    refreshPadStates();
-}
-
-void ChordEditPopover::refreshPadStates()
-{
-    if (! hasToken)
-        return;
-
-    refreshPerformanceControls();
-    repaint();
-}
-
-void ChordEditPopover::refreshContextualSuggestions()
-{
-    contextualSuggestions.clear();
-    suggestionOffset = 0;
-    updateContextualSuggestionButtons();
-}
-
-void ChordEditPopover::updateContextualSuggestionButtons()
-{
-    const auto show = hasToken && ! expertMode;
-    const auto count = contextualSuggestions.size();
-
-    for (size_t i = 0; i < suggestionButtons.size(); ++i)
-        suggestionButtons[i].setVisible (show && i < count);
-
-    moreIdeasButton.setVisible (show && count > suggestionButtons.size());
 }

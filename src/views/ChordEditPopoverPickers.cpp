@@ -120,7 +120,7 @@ juce::StringArray ChordEditPopover::otherExtensionsOfFamily() const
     juce::StringArray extensions;
 
     for (const auto& row : chordQualityChoices())
-        if (row.baseQuality == family && ! commonExtensionChoices().contains (row.extension))
+        if (row.baseQuality == family && ! isCommonExtension (row.extension))
             extensions.add (row.extension);
 
     return extensions;

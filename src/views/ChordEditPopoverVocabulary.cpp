@@ -88,13 +88,24 @@ juce::String ChordEditPopover::normalisedQualityText (juce::String quality)
 
 std::optional<ChordEditPopover::ChordQualityChoice> ChordEditPopover::findChordQualityChoice (const juce::String& quality)
 {
-    const auto wanted = normalisedQualityText (quality);
+    // The table never changes, so its rows are normalised once: ranking the chord ideas looks
+    // up every candidate.
+    static const auto normalisedRows = []
+    {
+        juce::StringArray names;
 
-    for (const auto& row : chordQualityChoices())
-        if (normalisedQualityText (row.quality) == wanted)
-            return row;
+        for (const auto& row : chordQualityChoices())
+            names.add (normalisedQualityText (row.quality));
 
-    return std::nullopt;
+        return names;
+    }();
+
+    const auto index = normalisedRows.indexOf (normalisedQualityText (quality));
+
+    if (index < 0)
+        return std::nullopt;
+
+    return chordQualityChoices()[(size_t) index];
 }
 
 void ChordEditPopover::setQualityControls (const juce::String& quality)

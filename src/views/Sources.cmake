@@ -2,11 +2,14 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChips.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditHoldButtons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopover.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverIdeas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverPickers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverScaleFit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverVocabulary.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordIdeas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfirmationDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PanelComponent.cpp

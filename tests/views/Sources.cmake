@@ -1,6 +1,8 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChipsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverIdeasTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLengthTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverScaleFitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditVocabularyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponentTest.cpp
