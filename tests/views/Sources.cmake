@@ -1,5 +1,6 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChipsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditHoldButtonsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverIdeasTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLengthTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverScaleFitTest.cpp
