@@ -1,31 +1,16 @@
 #include "ChordEditChips.h"
+#include "ChordEditButtonFace.h"
 #include "MenuClick.h"
 
 #include "editor/look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
-#include "kit/widgets/KeyboardNavigationFocus.h"
 #include "kit/widgets/TextWidth.h"
 
 namespace
 {
     constexpr float captionHeight = 12.5f;
     constexpr float cornerSize = 4.0f;
-
-    bool isDisabledHere (const juce::Component& chip)
-    {
-        for (auto* c = &chip; c != nullptr; c = c->getParentComponent())
-            if (! c->isEnabled())
-                return true;
-
-        return false;
-    }
-
-    bool holdsKeyboardFocus (const juce::Component& chip)
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        return focused != nullptr && (focused == &chip || chip.isParentOf (focused));
-    }
 }
 
 int QuietChipButton::getIdealWidth() const
@@ -37,13 +22,11 @@ void QuietChipButton::paintButton (juce::Graphics& g, bool highlighted, bool dow
 {
     const auto& palette = varnik::theme::palette();
     const auto selected = getToggleState();
-    const auto disabled = isDisabledHere (*this);
+    const auto disabled = ! ChordEditButtonFace::enabledHere (*this);
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f), juce::jmax (0.0f, (float) getHeight() - 1.0f));
 
     const auto surface = CadrelleUiColours::quietChipFill (selected, highlighted, down);
-    auto fill = surface;
-    if (disabled)
-        fill = fill.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (fill.getAlpha() / 2.0)));
+    const auto fill = disabled ? ChordEditButtonFace::withOpacity (surface, 0.5f) : surface;
 
     g.setColour (fill);
     g.fillRoundedRectangle (area, cornerSize);
@@ -62,11 +45,7 @@ void QuietChipButton::paintButton (juce::Graphics& g, bool highlighted, bool dow
     g.setFont (juce::Font (captionHeight));
     g.drawFittedText (getButtonText(), juce::Rectangle<int> (4, 0, juce::jmax (0, getWidth() - 8), getHeight()), juce::Justification::centred, 1);
 
-    if (varnik::KeyboardNavigationFocus::active() && ! disabled && holdsKeyboardFocus (*this))
-    {
-        g.setColour (palette[varnik::theme::familySlot (varnik::theme::Slot::lavender)]);
-        g.drawRoundedRectangle (1.5f, 1.5f, juce::jmax (0.0f, (float) getWidth() - 3.0f), juce::jmax (0.0f, (float) getHeight() - 3.0f), cornerSize, 1.0f);
-    }
+    ChordEditButtonFace::drawFocusRing (g, *this, cornerSize);
 }
 
 namespace

@@ -1,16 +1,7 @@
 #include "ChordEditHoldButtons.h"
+#include "ChordEditButtonFace.h"
 
-namespace
-{
-    bool enabledHere (const juce::Component& button)
-    {
-        for (auto* c = &button; c != nullptr; c = c->getParentComponent())
-            if (! c->isEnabled())
-                return false;
-
-        return true;
-    }
-}
+using ChordEditButtonFace::enabledHere;
 
 ContextualChordSuggestionButton::~ContextualChordSuggestionButton()
 {

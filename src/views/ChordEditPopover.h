@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 /** Edits one chord of the active section as a draft. The chord lives in four combo boxes that
@@ -169,14 +170,57 @@ public:
     void showDurationMenu (juce::Component& target);
 
     //==============================================================================
-    // Look, scale fit and suggestions; the layout and painting issue fills these.
+    // Look, scale fit and suggestions. Which children show (ChordEditPopoverLook.cpp), where
+    // they sit (ChordEditPopoverLayout.cpp), what the popover draws (ChordEditPopoverPainting.cpp)
+    // and the colours its children take (ChordEditPopoverColours.cpp). The rows lie at fixed
+    // heights made for the editor's 580 x 335 and never move with the height.
     struct ContextualChordSuggestion
     {
         juce::String label, chordSymbol, root, quality, reason;
         bool outsideKey = false;
     };
 
+    /** The centred column the content lies in: at most 880 wide, with margins of 25. */
+    struct ContentColumn
+    {
+        int left, width;
+    };
+
+    static ContentColumn contentColumn (int popoverWidth);
+
+    /** The chord button's width for a chord text textWidth wide in a column columnWidth wide:
+        room around the text, at least 120, at most half the column.
+    */
+    static int chordButtonWidth (int textWidth, int columnWidth);
+
+    /** Cuts row into cells.size() cells: each but the last cell wide, followed by a gap of
+        gap, both cut to the width left; the last cell takes what remains.
+    */
+    static void splitRow (juce::Rectangle<int> row, int cell, int gap, std::span<juce::Rectangle<int>> cells);
+
+    /** The neighbours drawn beside the chord button, and the connectors toward and away from
+        it; a connector leads to a neighbour (with an arrowhead) or to a visible "+" chip.
+    */
+    struct ContextLine
+    {
+        juce::String previousText, nextText;
+        bool leftConnector = false, leftArrow = false, rightConnector = false, rightArrow = false;
+    };
+
+    ContextLine contextLine() const;
+
+    /** Expert mode's line above the grid: the chord in words and whether it fits the key. */
+    struct ChordSummary
+    {
+        juce::String summary, verdict;
+        bool fits = true;
+    };
+
+    ChordSummary chordSummary() const;
+
+
     void setTokenControlsVisible (bool visible);
+    void drawContextLine (juce::Graphics& g) const;
     void applyThemeColours();
     void refreshScaleChordSuggestions();
     void refreshScaleFitHighlights();
@@ -217,6 +261,7 @@ public:
     int editIndex = -1;
     int contextIndex = 0;
     juce::uint64 suggestionOffset = 0;
+    juce::Rectangle<int> lengthLabelBounds, durationGroupBounds; // the last layout with a token
     bool insertMode = false;
     bool contextReplacesChord = false;
     bool expertMode = false;

@@ -4,7 +4,7 @@
 #include "engine/MusicTheory.h"
 #include "kit/theme/ThemeState.h"
 
-// Which children show in which face. The popover's placement and painting come with its look.
+// Which children show in which face: a token or none, Easy or Expert, editing or inserting.
 
 void ChordEditPopover::setTokenControlsVisible (bool visible)
 {
@@ -33,26 +33,4 @@ void ChordEditPopover::setTokenControlsVisible (bool visible)
         chip->setVisible (visible && ! insertMode);
 
     updateContextualSuggestionButtons();
-}
-
-void ChordEditPopover::paint (juce::Graphics& g)
-{
-    PanelComponent::paint (g);
-}
-
-void ChordEditPopover::resized() {}
-
-void ChordEditPopover::applyThemeColours()
-{
-    const auto& palette = varnik::theme::palette();
-
-    // The chips read their colours when they paint; the text buttons keep theirs as ids.
-    for (auto* chip : std::initializer_list<juce::TextButton*> { &restChip, &addBeforeChip, &addAfterChip, &removeChip })
-    {
-        chip->setColour (juce::TextButton::buttonColourId, palette.surface0);
-        chip->setColour (juce::TextButton::buttonOnColourId, palette.mauve.withAlpha ((juce::uint8) 0x52));
-        chip->setColour (juce::TextButton::textColourOffId, CadrelleUiColours::colorButtonText());
-    }
-
-    repaint();
 }

@@ -1,7 +1,5 @@
 #include "ChordEditPopover.h"
 
-#include <algorithm>
-
 // The pickers behind the bass chips, the quick chords button and the "More" extension chip,
 // and the rule that lays out a row of pads. Each menu is built fresh from the draft; what a
 // chosen item does is a function of its own, so it can be driven without opening the menu.
@@ -155,18 +153,6 @@ void ChordEditPopover::applyExtensionMenuResult (const juce::StringArray& extens
 std::array<juce::Rectangle<int>, 7> ChordEditPopover::padRowBounds (int x, int y, int width)
 {
     std::array<juce::Rectangle<int>, 7> bounds;
-    const auto cell = (width - 6 * padGap) / 7;
-    auto remaining = width;
-
-    for (size_t i = 0; i + 1 < bounds.size(); ++i)
-    {
-        const auto padWidth = std::min (remaining, cell);
-        bounds[i] = { x, y, padWidth, padHeight };
-        const auto gap = std::min (remaining - padWidth, padGap);
-        x += padWidth + gap;
-        remaining -= padWidth + gap;
-    }
-
-    bounds.back() = { x, y, remaining, padHeight };
+    splitRow ({ x, y, width, padHeight }, (width - 6 * padGap) / 7, padGap, bounds);
     return bounds;
 }

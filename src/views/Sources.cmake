@@ -1,10 +1,15 @@
 list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditButtonFace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditChips.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditHoldButtons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditHoldButtonsPainting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopover.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverIdeas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverColours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverPainting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverPickers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverScaleFit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTables.cpp

@@ -13,6 +13,8 @@ namespace
     {
         explicit OpenChord (const juce::String& token, const juce::String& keyRoot = "C", const juce::String& scale = "Major")
         {
+            // Wide enough to place every bass chip: only a placed chip takes its bass.
+            popover.setSize (930, 335);
             popover.setScaleLensDefaults (keyRoot, scale);
             popover.open (0, parseProgressionToken (token), false);
         }
@@ -175,22 +177,22 @@ TEST (ChordEditVocabulary, AnImplicitLengthIsComparedAsTextNotAsANumber)
 TEST (ChordEditVocabulary, BassChipsOfferTheChordTonesThePedalAndTheNoteMenu)
 {
     const struct { const char* token; const char* key; const char* scale; const char* chips; } cases[] {
-        { "C", "C", "Major", "[Root]|3rd E|5th G|Other|" },
-        { "G7", "C", "Major", "[Root]|3rd B|7th F|Pedal C|Other" },
-        { "Csus2", "G", "Major", "[Root]|5th G|Other||" },
-        { "Cdim", "C", "Major", "[Root]|3rd D#|Other||" },
-        { "Caug", "F", "Major", "[Root]|3rd E|Pedal F|Other|" },
-        { "Cmaj7", "D", "Major", "[Root]|3rd E|7th B|Pedal D|Other" },
-        { "C/E", "C", "Major", "Root|[3rd E]|5th G|Other|" },
-        { "G7/F", "C", "Major", "Root|3rd B|[7th F]|Pedal C|Other" },
-        { "G/C", "C", "Major", "Root|3rd B|5th D|[Pedal C]|Other" },
+        { "C", "C", "Major", "[Root]|3rd E|5th G|Other \xe2\x96\xbe|" },
+        { "G7", "C", "Major", "[Root]|3rd B|7th F|Pedal C|Other \xe2\x96\xbe" },
+        { "Csus2", "G", "Major", "[Root]|5th G|Other \xe2\x96\xbe||" },
+        { "Cdim", "C", "Major", "[Root]|3rd D#|Other \xe2\x96\xbe||" },
+        { "Caug", "F", "Major", "[Root]|3rd E|Pedal F|Other \xe2\x96\xbe|" },
+        { "Cmaj7", "D", "Major", "[Root]|3rd E|7th B|Pedal D|Other \xe2\x96\xbe" },
+        { "C/E", "C", "Major", "Root|[3rd E]|5th G|Other \xe2\x96\xbe|" },
+        { "G7/F", "C", "Major", "Root|3rd B|[7th F]|Pedal C|Other \xe2\x96\xbe" },
+        { "G/C", "C", "Major", "Root|3rd B|5th D|[Pedal C]|Other \xe2\x96\xbe" },
         { "R", "C", "Major", "||||" },
     };
 
     for (const auto& c : cases)
     {
         OpenChord chord (c.token, c.key, c.scale);
-        EXPECT_EQ (chipCaptions (chord.popover), juce::String (c.chips)) << c.token << " in " << c.key;
+        EXPECT_EQ (chipCaptions (chord.popover), juce::String (juce::CharPointer_UTF8 (c.chips))) << c.token << " in " << c.key;
     }
 }
 
@@ -203,7 +205,7 @@ TEST (ChordEditVocabulary, ABassChipSelectsItsNoteAndReportsTheDraft)
 
     popover.applyBassShortcut (2);
     EXPECT_EQ (popover.buildToken(), "G7/F");
-    EXPECT_EQ (chipCaptions (popover), "Root|3rd B|[7th F]|Pedal C|Other");
+    EXPECT_EQ (chipCaptions (popover), juce::String (juce::CharPointer_UTF8 ("Root|3rd B|[7th F]|Pedal C|Other \xe2\x96\xbe")));
 
     popover.applyBassShortcut (0);
     EXPECT_EQ (popover.buildToken(), "G7");

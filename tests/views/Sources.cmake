@@ -4,6 +4,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverIdeasTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLengthTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverScaleFitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverLookTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditPopoverTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditVocabularyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ModalScrimComponentTest.cpp

@@ -1,4 +1,5 @@
 #include "ChipsPicture.h"
+#include "ChordPopoverPicture.h"
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
 #include "PianoRollPicture.h"
@@ -24,6 +25,7 @@ namespace
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery chips [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
+        "       cadrelle-gallery chord-popover [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "       cadrelle-gallery piano-roll [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "       cadrelle-gallery progression-strip [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
         "\n"
@@ -37,6 +39,9 @@ namespace
         "                   (following the song scale, then with its own) on the editor's canvas\n"
         "  chips            the chord edit popover's quiet chips in each state and its length\n"
         "                   steps, at a scale of 1 or 2\n"
+        "  chord-popover    the chord edit popover at 580 x 335: Easy with ideas, Expert on a chord\n"
+        "                   outside the key, the empty state, Easy with an idea playing in context;\n"
+        "                   at a scale of 1 or 2\n"
         "  piano-roll       the piano roll's faces: a progression with selected, hovered and marked\n"
         "                   chords, a rest, ties and the playhead, in the Body output mode, for a sync\n"
         "                   follower, and the three empty faces, at a scale of 1 or 2\n"
@@ -97,6 +102,7 @@ namespace
             { "section-row", true, false, false, [] (Selection theme, const Options&) { return renderSectionRow (theme); } },
             { "section-dialogs", true, false, false, [] (Selection theme, const Options&) { return renderSectionDialogs (theme); } },
             { "chips", true, true, false, [] (Selection theme, const Options& o) { return renderChips (theme, o.scale); } },
+            { "chord-popover", true, true, false, [] (Selection theme, const Options& o) { return renderChordPopover (theme, o.scale); } },
             { "piano-roll", true, true, false, [] (Selection theme, const Options& o) { return renderPianoRoll (theme, o.scale); } },
             { "progression-strip", true, true, false, [] (Selection theme, const Options& o) { return renderProgressionStrip (theme, o.scale); } },
         };
