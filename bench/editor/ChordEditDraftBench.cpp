@@ -14,6 +14,11 @@
 //                                         64 chords   under 5 ms
 //                                        256 chords   under 20 ms
 //   one draft undo, 64 steps on 64 chords             under 6 ms
+//   opening a chord as a click does, to the window's
+//   first paint, on 4 chords (the demo's section)      under 5 ms
+//                        on 64 chords                  under 15 ms
+//   a held chord's audition to its first preview,
+//   64 chords                                          under 5 ms
 //
 // Each click renders the whole draft once through the processor, so the cost grows with the
 // draft; a figure over its target is a render that does more than one compile.
@@ -29,7 +34,7 @@ namespace
     */
     struct OpenDraft
     {
-        explicit OpenDraft (int chords)
+        explicit OpenDraft (int chords, bool beginDraft = true)
         {
             ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
             ::setenv ("VARNIK_OPENGL", "0", 1);
@@ -53,7 +58,9 @@ namespace
 
             window->timerCallback (1);
             probe = std::make_unique<CadrelleEditorProbe> (*window);
-            probe->beginDraftOnChord (chords / 2);
+
+            if (beginDraft)
+                probe->beginDraftOnChord (chords / 2);
         }
 
         ~OpenDraft()
@@ -137,6 +144,63 @@ namespace
         }
     }
 
+    void openingToFirstPaint (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const auto chords = (int) state.range (0);
+        OpenDraft song (chords, false);
+
+        if (song.probe == nullptr)
+            return state.SkipWithError ("no window");
+
+        auto& popover = song.probe->popover();
+        juce::Image image (juce::Image::ARGB, song.window->getWidth(), song.window->getHeight(), true);
+
+        for (auto _ : state)
+        {
+            song.probe->openChordEditor (1);
+
+            {
+                juce::Graphics g (image);
+                song.window->paintEntireComponent (g, false);
+            }
+
+            state.PauseTiming();
+            const auto opened = popover.isVisible() && popover.editIndex == 1;
+            popover.buttonClicked (&popover.cancelButton);
+            state.ResumeTiming();
+
+            if (! opened)
+                return state.SkipWithError ("the popover did not open on the chord");
+        }
+    }
+
+    void auditionToFirstPreview (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        OpenDraft draft (64);
+
+        if (draft.probe == nullptr)
+            return state.SkipWithError ("no window");
+
+        auto& hold = draft.probe->popover().holdToPreviewButton;
+
+        for (auto _ : state)
+        {
+            hold.onPressStart();
+
+            state.PauseTiming();
+            const auto sounding = draft.probe->isAuditionRunning();
+            hold.onPressEnd();
+            state.ResumeTiming();
+
+            if (! sounding)
+                return state.SkipWithError ("the held chord started no audition");
+        }
+    }
+
     BENCHMARK (draftRootClick)->Arg (4)->Arg (64)->Arg (256)->Unit (benchmark::kMicrosecond);
     BENCHMARK (draftUndo64Steps)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (openingToFirstPaint)->Arg (4)->Arg (64)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (auditionToFirstPreview)->Unit (benchmark::kMicrosecond);
 }
