@@ -126,6 +126,9 @@ void ChordEditPopover::configureChildren()
     durationEditor.setText ("1 bar", false);
     durationEditor.setInputRestrictions (8, "0123456789.Tt");
     durationEditor.setJustification (juce::Justification::centred);
+    // Otherwise the click that focuses the field puts the caret in the text it selected, and
+    // a length typed after it joins the old one ("4" then "3" makes 43 bars).
+    durationEditor.setSelectAllWhenFocused (true);
     durationEditor.setTooltip ("Type any positive bar length; right-click for shortcuts");
     durationEditor.onShortcutMenu = [this] { showDurationMenu (durationEditor); };
 
