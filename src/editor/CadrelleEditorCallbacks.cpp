@@ -65,7 +65,9 @@ void CadrelleEditor::connectChordEditCallbacks()
     {
         clearChordEditPreview (true);
         chordEditScrim.setVisible (false);
-        showStatus ("Status: Chord edit cancelled", varnik::theme::palette().subtext1, 0);
+        // Held like any other: closing the popover changes what the next poll reads, and an
+        // unheld message would give way to the compile state at once, unseen.
+        showStatus ("Status: Chord edit cancelled", varnik::theme::palette().subtext1);
         layoutChildren();
     };
 
