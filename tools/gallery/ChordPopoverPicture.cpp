@@ -1,4 +1,5 @@
 #include "ChordPopoverPicture.h"
+#include "CaptionedGrid.h"
 
 #include "editor/look/CustomLookAndFeel.h"
 #include "views/ChordEditPopover.h"
@@ -10,7 +11,7 @@ namespace CadrelleGallery
 {
     namespace
     {
-        constexpr int margin = 14, captionHeight = 20, popoverWidth = 580, popoverHeight = 335, columns = 2;
+        constexpr int popoverWidth = 580, popoverHeight = 335, columns = 2;
 
         using Idea = ChordEditPopover::ContextualChordSuggestion;
 
@@ -86,39 +87,22 @@ namespace CadrelleGallery
     juce::Image renderChordPopover (varnik::theme::Selection theme, int scale)
     {
         varnik::theme::apply (theme, false);
-        const auto& palette = varnik::theme::palette();
 
         // Declared first so it outlives every popover drawn through it.
         CustomLookAndFeel look;
+        juce::StringArray captions;
 
-        const auto rows = ((int) std::size (faces) + columns - 1) / columns;
-        const auto cellWidth = popoverWidth + margin, cellHeight = captionHeight + popoverHeight + margin;
-        juce::Image image (juce::Image::ARGB, (margin + columns * cellWidth) * scale, (margin + rows * cellHeight) * scale, true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale ((float) scale));
-        g.fillAll (palette.base);
+        for (const auto& face : faces)
+            captions.add (face.caption);
 
-        for (size_t index = 0; index < std::size (faces); ++index)
+        return drawCaptionedGrid (captions, { popoverWidth, popoverHeight }, columns, scale, [&] (juce::Graphics& g, int index)
         {
-            const auto& face = faces[index];
-            const auto left = margin + (int) (index % columns) * cellWidth;
-            const auto top = margin + (int) (index / columns) * cellHeight;
-
-            g.setColour (palette.subtext0);
-            g.setFont (juce::Font (12.0f));
-            g.drawText (face.caption, left, top, popoverWidth, captionHeight - 4, juce::Justification::centredLeft, true);
-
             ChordEditPopover popover;
             popover.setLookAndFeel (&look);
             popover.setSize (popoverWidth, popoverHeight);
-            face.prepare (popover);
-
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.setOrigin (left, top + captionHeight);
+            faces[(size_t) index].prepare (popover);
             popover.paintEntireComponent (g, false);
             popover.setLookAndFeel (nullptr);
-        }
-
-        return image;
+        });
     }
 }

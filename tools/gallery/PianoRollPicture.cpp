@@ -1,4 +1,5 @@
 #include "PianoRollPicture.h"
+#include "CaptionedGrid.h"
 
 #include "processor/CadrelleProcessor.h"
 #include "processor/compiler/SectionCompilation.h"
@@ -8,7 +9,7 @@ namespace CadrelleGallery
 {
     namespace
     {
-        constexpr int margin = 14, captionHeight = 20, rollWidth = 580, rollHeight = 462, columns = 2;
+        constexpr int rollWidth = 580, rollHeight = 462, columns = 2;
 
         struct Face
         {
@@ -48,27 +49,16 @@ namespace CadrelleGallery
     juce::Image renderPianoRoll (varnik::theme::Selection theme, int scale)
     {
         varnik::theme::apply (theme, false);
-        const auto& palette = varnik::theme::palette();
         const auto snapshot = compiledExample();
         CadrelleProcessor processor;
+        juce::StringArray captions;
 
-        const auto rows = ((int) std::size (faces) + columns - 1) / columns;
-        const auto cellWidth = rollWidth + margin, cellHeight = captionHeight + rollHeight + margin;
-        juce::Image image (juce::Image::ARGB, (margin + columns * cellWidth) * scale, (margin + rows * cellHeight) * scale, true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale ((float) scale));
-        g.fillAll (palette.base);
+        for (const auto& face : faces)
+            captions.add (face.caption);
 
-        for (size_t index = 0; index < std::size (faces); ++index)
+        return drawCaptionedGrid (captions, { rollWidth, rollHeight }, columns, scale, [&] (juce::Graphics& g, int index)
         {
-            const auto& face = faces[index];
-            const auto left = margin + (int) (index % columns) * cellWidth;
-            const auto top = margin + (int) (index / columns) * cellHeight;
-
-            g.setColour (palette.subtext0);
-            g.setFont (juce::Font (12.0f));
-            g.drawText (face.caption, left, top, rollWidth, captionHeight - 4, juce::Justification::centredLeft, true);
-
+            const auto& face = faces[(size_t) index];
             PianoRollComponent roll (processor);
             roll.setBounds (0, 0, rollWidth, rollHeight);
             roll.fitHeight = rollHeight;
@@ -88,13 +78,7 @@ namespace CadrelleGallery
             }
 
             roll.recalculateSize();
-
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.setOrigin (left, top + captionHeight);
-            g.reduceClipRegion (roll.getLocalBounds());
             roll.paint (g);
-        }
-
-        return image;
+        });
     }
 }
