@@ -1,6 +1,7 @@
 #include "editor/CadrelleEditor.h"
 #include "editor/EditorProbe.h"
 #include "editor/PlayheadAnimation.h"
+#include "editor/BenchSong.h"
 #include "processor/CadrelleProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -126,30 +127,8 @@ namespace
 {
     const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-poll-app-data");
 
-    constexpr int sectionCount = 32;
-    constexpr int chordsPerSection = 64;
-
-    /** chordsPerSection whole-bar chords, cycling through chords from the given offset. */
-    juce::String progressionOf64Chords (const juce::StringArray& cycle, int offset)
-    {
-        juce::StringArray tokens;
-
-        for (int i = 0; i < chordsPerSection; ++i)
-            tokens.add (cycle[(i + offset) % cycle.size()] + ":1");
-
-        return tokens.joinIntoString (" ");
-    }
-
-    const juce::StringArray songChords { "C", "Am", "F", "G", "Dm7", "Em", "Fmaj7", "G7" };
-
-    /** Waits, bounded, until the generation thread has published the newest request. */
-    bool waitForPublishedBank (const CadrelleProcessor& processor)
-    {
-        for (int attempt = 0; attempt < 1000 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (1);
-
-        return ! processor.isRecompilePending();
-    }
+    using BenchSong::progressionOf64Chords;
+    using BenchSong::waitForPublishedBank;
 
     /** A processor holding the song, and its window open on the first section with its first
         poll done. The window is never put on the desktop, so no display is needed.
@@ -162,22 +141,7 @@ namespace
             ::setenv ("VARNIK_OPENGL", "0", 1);
             processor = std::make_unique<CadrelleProcessor>();
 
-            auto state = processor->copyPersistentState();
-            state.sections = {};
-
-            for (int i = 0; i < sectionCount; ++i)
-            {
-                SectionMode::SectionData section;
-                section.name = "Section " + juce::String (i + 1);
-                section.progression = progressionOf64Chords (songChords, i);
-                state.sections.add (section);
-            }
-
-            state.selectedSectionViewIndex = 0;
-            CadrelleProcessor::applySectionToState (state, state.sections[0]);
-            processor->resetToPersistentState (state, true);
-
-            if (! waitForPublishedBank (*processor))
+            if (! BenchSong::load (*processor, false))
                 return;
 
             window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));

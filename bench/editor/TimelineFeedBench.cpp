@@ -1,4 +1,5 @@
 #include "editor/CadrelleEditor.h"
+#include "editor/BenchSong.h"
 #include "editor/EditorProbe.h"
 #include "processor/CadrelleProcessor.h"
 
@@ -21,11 +22,6 @@ namespace
 {
     const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-timeline-app-data");
 
-    constexpr int sectionCount = 32;
-    constexpr int chordsPerSection = 64;
-
-    const juce::StringArray songChords { "C", "Am", "F", "G", "Dm7", "Em", "Fmaj7", "G7" };
-
     /** Counts the repaint requests that reach the component it is set on; the way up from a child
         to a window's peer passes through it, so it sees them without a window.
     */
@@ -39,13 +35,7 @@ namespace
         int requests = 0;
     };
 
-    bool waitForPublishedBank (const CadrelleProcessor& processor)
-    {
-        for (int attempt = 0; attempt < 1000 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (1);
-
-        return ! processor.isRecompilePending();
-    }
+    using BenchSong::waitForPublishedBank;
 
     /** A processor holding the song in C Major, and its window open on the first section with
         its first polls done. The window is never put on the desktop; it is made visible so that
@@ -59,29 +49,7 @@ namespace
             ::setenv ("VARNIK_OPENGL", "0", 1);
             processor = std::make_unique<CadrelleProcessor>();
 
-            auto state = processor->copyPersistentState();
-            state.sections = {};
-
-            for (int i = 0; i < sectionCount; ++i)
-            {
-                juce::StringArray tokens;
-
-                for (int chord = 0; chord < chordsPerSection; ++chord)
-                    tokens.add (songChords[(chord + i) % songChords.size()] + ":1");
-
-                SectionMode::SectionData section;
-                section.name = "Section " + juce::String (i + 1);
-                section.progression = tokens.joinIntoString (" ");
-                section.rootKey = "C";
-                section.scale = "Major";
-                state.sections.add (section);
-            }
-
-            state.selectedSectionViewIndex = 0;
-            CadrelleProcessor::applySectionToState (state, state.sections[0]);
-            processor->resetToPersistentState (state, true);
-
-            if (! waitForPublishedBank (*processor))
+            if (! BenchSong::load (*processor, true))
                 return;
 
             window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
@@ -112,7 +80,7 @@ namespace
         bool isReady() const
         {
             return window != nullptr && ! processor->isRecompilePending()
-                && probe->pianoRoll().chords.size() == (size_t) chordsPerSection;
+                && probe->pianoRoll().chords.size() == (size_t) BenchSong::chordsPerSection;
         }
 
         std::unique_ptr<CadrelleProcessor> processor;
