@@ -1,0 +1,578 @@
+#include "EditorWindow.h"
+#include "editor/EditorProbe.h"
+#include "kit/widgets/PopupMenuPlacement.h"
+#include "processor/PlaybackTestSupport.h"
+#include "sync/InstanceSync.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+// The piano roll under the X server's own pointer: a click opens a chord, a hold sounds it, a
+// move cancels both, the hover hints, the menus, the wheel, a playing host and a follower,
+// and what the roll paints.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    using PlaybackTestSupport::Event;
+
+    /** C F G Am with a shimmer note on top, so a hold sounds every layer. */
+    SectionMode::SectionData demoSection()
+    {
+        auto section = PlaybackTestSupport::sectionWith ("A", "C F G Am");
+        section.shimmerTopNote = true;
+        return section;
+    }
+
+    /** The same chords spread over more rows than the roll's view shows. */
+    SectionMode::SectionData tallSection()
+    {
+        auto section = demoSection();
+        section.bassOctave = -2;
+        section.shimmerOctave = 3;
+        return section;
+    }
+
+    /** Counts the paints of the component it lies over; clicks pass through it. */
+    struct PaintCounter : juce::Component
+    {
+        explicit PaintCounter (juce::Component& watchedComponent) : watched (watchedComponent)
+        {
+            setInterceptsMouseClicks (false, false);
+            watched.addAndMakeVisible (this);
+            setBounds (watched.getLocalBounds());
+        }
+
+        ~PaintCounter() override { watched.removeChildComponent (this); }
+
+        void paint (juce::Graphics&) override { ++paints; }
+
+        juce::Component& watched;
+        int paints = 0;
+    };
+
+    /** What the roll last heard from the pointer, so that a step of a gesture can wait until
+        the window has seen it. */
+    struct PointerWatch : juce::MouseListener
+    {
+        void mouseEnter (const juce::MouseEvent& e) override { inside = true; at = e.getPosition(); }
+        void mouseExit (const juce::MouseEvent&) override { inside = false; }
+        void mouseMove (const juce::MouseEvent& e) override { at = e.getPosition(); }
+        void mouseDrag (const juce::MouseEvent& e) override { at = e.getPosition(); }
+        void mouseDown (const juce::MouseEvent& e) override { down = true; at = e.getPosition(); }
+        void mouseUp (const juce::MouseEvent&) override { down = false; }
+
+        juce::Point<int> at;
+        bool inside = false, down = false;
+    };
+
+    /** The window, under catppuccin mocha, on one section, with a host to read what it sounds. */
+    struct TimelineWindow
+    {
+        explicit TimelineWindow (const SectionMode::SectionData& section = demoSection())
+        {
+            SectionMode::SectionChain chain;
+            chain.add (section);
+            open.processor.commitSectionChain (chain, 0, true);
+            open.editor->syncFromProcessor (true);
+            open.settle();
+            roll.addMouseListener (&pointer, false);
+
+            // A pointer left where the last window stood would be inside this one without ever
+            // moving, and a move to where it already is sends no motion.
+            pointAway();
+        }
+
+        ~TimelineWindow() { roll.removeMouseListener (&pointer); }
+
+        juce::Viewport& viewport() { return *roll.findParentComponentOfClass<juce::Viewport>(); }
+
+        PianoRollGeometry::Horizontal horizontal() const { return PianoRollGeometry::horizontalOf (roll.chords, roll.getWidth(), roll.showAddChordColumn); }
+
+        /** A point of a chord's column in the roll's pixels, below the chord names in view. */
+        juce::Point<int> inColumn (int index, int belowNames = 60)
+        {
+            const auto& chord = roll.chords.at ((size_t) index);
+            const auto h = horizontal();
+            const auto x = juce::roundToInt (h.xOf (chord) + h.widthOf (chord) / 2.0f);
+            return { x, viewport().getViewPositionY() + PianoRollGeometry::gridTop + belowNames };
+        }
+
+        /** A point of a chord's name cell, wherever the band stands, clear of its texts. */
+        juce::Point<int> inNameCell (int index)
+        {
+            const auto& chord = roll.chords.at ((size_t) index);
+            const auto h = horizontal();
+            const auto x = juce::roundToInt (h.xOf (chord) + h.widthOf (chord)) - 10;
+            return { x, viewport().getViewPositionY() + PianoRollGeometry::headerTop + 20 };
+        }
+
+        /** Runs the message loop until done holds, for up to two seconds. Xlib reads the X
+            server's events into its own queue whenever some thread of the process waits for a
+            reply, and JUCE, which waits on the socket, then sees nothing to read; each look
+            sends an event that makes it read again. */
+        bool waitForInput (const std::function<bool()>& done)
+        {
+            const auto window = (unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle();
+            return EditorWindow::waitUntil ([&]
+            {
+                CadrelleHost::wakeXEventQueue (window);
+                return done();
+            });
+        }
+
+        void pointAt (juce::Point<int> inRoll, int pauseMs = 100)
+        {
+            open.input.movePointerTo (open.screenPointOf (roll, inRoll));
+            EXPECT_TRUE (waitForInput ([&] { return pointer.inside && pointer.at == inRoll; })) << "the roll saw the pointer at " << inRoll.toString();
+            wait (pauseMs);
+        }
+
+        void pointAway()
+        {
+            open.input.movePointerTo ({ 1279, 1 });
+            EXPECT_TRUE (waitForInput ([&] { return ! pointer.inside; }));
+            open.settle();
+        }
+
+        void setButton (int button, bool down)
+        {
+            open.input.setButton (button, down);
+            EXPECT_TRUE (waitForInput ([&] { return pointer.down == down; })) << "button " << button << (down ? " down" : " up");
+        }
+
+        /** A button pressed at a point of the roll and held for pauseMs. */
+        void pressAt (juce::Point<int> inRoll, int pauseMs = 100, int button = 1)
+        {
+            open.waitForWindowFocus();
+            pointAt (inRoll);
+            setButton (button, true);
+            wait (pauseMs);
+        }
+
+        void release (int button = 1)
+        {
+            setButton (button, false);
+            open.settle();
+        }
+
+        /** A press and release, let go well before a hold would begin. */
+        void clickAt (juce::Point<int> inRoll, int button = 1)
+        {
+            pressAt (inRoll, 50, button);
+            release (button);
+        }
+
+        static void wait (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+        /** The note events the processor sends in its next block while the host stands still. */
+        std::vector<Event> nextBlock() { return host.block (0.0, 64, false); }
+
+        bool popoverOpenOn (int index) { return probe.popover().isVisible() && probe.popover().editIndex == index; }
+
+        static int openMenus() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+
+        /** The open menu's window, null when none is open. */
+        juce::Component* openMenu()
+        {
+            auto* menuHost = varnik::PopupMenuPlacement::findHost (roll);
+            return menuHost != nullptr && menuHost->getNumChildComponents() > 0 ? menuHost->getChildComponent (0) : nullptr;
+        }
+
+        juce::Image capture()
+        {
+            open.editor->repaint();
+            open.settle();
+            return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle(),
+                                                 open.editor->getWidth(), open.editor->getHeight());
+        }
+
+        juce::Colour pixelOf (const juce::Image& image, juce::Point<int> inRoll) const
+        {
+            const auto inEditor = open.editor->getLocalPoint (&roll, inRoll);
+            return image.getPixelAt (inEditor.x, inEditor.y);
+        }
+
+        const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+        PianoRollComponent& roll = probe.pianoRoll();
+        PlaybackTestSupport::TestHost host { open.processor };
+        PointerWatch pointer;
+    };
+
+    using ChannelNotes = std::set<std::tuple<int, int, int>>; // channel, note, velocity
+
+    ChannelNotes notesOf (const std::vector<Event>& events, bool on)
+    {
+        ChannelNotes pairs;
+
+        for (const auto& event : events)
+            if (event.on == on)
+                pairs.insert ({ event.channel, event.note, on ? event.velocity : 0 });
+
+        return pairs;
+    }
+
+    juce::String hex (juce::Colour colour) { return colour.toDisplayString (true); }
+}
+
+TEST (ChordTimelineWindow, AClickOnAColumnOpensThatChord)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+
+    window.clickAt (window.inColumn (2));
+
+    EXPECT_TRUE (window.popoverOpenOn (2)) << "open " << (int) window.probe.popover().isVisible() << ", index " << window.probe.popover().editIndex;
+    EXPECT_TRUE (window.nextBlock().empty()) << "a click sounds nothing";
+}
+
+TEST (ChordTimelineWindow, AHoldSoundsTheChordOnEveryChannelUntilTheReleaseAndOpensNothing)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    using Mode = CadrelleProcessor::OutputLayerMode;
+
+    // Channel 1 carries the layers the output mode plays; 2, 3 and 4 carry Bass, Body and
+    // Shimmer whatever the mode.
+    const struct
+    {
+        Mode mode;
+        int chord;
+        bool channelOneLayers[3];
+    } cases[] { { Mode::all, 1, { true, true, true } }, { Mode::body, 3, { false, true, false } } };
+
+    TimelineWindow window;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("chord " + juce::String (c.chord));
+        window.open.processor.setOutputLayerMode (c.mode);
+        window.open.settle();
+
+        const auto& compiled = window.open.processor.getActiveBank()->snapshotFor (0)->chords.at ((size_t) c.chord);
+        const std::vector<int>* layers[] { &compiled.bassNotes, &compiled.bodyNotes, &compiled.shimmerNotes };
+        ChannelNotes expected;
+
+        for (int layer = 0; layer < 3; ++layer)
+        {
+            ASSERT_FALSE (layers[layer]->empty()) << "layer " << layer;
+
+            for (const auto note : *layers[layer])
+            {
+                expected.insert ({ layer + 2, note, 100 });
+
+                if (c.channelOneLayers[layer])
+                    expected.insert ({ 1, note, 100 });
+            }
+        }
+
+        window.pressAt (window.inColumn (c.chord));
+        TimelineWindow::wait (300);
+        const auto held = window.nextBlock();
+        window.release();
+        const auto released = window.nextBlock();
+
+        EXPECT_EQ (notesOf (held, true), expected);
+        EXPECT_TRUE (notesOf (held, false).empty());
+        EXPECT_TRUE (notesOf (released, true).empty());
+
+        ChannelNotes expectedOffs;
+        for (const auto& [channel, note, velocity] : expected)
+            expectedOffs.insert ({ channel, note, 0 });
+
+        EXPECT_EQ (notesOf (released, false), expectedOffs);
+        EXPECT_FALSE (window.probe.popover().isVisible()) << "a hold is no click";
+        EXPECT_TRUE (window.nextBlock().empty()) << "nothing sounds after the release";
+    }
+}
+
+TEST (ChordTimelineWindow, AMoveOfSixPixelsDuringAPressCancelsTheClickAndTheHold)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+
+    const struct
+    {
+        juce::Point<int> move;
+        bool opens;
+    } cases[] { { { 5, 0 }, true }, { { 0, -5 }, true }, { { 6, 0 }, false }, { { 0, 6 }, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("move " + c.move.toString());
+        TimelineWindow window;
+        const auto start = window.inColumn (1);
+
+        // Brisk, so a click's release comes well before the hold would begin.
+        window.pressAt (start, 30);
+        window.pointAt (start + c.move, 30);
+
+        if (! c.opens)
+        {
+            // Past the hold's delay: a cancelled press sounds nothing either.
+            TimelineWindow::wait (300);
+            EXPECT_TRUE (window.nextBlock().empty());
+        }
+
+        window.release();
+
+        EXPECT_EQ (window.popoverOpenOn (1), c.opens);
+        EXPECT_TRUE (window.nextBlock().empty());
+    }
+}
+
+TEST (ChordTimelineWindow, HoverNamesTheChordAndHighlightsItsNameCellUntilThePointerLeaves)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+    const auto surface1 = varnik::theme::palette().surface1;
+
+    window.pointAt (window.inColumn (1));
+
+    EXPECT_EQ (window.roll.hoveredChordIndex, 1);
+    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), "F | IV");
+    EXPECT_EQ (window.probe.dockTipLabel().getText(), "Click to edit; hold to preview");
+
+    const auto shot = window.capture();
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (hex (window.pixelOf (shot, window.inNameCell (1))), hex (surface1));
+    EXPECT_NE (hex (window.pixelOf (shot, window.inNameCell (2))), hex (surface1)) << "only the hovered chord is highlighted";
+
+    window.pointAway();
+    EXPECT_EQ (window.roll.hoveredChordIndex, -1);
+    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), "");
+    EXPECT_EQ (window.probe.dockTipLabel().getText(), "");
+}
+
+TEST (ChordTimelineWindow, TheMenuOnAChordOrOnAnEmptyPlaceOpensItsChoiceAndStaysInsideTheWindow)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+
+    enum class Opened { chord, progressionPanel };
+    const struct
+    {
+        bool onChord;
+        int items;
+        int chosen;
+        bool byKeyboard;
+        Opened opened;
+    } cases[] {
+        { true, 2, 0, false, Opened::chord },             // Edit chord
+        { true, 2, 1, false, Opened::progressionPanel },  // Edit progression
+        { false, 1, 0, true, Opened::progressionPanel },  // Edit progression, the only choice
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("on chord " + juce::String ((int) c.onChord) + ", item " + juce::String (c.chosen));
+        TimelineWindow window;
+
+        // Above the chord names lies no chord.
+        const auto where = c.onChord ? window.inColumn (1) : juce::Point<int> (window.roll.getWidth() / 2, 3);
+        ASSERT_EQ (window.open.editor->getComponentAt (window.open.editor->getLocalPoint (&window.roll, where)), &window.roll);
+
+        window.clickAt (where, 3);
+
+        ASSERT_TRUE (window.waitForInput ([&] { return window.openMenu() != nullptr; })) << "a menu opened";
+        auto* menu = window.openMenu();
+        EXPECT_EQ (menu->getNumChildComponents(), c.items);
+        const auto area = window.open.editor->getLocalArea (menu->getParentComponent(), menu->getBounds());
+        EXPECT_TRUE (window.open.editor->getLocalBounds().contains (area)) << area.toString();
+        EXPECT_FALSE (window.probe.popover().isVisible()) << "a right click opens no chord";
+
+        if (c.byKeyboard)
+        {
+            for (int step = 0; step <= c.chosen; ++step)
+                window.open.pressKey ("Down");
+
+            window.open.pressKey ("Return");
+        }
+        else
+        {
+            window.open.clickAt (*menu->getChildComponent (c.chosen));
+        }
+
+        EXPECT_TRUE (window.waitForInput ([&] { return TimelineWindow::openMenus() == 0; }));
+        EXPECT_EQ (window.popoverOpenOn (1), c.opened == Opened::chord);
+        EXPECT_EQ (window.probe.progressionPanel().isVisible(), c.opened == Opened::progressionPanel);
+        EXPECT_TRUE (window.nextBlock().empty()) << "a menu sounds nothing";
+    }
+}
+
+TEST (ChordTimelineWindow, TheWheelScrollsThePitchRowsUnderNamesPinnedToTheTop)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window (tallSection());
+    auto& viewport = window.viewport();
+    ASSERT_GT (window.roll.getHeight(), viewport.getHeight()) << "the rows overflow the view";
+    ASSERT_EQ (viewport.getViewPositionY(), 0);
+
+    // The pointer rests on a column, whose name cell the hover then highlights.
+    const auto hovered = window.roll.chords.size() / 2;
+    window.pointAt (window.inColumn ((int) hovered));
+    ASSERT_EQ (window.roll.hoveredChordIndex, (int) hovered);
+
+    // Two notches down: X's button 5.
+    for (int notch = 0; notch < 2; ++notch)
+    {
+        window.open.input.setButton (5, true);
+        window.open.input.setButton (5, false);
+        TimelineWindow::wait (20);
+    }
+
+    // The view glides; it has settled when two looks 100 ms apart agree.
+    auto last = -1;
+    window.waitForInput ([&]
+    {
+        const auto now = viewport.getViewPositionY();
+        const auto settled = now == last && now > 0;
+        last = now;
+        TimelineWindow::wait (80);
+        return settled;
+    });
+
+    EXPECT_GT (viewport.getViewPositionY(), 0) << "the rows scrolled";
+    EXPECT_EQ (viewport.getViewPositionX(), 0) << "the chords stay across";
+
+    const auto shot = window.capture();
+    ASSERT_TRUE (shot.isValid());
+    const auto cell = window.inNameCell ((int) hovered);
+    EXPECT_EQ (hex (window.pixelOf (shot, cell)), hex (varnik::theme::palette().surface1)) << "the names stand at the visible top";
+}
+
+TEST (ChordTimelineWindow, WhileTheHostPlaysAPressOpensNothingAndThePlayheadMoves)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+    auto ppq = 0.0;
+
+    // 10 ms blocks, as fast as real time, while the window runs.
+    const auto play = [&] (int ms)
+    {
+        for (int elapsed = 0; elapsed < ms; elapsed += 10)
+        {
+            window.host.block (ppq, 480, true);
+            ppq += 0.02;
+            TimelineWindow::wait (10);
+        }
+    };
+
+    play (200);
+    ASSERT_TRUE (window.roll.hostPlaying);
+
+    window.clickAt (window.inColumn (1));
+    play (100);
+    EXPECT_FALSE (window.probe.popover().isVisible());
+
+    std::set<double> playheads;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        play (60);
+        playheads.insert (window.probe.playheadBars());
+    }
+
+    EXPECT_GE (*playheads.begin(), 0.0);
+    EXPECT_GE (playheads.size(), 4u) << "the playhead moved from frame to frame";
+
+    // Once the transport stops, a click opens the chord again.
+    window.host.block (ppq, 480, false);
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return ! window.roll.hostPlaying; }));
+    window.clickAt (window.inColumn (1));
+    EXPECT_TRUE (window.popoverOpenOn (1));
+}
+
+TEST (ChordTimelineWindow, AFollowerGetsNoHintNoChordNoMenuAndAPlainCursor)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+    const auto cursorUnderPointer = [&]
+    {
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        EXPECT_EQ (under, &window.roll);
+        return under != nullptr ? under->getMouseCursor() : juce::MouseCursor();
+    };
+
+    window.pointAt (window.inColumn (1));
+    EXPECT_EQ (cursorUnderPointer(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    window.pointAway();
+
+    ASSERT_TRUE (window.open.processor.setSyncMode (InstanceSync::Mode::follower));
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return ! window.roll.editingEnabled; }));
+
+    window.pointAt (window.inColumn (1));
+    EXPECT_EQ (window.roll.hoveredChordIndex, -1);
+    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), "");
+    EXPECT_NE (window.probe.dockTipLabel().getText(), "Click to edit; hold to preview");
+    EXPECT_EQ (cursorUnderPointer(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    window.clickAt (window.inColumn (1));
+    EXPECT_FALSE (window.probe.popover().isVisible());
+
+    window.pressAt (window.inColumn (2));
+    TimelineWindow::wait (300);
+    EXPECT_TRUE (window.nextBlock().empty()) << "a hold sounds nothing";
+    window.release();
+
+    window.clickAt (window.inColumn (1), 3);
+    EXPECT_EQ (TimelineWindow::openMenus(), 0);
+    EXPECT_EQ (window.openMenu(), nullptr);
+}
+
+TEST (ChordTimelineWindow, AnIdleWindowPaintsNothingOfTheRoll)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+    PaintCounter rollPaints (window.roll);
+    window.pointAway();
+    TimelineWindow::wait (300);
+
+    rollPaints.paints = 0;
+    TimelineWindow::wait (2000);
+    EXPECT_EQ (rollPaints.paints, 0);
+
+    // The counter does see a change.
+    window.pointAt (window.inColumn (1));
+    TimelineWindow::wait (100);
+    EXPECT_GT (rollPaints.paints, 0);
+}
+
+TEST (ChordTimelineWindow, TheRollTheSelectedChordAndThePlayheadShowTheirMochaColours)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    TimelineWindow window;
+    const juce::Colour mantle (0xff181825), mauve (0xffcba6f7), text (0xffcdd6f4);
+
+    // Above the chord names only the roll's background shows.
+    window.pointAway();
+    auto shot = window.capture();
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (hex (window.pixelOf (shot, { window.roll.getWidth() / 2, 3 })), hex (mantle));
+
+    // The chord a click opened is outlined; its top edge runs just below the names.
+    window.clickAt (window.inColumn (1));
+    ASSERT_TRUE (window.popoverOpenOn (1));
+    ASSERT_EQ (window.roll.selectedChordIndex, 1);
+    window.pointAway();
+    shot = window.capture();
+    ASSERT_EQ (window.viewport().getViewPositionY(), 0);
+    const auto outlineTop = window.inColumn (1, 1);
+    EXPECT_EQ (hex (window.pixelOf (shot, outlineTop)), hex (mauve)) << outlineTop.toString();
+
+    // The playhead: one block places it so that, once the window has carried it forward as far
+    // as it may, it stands on a whole pixel. In the first bar: playback that starts mid-song
+    // begins its pass at the bar it starts in.
+    const auto horizontal = window.horizontal();
+    const auto targetX = juce::roundToInt (horizontal.pixelsPerBar * 0.7f);
+    const auto blockSeconds = 480.0 / window.host.sampleRate;
+    const auto carriedBeats = window.host.playHead.bpm / 60.0 * (2.0 * blockSeconds + 0.05);
+    window.host.block ((double) targetX / horizontal.pixelsPerBar * 4.0 - carriedBeats, 480, true);
+    TimelineWindow::wait (250);
+    ASSERT_NEAR (window.probe.playheadBars() * horizontal.pixelsPerBar, (double) targetX, 0.01);
+
+    shot = window.capture();
+    EXPECT_EQ (hex (window.pixelOf (shot, { targetX, window.viewport().getViewPositionY() + PianoRollGeometry::gridTop + 10 })), hex (text));
+}
