@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -111,6 +112,8 @@ namespace
             return { x, viewport().getViewPositionY() + PianoRollGeometry::headerTop + 20 };
         }
 
+        static void wait (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
         /** Runs the message loop until done holds, for up to two seconds. Xlib reads the X
             server's events into its own queue whenever some thread of the process waits for a
             reply, and JUCE, which waits on the socket, then sees nothing to read; each look
@@ -167,8 +170,6 @@ namespace
             release (button);
         }
 
-        static void wait (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
         /** The note events the processor sends in its next block while the host stands still. */
         std::vector<Event> nextBlock() { return host.block (0.0, 64, false); }
 
@@ -209,13 +210,13 @@ namespace
 
     ChannelNotes notesOf (const std::vector<Event>& events, bool on)
     {
-        ChannelNotes pairs;
+        ChannelNotes notes;
 
         for (const auto& event : events)
             if (event.on == on)
-                pairs.insert ({ event.channel, event.note, on ? event.velocity : 0 });
+                notes.insert ({ event.channel, event.note, on ? event.velocity : 0 });
 
-        return pairs;
+        return notes;
     }
 
     juce::String hex (juce::Colour colour) { return colour.toDisplayString (true); }
