@@ -22,19 +22,6 @@ namespace
 {
     const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-timeline-app-data");
 
-    /** Counts the repaint requests that reach the component it is set on; the way up from a child
-        to a window's peer passes through it, so it sees them without a window.
-    */
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++requests; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
-        void releaseResources() override {}
-
-        int requests = 0;
-    };
-
     using BenchSong::waitForPublishedBank;
 
     /** A processor holding the song in C Major, and its window open on the first section with

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 // The window's responses to the user that later parts of it fill in: the arrangement and
-// output controls and the chord timeline.
+// output controls and the sync mode's lock on the editing controls.
 
 juce::String recommendedBpmContextText (const juce::String& bpm)
 {

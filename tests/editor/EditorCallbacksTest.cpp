@@ -3,6 +3,7 @@
 #include "editor/look/CadrelleUiColours.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
+#include "state/SectionChainNames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ namespace
             chain.add (section);
         }
         return chain;
-    }
-
-    juce::StringArray namesOf (const SectionMode::SectionChain& chain)
-    {
-        juce::StringArray names;
-        for (const auto& section : chain)
-            names.add (section.name);
-        return names;
     }
 
     /** An open editor whose children report to it as they would on a user's action. */

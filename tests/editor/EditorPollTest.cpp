@@ -80,19 +80,6 @@ namespace
     using namespace PlaybackTestSupport;
     using InstanceSync::Mode;
 
-    /** Counts the repaint requests that reach the component it is set on; the way up to a
-        window's peer passes through it, so it sees them without a window.
-    */
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++requests; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
-        void releaseResources() override {}
-
-        int requests = 0;
-    };
-
     const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
 
     juce::Colour quietColour() { return varnik::theme::palette().subtext1; }

@@ -164,6 +164,19 @@ struct EditorOnSections
     std::unique_ptr<CadrelleEditorProbe> probe;
 };
 
+/** Counts the repaint requests that reach the component it is set on; the way up from a child
+    to a window's peer passes through it, so it sees them without a window.
+*/
+struct RepaintCounter : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { ++requests; return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { ++requests; return true; }
+    void releaseResources() override {}
+
+    int requests = 0;
+};
+
 /** Runs the message loop, so timers and async updates of an open editor happen. */
 inline void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 

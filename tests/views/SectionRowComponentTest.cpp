@@ -1,5 +1,6 @@
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
+#include "state/SectionChainNames.h"
 #include "views/SectionRowComponent.h"
 #include "views/SectionRowOverflowMenu.h"
 
@@ -36,16 +37,6 @@ namespace
         }
 
         return chain;
-    }
-
-    juce::StringArray namesOf (const SectionMode::SectionChain& chain)
-    {
-        juce::StringArray names;
-
-        for (const auto& section : chain)
-            names.add (section.name);
-
-        return names;
     }
 
     std::vector<int> range (int first, int last)
