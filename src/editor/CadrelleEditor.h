@@ -251,6 +251,23 @@ private:
     void connectSectionRowCallbacks();
     bool isFollower() const;
 
+    // The project library's actions (CadrelleEditorProjects.cpp)
+    juce::File getProjectDirectory() const;
+    void connectProjectLibraryCallbacks();
+    void openProjectLibrary();
+    void saveProjectRequested (const juce::String& name, const juce::String& description);
+    void saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target, bool reserved);
+    void writeProjectFile (const juce::File& target, const juce::var& project, const juce::String& name,
+                           const juce::String& description, bool overwrite);
+    void loadProjectFile (const juce::File& file);
+    void deleteProjectFile (const juce::File& file);
+    void openProjectFolder();
+    void refreshProjectLibrary (const juce::String& selectedPath);
+
+    /** One outcome of a project action, on the status line and in the library's message line. */
+    void reportProjectOutcome (const juce::String& statusText, juce::Colour statusColour, int holdMs,
+                               const juce::String& libraryText, bool libraryError);
+
     // Control routing (CadrelleEditorRouting.cpp)
     void openOverlay (juce::Component& overlay);
     void commitArrangementKnobValue (juce::Slider& knob);
@@ -490,8 +507,10 @@ private:
 
     // First, so the stored theme is current before any child exists, and last to go.
     varnik::ThemeAttachment themeAttachment;
-    juce::String currentProjectName;
-    juce::String currentProjectId;
+    // The project file this window last loaded or saved, and the SHA-256 of its bytes then: a
+    // save refuses to write over it once another program changed or deleted it.
+    juce::String currentProjectPath;
+    juce::String currentProjectHash;
     CadrelleProcessor& processorRef;
     varnik::FileDragController fileDragController { {} };
     varnik::MidiFileSaveController midiFileSaveController { {} };

@@ -25,6 +25,7 @@ void CadrelleEditor::connectControlCallbacks()
     connectKnobMenuCallbacks();
     connectPianoRollCallbacks();
     connectPanelCallbacks();
+    connectProjectLibraryCallbacks();
     connectSectionRowCallbacks();
 }
 

@@ -82,7 +82,7 @@ void CadrelleEditor::buttonClicked (juce::Button* button)
         layoutChildren();
         return;
     }
-    else if (button == &projectsButton)      { confirmAbandonChordProgressionEditorThen ([this] { openOverlay (projectLibrary); }); return; }
+    else if (button == &projectsButton)      { confirmAbandonChordProgressionEditorThen ([this] { openProjectLibrary(); }); return; }
     else if (button == &chordJsonButton)     { confirmAbandonChordProgressionEditorThen ([this] { openOverlay (*chordJsonOverlay); }); return; }
     else if (button == &moodGeneratorButton)
     {

@@ -15,6 +15,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMirror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorPoll.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorProjects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorRouting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSectionActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp

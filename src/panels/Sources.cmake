@@ -1,3 +1,4 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpComponent.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorComponent.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFiles.cpp)

@@ -2,5 +2,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DesktopDarkMode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultBrowser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FolderReveal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowManagerAtoms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OpenGLAvailability.cpp)

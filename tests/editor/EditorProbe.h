@@ -130,6 +130,18 @@ public:
     void feedTimelineViews() { editor.feedTimelineViews(); }
     auto& hoveredChordLabel() { return editor.pianoRollHintLabel; }
 
+    // The project library's actions; the library's own callbacks reach the rest.
+    juce::File projectDirectory() const { return editor.getProjectDirectory(); }
+    void openProjectLibrary() { editor.openProjectLibrary(); }
+    const juce::String& currentProjectPath() const { return editor.currentProjectPath; }
+    const juce::String& currentProjectHash() const { return editor.currentProjectHash; }
+
+    /** The save's write step as a confirmation runs it, with the song as it is now. */
+    void writeProjectFile (const juce::File& target, const juce::String& name, bool overwrite)
+    {
+        editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, overwrite);
+    }
+
     /** Every child the layout places, by a name for failure messages. */
     juce::Component* child (const juce::String& name);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DefaultBrowser.h"
+#include "platform/FolderReveal.h"
 #include "platform/SystemClipboard.h"
 
 /** Takes the clipboard's place for its lifetime and keeps every text copied. */
@@ -25,4 +26,16 @@ public:
     void open (const juce::URL& url) override { opened.add (url.toString (true)); }
 
     juce::StringArray opened;
+};
+
+/** Takes the file manager's place for its lifetime and keeps every folder shown. */
+class RecordingFolderReveal : public varnik::platform::FolderRevealBackend
+{
+public:
+    RecordingFolderReveal() { varnik::platform::setFolderRevealBackend (this); }
+    ~RecordingFolderReveal() override { varnik::platform::setFolderRevealBackend (nullptr); }
+
+    void reveal (const juce::File& folder) override { revealed.add (folder.getFullPathName()); }
+
+    juce::StringArray revealed;
 };

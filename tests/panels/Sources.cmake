@@ -1,0 +1,2 @@
+list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFilesTest.cpp)
