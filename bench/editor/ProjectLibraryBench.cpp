@@ -1,0 +1,124 @@
+#include "BenchProjects.h"
+#include "editor/CadrelleEditor.h"
+#include "editor/EditorProbe.h"
+#include "panels/ProjectFiles.h"
+#include "processor/CadrelleProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+// The project library on a folder of 200 projects of 8 sections, without a display. The
+// figures the code aims for:
+//
+//   opening the library (listing, entries, rows, first paint)   under 60 ms
+//   a save in that folder (write and refresh)                   under 80 ms
+//   loading a 32-section project (read, checks, validation,
+//   apply, refresh)                                             under 40 ms
+//
+// Every opening and every save lists the folder again and reads each file once, so the
+// first two grow with the folder.
+
+namespace
+{
+    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-projects-app-data");
+
+    juce::var projectOfSections (int count)
+    {
+        auto project = BenchProjects::projectOf32Sections (16);
+        project["sections"].getArray()->removeRange (count, 32 - count);
+        return project;
+    }
+
+    /** A window over a projects folder of 200 projects, and one 32-section project beside them. */
+    struct LibraryWindow
+    {
+        LibraryWindow()
+        {
+            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("VARNIK_OPENGL", "0", 1);
+            processor = std::make_unique<CadrelleProcessor>();
+            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
+            window->setSize (600, 860);
+            probe = std::make_unique<CadrelleEditorProbe> (*window);
+
+            const auto folder = probe->projectDirectory();
+            folder.createDirectory();
+            const auto eight = projectOfSections (8);
+
+            for (int i = 1; i <= 200; ++i)
+                folder.getChildFile ("Project " + juce::String (i) + ".json")
+                    .replaceWithText (projectEnvelopeText (createProjectEnvelope (makeProjectId(), "Project " + juce::String (i),
+                                                                                  "Sketch number " + juce::String (i), eight)));
+
+            bigProject = folder.getSiblingFile ("Thirty-two.json");
+            bigProject.replaceWithText (projectEnvelopeText (createProjectEnvelope (makeProjectId(), "Thirty-two", {}, projectOfSections (32))));
+        }
+
+        ~LibraryWindow()
+        {
+            probe.reset();
+            window.reset();
+            processor.reset();
+            scratchAppData.deleteRecursively();
+        }
+
+        ProjectLibraryOverlay& library() { return probe->projectLibrary(); }
+
+        std::unique_ptr<CadrelleProcessor> processor;
+        std::unique_ptr<CadrelleEditor> window;
+        std::unique_ptr<CadrelleEditorProbe> probe;
+        juce::File bigProject;
+    };
+
+    void projectLibraryOpenedOn200Projects (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        LibraryWindow open;
+        juce::Image image (juce::Image::ARGB, 600, 860, true);
+
+        for (auto _ : state)
+        {
+            open.probe->openProjectLibrary();
+            juce::Graphics g (image);
+            open.library().paintEntireComponent (g, false);
+        }
+
+        state.counters["rows"] = (double) open.library().projects.size();
+    }
+
+    void projectSavedOverOneOf200 (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        LibraryWindow open;
+        open.probe->openProjectLibrary();
+
+        for (auto _ : state)
+        {
+            open.library().onSave ("Project 100", "Sketch number 100");
+
+            if (auto action = std::move (open.library().pendingConfirmAction))
+                action();
+        }
+
+        if (open.library().messageLabel.getText() != "Overwritten: Project 100")
+            state.SkipWithError (open.library().messageLabel.getText().toRawUTF8());
+    }
+
+    void projectOf32SectionsLoaded (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        LibraryWindow open;
+
+        for (auto _ : state)
+            open.library().onLoad (open.bigProject);
+
+        if (open.processor->getSectionChain().size() != 32)
+            state.SkipWithError ("the project did not load");
+    }
+
+    BENCHMARK (projectLibraryOpenedOn200Projects)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
+    BENCHMARK (projectSavedOverOneOf200)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
+    BENCHMARK (projectOf32SectionsLoaded)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
+}
