@@ -139,6 +139,19 @@ TEST (ProjectActions, ALoadIsOneUndoStepAndNoChangeFromOutside)
     EXPECT_EQ (window.sections(), juce::StringArray ({ "Z" }));
 }
 
+TEST (ProjectActions, TheExampleProjectsLoad)
+{
+    ProjectWindow window;
+    const auto examples = getSortedProjectFiles (juce::File (CADRELLE_EXAMPLE_PROJECTS));
+    ASSERT_EQ (examples.size(), 4u);
+
+    for (const auto& file : examples)
+    {
+        window.load (file);
+        EXPECT_EQ (window.status(), "Status: Project loaded - " + getProjectDisplayName (file));
+    }
+}
+
 TEST (ProjectActions, AFollowerLoadsNothing)
 {
     ProjectWindow window;

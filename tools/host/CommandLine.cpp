@@ -18,7 +18,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
-                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "out", "save-state",
+                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "projects", "out", "save-state",
                            "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
@@ -128,6 +128,7 @@ namespace CadrelleHost
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                          [--theme FAMILY[:dark|light]] [--scale S] [--opengl on|off]\n"
+              << "                          [--projects FOLDER]\n"
               << "                          [ACTION]... [--save-state FILE] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
@@ -170,6 +171,7 @@ namespace CadrelleHost
               << "  --scale S           the UI scale the window opens at, 0.5 to 2.0 (default 1.0); the\n"
               << "                      screen must hold 600 x 860 times S\n"
               << "  --opengl on|off     draw the window through OpenGL or in software (default off)\n"
+              << "  --projects FOLDER   the project files (*.json) the window's project library lists\n"
               << "  --out FILE.png      where shot writes the picture\n"
               << "\n"
               << "  Window actions of shot, run in the order given once the window shows, each as the\n"

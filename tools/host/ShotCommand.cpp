@@ -55,6 +55,21 @@ namespace CadrelleHost
                     && file.replaceWithText (juce::JSON::toString (juce::var (settings), true));
             }
 
+            /** Copies the project files of source into the project library's folder. */
+            bool seedProjects (const juce::File& source) const
+            {
+                const auto projects = folder.getChildFile ("VARNIK/Cadrelle/projects");
+
+                if (! source.isDirectory() || ! projects.createDirectory().wasOk())
+                    return false;
+
+                for (const auto& file : source.findChildFiles (juce::File::findFiles, false, "*.json"))
+                    if (! file.copyFileTo (projects.getChildFile (file.getFileName())))
+                        return false;
+
+                return true;
+            }
+
         private:
             const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                           .getChildFile ("cadrelle-shot-" + juce::Uuid().toString());
@@ -240,6 +255,9 @@ namespace CadrelleHost
 
         if (! appData.seedSettings (theme, mode, scale, openGLText == "on"))
             return fail ("cannot write the scratch settings");
+
+        if (invocation.hasOption ("projects") && ! appData.seedProjects (invocation.getFileOption ("projects")))
+            return fail ("cannot copy the project files of " + invocation.getFileOption ("projects").getFullPathName());
 
         auto plugin = loadVst3Plugin (pluginBundle, 48000.0, 512, error);
 
