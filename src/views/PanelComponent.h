@@ -13,6 +13,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The panel's face in area of any component: body, header band, title and outline. */
+    static void paintPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& titleText);
+
     /** The header band's text; none is drawn while empty. The owner repaints after writing it. */
     juce::String title;
 
