@@ -1,14 +1,24 @@
 #pragma once
 
+#include "kit/widgets/SmoothViewport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <vector>
 
-/** Saves, loads and deletes the projects in the product's projects folder. Message thread. */
+/** The modal library in which the user saves the current project under a name and a
+    description, picks a saved project to load or delete, and opens the projects folder. It
+    holds no file logic: the owner fills the list, hears every request through the four
+    callbacks (each skipped while empty) and writes the outcome back with showMessage and
+    setProjectsKeepingSelection. A delete or an overwrite waits for the inline confirmation.
+
+    Message thread only; callbacks run inside the click or key press that triggered them.
+*/
 class ProjectLibraryOverlay : public juce::Component
 {
 public:
+    /** One row of the library. */
     struct ProjectEntry
     {
         juce::File file;
@@ -16,56 +26,97 @@ public:
         juce::String description;
     };
 
-    ProjectLibraryOverlay() = default;
+    /** Where every child and the panel go in an overlay of a given size; pure arithmetic. */
+    struct Layout
+    {
+        juce::Rectangle<int> panel;
+        int listWidth = 0;
+        juce::Rectangle<int> close, message, nameLabel, nameField, descriptionLabel, descriptionField, folderLink, list;
+        juce::Rectangle<int> save, load, remove, question, cancel, confirm;
+    };
 
+    ProjectLibraryOverlay();
+    ~ProjectLibraryOverlay() override;
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    static Layout layoutFor (int width, int height, bool withConfirmation);
+
+    //==============================================================================
+    /** Replaces the rows; selects the first entry whose full path is exactly selectedPath, or
+        none, and fills the fields from it.
+    */
+    void setProjectsKeepingSelection (std::vector<ProjectEntry> entries, const juce::String& selectedPath);
+
+    /** Shows the question in place of Save, Load and Delete; Confirm then runs action. A
+        pending action of an earlier question is dropped unrun.
+    */
+    void openConfirmation (const juce::String& message, const juce::String& actionLabel, std::function<void()> action, bool isDanger);
+
+    void showMessage (const juce::String& text, bool isError);
+
+    /** The overlay's part of an opening: both fields and the message line empty, no question. */
+    void resetForOpening();
+
+    void applyThemeColours();
+    void updateControls();
+
+    void handleSave();
+    void handleLoad();
+    void handleDelete();
+    void handleConfirm();
+    void cancelConfirmation();
+    void closeLibrary();
+
+    bool hasValidSelection() const noexcept;
+
+    //==============================================================================
+    // Children are added in this order, so later ones lie on top.
     std::function<void (const juce::String& name, const juce::String& description)> onSave;
     std::function<void (const juce::File&)> onLoad;
     std::function<void (const juce::File&)> onDelete;
     std::function<void()> onOpenFolder;
 
-    juce::TextEditor nameEditor, descriptionEditor;
+    juce::String titleText { "Project Library" };
+    juce::Label nameLabel;
+    juce::TextEditor nameEditor;
+    juce::Label descriptionLabel;
+    juce::TextEditor descriptionEditor;
+    juce::TextButton saveButton { "Save" };
+    varnik::SmoothViewport projectViewport;
+    juce::Component projectListContent;
+    juce::OwnedArray<juce::TextButton> projectButtons;
+    juce::HyperlinkButton openFolderLink;
+    juce::Label emptyLabel;
+    juce::TextButton loadButton { "Load" };
+    juce::TextButton deleteButton { "Delete" };
+    juce::Label confirmLabel;
+    juce::TextButton confirmButton { "Confirm" };
+    juce::TextButton cancelButton { "Cancel" };
     juce::Label messageLabel;
+    juce::TextButton closeButton { "Close" };
+
     std::vector<ProjectEntry> projects;
     int selectedIndex = -1;
-    bool confirmationVisible = false, confirmationIsDanger = false, messageIsError = false;
+    bool confirmationVisible = false;
+    bool confirmationIsDanger = false;
+    bool messageIsError = false;
     std::function<void()> pendingConfirmAction;
 
-    void setProjectsKeepingSelection (std::vector<ProjectEntry> entries, const juce::String& selectedPath)
-    {
-        projects = std::move (entries);
-        selectedIndex = -1;
-        for (size_t i = 0; i < projects.size(); ++i)
-            if (selectedPath.isNotEmpty() && projects[i].file.getFullPathName() == selectedPath)
-            {
-                selectedIndex = (int) i;
-                break;
-            }
-    }
-
-    void openConfirmation (const juce::String&, const juce::String&, std::function<void()> action, bool isDanger)
-    {
-        confirmationVisible = true;
-        confirmationIsDanger = isDanger;
-        pendingConfirmAction = std::move (action);
-    }
-
-    void showMessage (const juce::String& text, bool isError)
-    {
-        messageIsError = isError;
-        messageLabel.setText (text, juce::dontSendNotification);
-    }
-
-    void resetForOpening()
-    {
-        nameEditor.clear();
-        descriptionEditor.clear();
-        showMessage ({}, false);
-        confirmationVisible = false;
-        pendingConfirmAction = nullptr;
-    }
-
-    void applyThemeColours() {}
-
 private:
+    void rebuildProjectButtons();
+    void layoutProjectButtons();
+    void selectRow (int index);
+    void prefillFieldsFromSelection();
+    void updateProjectButtonColours();
+    void refreshAfterConfirmationChange();
+    void applyMessageColour();
+    juce::Colour confirmButtonFill() const;
+
+    static void styleButton (juce::TextButton& button, juce::Colour fill);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectLibraryOverlay)
 };

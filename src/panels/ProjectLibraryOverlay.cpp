@@ -1,0 +1,326 @@
+#include "ProjectLibraryOverlay.h"
+
+namespace
+{
+    void setUpBoldLabel (juce::Label& label, const juce::String& text, float fontHeight)
+    {
+        label.setText (text, juce::dontSendNotification);
+        label.setFont (juce::Font (fontHeight, juce::Font::bold));
+        label.setJustificationType (juce::Justification::centredLeft);
+    }
+}
+
+ProjectLibraryOverlay::ProjectLibraryOverlay()
+{
+    setUpBoldLabel (nameLabel, "Name", 12.0f);
+    setUpBoldLabel (descriptionLabel, "Description", 12.0f);
+    setUpBoldLabel (confirmLabel, {}, 13.0f);
+    setUpBoldLabel (messageLabel, {}, 12.0f);
+    emptyLabel.setText ("No saved projects", juce::dontSendNotification);
+    emptyLabel.setJustificationType (juce::Justification::centred);
+
+    nameEditor.setMultiLine (false);
+    nameEditor.setJustification (juce::Justification::centredLeft);
+    nameEditor.setIndents (10, 5);
+    nameEditor.onReturnKey = [this] { handleSave(); };
+
+    descriptionEditor.setMultiLine (true, true);
+    descriptionEditor.setReturnKeyStartsNewLine (true);
+    descriptionEditor.setIndents (10, 6);
+
+    // A field keeps Escape for itself, so it has to close the library on its own.
+    nameEditor.onEscapeKey = [this] { closeLibrary(); };
+    descriptionEditor.onEscapeKey = [this] { closeLibrary(); };
+
+    projectViewport.setViewedComponent (&projectListContent, false);
+    projectViewport.setScrollBarsShown (true, false);
+
+    // No URL: the link only asks the owner, so no browser can ever open from here.
+    openFolderLink.setButtonText ("Open Projects Folder");
+    openFolderLink.setFont (juce::Font (11.5f, juce::Font::underlined), false, juce::Justification::centredRight);
+    openFolderLink.setTooltip ("Open the project folder in your file manager");
+    openFolderLink.onClick = [this]
+    {
+        if (onOpenFolder != nullptr)
+            onOpenFolder();
+    };
+
+    saveButton.onClick = [this] { handleSave(); };
+    loadButton.onClick = [this] { handleLoad(); };
+    deleteButton.onClick = [this] { handleDelete(); };
+    confirmButton.onClick = [this] { handleConfirm(); };
+    cancelButton.onClick = [this] { cancelConfirmation(); };
+    closeButton.onClick = [this] { closeLibrary(); };
+
+    for (auto* child : std::initializer_list<juce::Component*> { &nameLabel, &nameEditor, &descriptionLabel, &descriptionEditor, &saveButton,
+                                                                 &projectViewport, &openFolderLink, &emptyLabel, &loadButton, &deleteButton,
+                                                                 &confirmLabel, &confirmButton, &cancelButton, &messageLabel, &closeButton })
+        addAndMakeVisible (*child);
+
+    for (auto* button : std::initializer_list<juce::Button*> { &saveButton, &openFolderLink, &loadButton, &deleteButton, &confirmButton,
+                                                               &cancelButton, &closeButton })
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    // Modal: the overlay takes the keys and every click, so nothing under it can be reached.
+    setWantsKeyboardFocus (true);
+    setInterceptsMouseClicks (true, true);
+    setVisible (false);
+
+    applyThemeColours();
+    updateControls();
+}
+
+ProjectLibraryOverlay::~ProjectLibraryOverlay()
+{
+    projectButtons.clear();
+    projectViewport.setViewedComponent (nullptr, false);
+}
+
+//==============================================================================
+void ProjectLibraryOverlay::setProjectsKeepingSelection (std::vector<ProjectEntry> entries, const juce::String& selectedPath)
+{
+    projects = std::move (entries);
+    selectedIndex = -1;
+
+    if (selectedPath.isNotEmpty())
+    {
+        for (size_t index = 0; index < projects.size(); ++index)
+        {
+            if (projects[index].file.getFullPathName() == selectedPath)
+            {
+                selectedIndex = (int) index;
+                break;
+            }
+        }
+    }
+
+    rebuildProjectButtons();
+    prefillFieldsFromSelection();
+    updateControls();
+}
+
+bool ProjectLibraryOverlay::hasValidSelection() const noexcept
+{
+    return selectedIndex >= 0 && (size_t) selectedIndex < projects.size();
+}
+
+void ProjectLibraryOverlay::rebuildProjectButtons()
+{
+    projectButtons.clear();
+    projectListContent.removeAllChildren();
+
+    for (size_t index = 0; index < projects.size(); ++index)
+    {
+        auto* row = projectButtons.add (new juce::TextButton (projects[index].displayName));
+        row->setConnectedEdges (0);
+        row->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        row->onClick = [this, index = (int) index] { selectRow (index); };
+        projectListContent.addAndMakeVisible (row);
+    }
+
+    updateProjectButtonColours();
+    layoutProjectButtons();
+}
+
+void ProjectLibraryOverlay::selectRow (int index)
+{
+    // A click on a row answers an open question with "no".
+    selectedIndex = index;
+    confirmationVisible = false;
+    pendingConfirmAction = nullptr;
+    refreshAfterConfirmationChange();
+    prefillFieldsFromSelection();
+    updateProjectButtonColours();
+    updateControls();
+}
+
+void ProjectLibraryOverlay::prefillFieldsFromSelection()
+{
+    const auto* entry = hasValidSelection() ? &projects[(size_t) selectedIndex] : nullptr;
+    nameEditor.setText (entry != nullptr ? entry->displayName : juce::String(), false);
+    descriptionEditor.setText (entry != nullptr ? entry->description : juce::String(), false);
+}
+
+void ProjectLibraryOverlay::updateControls()
+{
+    const auto hasProjects = ! projects.empty();
+    const auto open = ! confirmationVisible;
+    const auto selection = hasValidSelection();
+
+    projectViewport.setVisible (hasProjects);
+    emptyLabel.setVisible (! hasProjects);
+
+    for (auto* field : std::initializer_list<juce::Component*> { &saveButton, &nameEditor, &descriptionEditor })
+        field->setEnabled (open);
+
+    for (auto* button : { &loadButton, &deleteButton })
+    {
+        button->setVisible (open);
+        button->setEnabled (selection);
+    }
+
+    for (auto* part : std::initializer_list<juce::Component*> { &confirmLabel, &confirmButton, &cancelButton })
+        part->setVisible (confirmationVisible);
+}
+
+//==============================================================================
+void ProjectLibraryOverlay::handleSave()
+{
+    if (confirmationVisible)
+        return;
+
+    const auto name = nameEditor.getText().trim();
+
+    if (name.isEmpty())
+    {
+        showMessage ("Name cannot be empty.", true);
+        return;
+    }
+
+    if (onSave != nullptr)
+        onSave (name, descriptionEditor.getText().trim());
+}
+
+void ProjectLibraryOverlay::handleLoad()
+{
+    if (confirmationVisible)
+        return;
+
+    if (! hasValidSelection())
+    {
+        showMessage ("Choose a project first.", true);
+        return;
+    }
+
+    // Copied first: the owner's load may refill the list.
+    const auto file = projects[(size_t) selectedIndex].file;
+    confirmationVisible = false;
+    pendingConfirmAction = nullptr;
+    setVisible (false);
+
+    if (onLoad != nullptr)
+        onLoad (file);
+}
+
+void ProjectLibraryOverlay::handleDelete()
+{
+    if (confirmationVisible)
+        return;
+
+    if (! hasValidSelection())
+    {
+        showMessage ("Choose a project first.", true);
+        return;
+    }
+
+    const auto& entry = projects[(size_t) selectedIndex];
+    openConfirmation ("Delete \"" + entry.displayName + "\" from the local project library?", "Delete",
+                      [this, file = entry.file]
+                      {
+                          if (onDelete != nullptr)
+                              onDelete (file);
+                      },
+                      true);
+}
+
+void ProjectLibraryOverlay::openConfirmation (const juce::String& message, const juce::String& actionLabel, std::function<void()> action,
+                                              bool isDanger)
+{
+    confirmationVisible = true;
+    confirmLabel.setText (message, juce::dontSendNotification);
+
+    if (confirmButton.getButtonText() != actionLabel)
+        confirmButton.setButtonText (actionLabel);
+
+    confirmationIsDanger = isDanger;
+    styleButton (confirmButton, confirmButtonFill());
+    pendingConfirmAction = std::move (action);
+    showMessage ({}, false);
+    updateControls();
+
+    if (auto* parent = getParentComponent())
+        setBounds (parent->getLocalBounds());
+
+    setVisible (true);
+    toFront (true);
+    resized();
+    repaint();
+}
+
+void ProjectLibraryOverlay::handleConfirm()
+{
+    // Taken out before it runs: the action may open the next question, which arms its own.
+    auto action = std::move (pendingConfirmAction);
+    pendingConfirmAction = nullptr;
+    confirmationVisible = false;
+    refreshAfterConfirmationChange();
+
+    if (action != nullptr)
+        action();
+}
+
+void ProjectLibraryOverlay::cancelConfirmation()
+{
+    confirmationVisible = false;
+    pendingConfirmAction = nullptr;
+    refreshAfterConfirmationChange();
+}
+
+void ProjectLibraryOverlay::refreshAfterConfirmationChange()
+{
+    updateControls();
+    resized();
+    repaint();
+}
+
+void ProjectLibraryOverlay::closeLibrary()
+{
+    confirmationVisible = false;
+    pendingConfirmAction = nullptr;
+    setVisible (false);
+}
+
+void ProjectLibraryOverlay::resetForOpening()
+{
+    nameEditor.clear();
+    descriptionEditor.clear();
+    showMessage ({}, false);
+    confirmationVisible = false;
+    pendingConfirmAction = nullptr;
+    refreshAfterConfirmationChange();
+}
+
+void ProjectLibraryOverlay::showMessage (const juce::String& text, bool isError)
+{
+    messageIsError = isError;
+    messageLabel.setText (text, juce::dontSendNotification);
+    applyMessageColour();
+}
+
+//==============================================================================
+bool ProjectLibraryOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+    {
+        if (! confirmationVisible)
+            return false;
+
+        handleConfirm();
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        if (confirmationVisible)
+            cancelConfirmation();
+        else
+            closeLibrary();
+
+        return true;
+    }
+
+    return false;
+}
