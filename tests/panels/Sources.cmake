@@ -1,2 +1,3 @@
 list(APPEND CADRELLE_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ProjectFilesTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayTest.cpp)
