@@ -110,6 +110,11 @@ private:
     void rebuildProjectButtons();
     void layoutProjectButtons();
     void selectRow (int index);
+
+    /** The selected entry for Load or Delete: none while a question shows, and none, with the
+        refusal on the message line, without a valid selection.
+    */
+    const ProjectEntry* selectedEntryForAction();
     void prefillFieldsFromSelection();
     void updateProjectButtonColours();
     void refreshAfterConfirmationChange();

@@ -3,5 +3,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayLook.cpp)
