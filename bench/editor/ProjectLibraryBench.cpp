@@ -98,8 +98,7 @@ namespace
         {
             open.library().onSave ("Project 100", "Sketch number 100");
 
-            if (auto action = std::move (open.library().pendingConfirmAction))
-                action();
+            open.library().handleConfirm();
         }
 
         if (open.library().messageLabel.getText() != "Overwritten: Project 100")

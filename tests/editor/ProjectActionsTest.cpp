@@ -34,9 +34,7 @@ namespace
         void confirm()
         {
             ASSERT_TRUE (library().confirmationVisible);
-            auto action = std::move (library().pendingConfirmAction);
-            library().confirmationVisible = false;
-            action();
+            library().handleConfirm();
         }
 
         juce::String libraryMessage() { return library().messageLabel.getText(); }
