@@ -1,0 +1,145 @@
+#include "EditorWindow.h"
+#include "editor/EditorProbe.h"
+#include "kit/theme/ThemeTestSupport.h"
+#include "panels/ProjectFiles.h"
+#include "state/SectionChainNames.h"
+
+#include <gtest/gtest.h>
+
+// The project library under the X server's own pointer and keyboard, on the four example
+// projects: saved by a typed name and Return, picked and deleted by clicks and Return, loaded,
+// closed by Escape, and its colours under catppuccin mocha.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    constexpr juce::Point<int> projectsButtonCentre { 437, 27 };
+
+    struct LibraryWindow
+    {
+        LibraryWindow()
+        {
+            const auto folder = probe.projectDirectory();
+            folder.createDirectory();
+
+            for (const auto& file : getSortedProjectFiles (juce::File (CADRELLE_EXAMPLE_PROJECTS)))
+                file.copyFileTo (folder.getChildFile (file.getFileName()));
+        }
+
+        void openLibrary()
+        {
+            open.clickAtPoint (open.editor->getContent(), projectsButtonCentre);
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return library.isShowing(); }));
+        }
+
+        juce::StringArray rows() const
+        {
+            juce::StringArray names;
+            for (auto* row : library.projectButtons)
+                names.add (row->getButtonText());
+            return names;
+        }
+
+        juce::Image capture()
+        {
+            open.editor->repaint();
+            open.settle();
+            return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle(),
+                                                 open.editor->getWidth(), open.editor->getHeight());
+        }
+
+        /** The picture's pixel at a point of the 600 x 860 canvas. */
+        juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onCanvas) const
+        {
+            const auto inEditor = open.editor->getLocalPoint (&open.editor->getContent(), onCanvas);
+            return image.getPixelAt (inEditor.x, inEditor.y);
+        }
+
+        const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+        ProjectLibraryOverlay& library = probe.projectLibrary();
+    };
+
+    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
+    {
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+                     && near (actual.getBlue(), expected.getBlue()))
+            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
+    }
+}
+
+TEST (ProjectLibraryWindow, ATypedNameAndReturnSaveAndSelectTheProject)
+{
+    LibraryWindow window;
+    window.openLibrary();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.library.nameEditor.hasKeyboardFocus (false); }));
+
+    window.open.type ("Live Set");
+    window.open.pressKey ("Return");
+
+    EXPECT_TRUE (window.probe.projectDirectory().getChildFile ("Live Set.json").existsAsFile());
+    EXPECT_EQ (window.rows().joinIntoString ("|"), "Glass Harbour|Live Set|Night Drive|Sunday Hymn|Tape Loop Study");
+    EXPECT_EQ (window.library.selectedIndex, 1);
+    EXPECT_EQ (window.library.messageLabel.getText(), "Saved: Live Set");
+    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: Project saved - Live Set");
+}
+
+TEST (ProjectLibraryWindow, ARowDeleteAndReturnRemoveTheProject)
+{
+    LibraryWindow window;
+    window.openLibrary();
+
+    window.open.clickAt (*window.library.projectButtons[1]);
+    EXPECT_EQ (window.library.nameEditor.getText(), "Night Drive");
+
+    window.open.clickAt (window.library.deleteButton);
+    ASSERT_TRUE (window.library.confirmationVisible);
+    EXPECT_TRUE (window.library.confirmButton.isShowing());
+
+    window.open.pressKey ("Return");
+
+    EXPECT_FALSE (window.probe.projectDirectory().getChildFile ("Night Drive.json").exists());
+    EXPECT_EQ (window.rows().joinIntoString ("|"), "Glass Harbour|Sunday Hymn|Tape Loop Study");
+    EXPECT_EQ (window.library.selectedIndex, -1);
+    EXPECT_EQ (window.library.messageLabel.getText(), "Deleted: Night Drive");
+}
+
+TEST (ProjectLibraryWindow, ARowAndLoadReplaceTheSongAndEscapeInAFieldCloses)
+{
+    LibraryWindow window;
+    window.openLibrary();
+
+    window.open.clickAt (*window.library.projectButtons[3]);
+    window.open.clickAt (window.library.loadButton);
+
+    EXPECT_FALSE (window.library.isVisible());
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()).joinIntoString ("|"), "Loop");
+    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: Project loaded - Tape Loop Study");
+
+    window.openLibrary();
+    EXPECT_EQ (window.library.selectedIndex, 3) << "the loaded project is selected";
+    window.open.clickAt (window.library.descriptionEditor);
+    window.open.pressKey ("Escape");
+    EXPECT_FALSE (window.library.isVisible());
+}
+
+TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours)
+{
+    LibraryWindow window;
+    window.openLibrary();
+    window.open.clickAt (*window.library.projectButtons[0]);
+    window.open.input.movePointerTo (window.open.screenPointOf (window.open.editor->getContent(), { 590, 850 }));
+    window.open.settle();
+
+    const auto shot = window.capture();
+    const auto& palette = varnik::theme::palette();
+
+    expectNear (window.pixelAt (shot, { 50, 600 }), juce::Colour (0xff181825), "the panel");
+    expectNear (window.pixelAt (shot, { 400, 190 }), juce::Colour (0xff1e1e2e), "the header band");
+    expectNear (window.pixelAt (shot, { 70, 281 }), juce::Colour (0xff45475a), "the selected row");
+    expectNear (window.pixelAt (shot, { 306, 627 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
+}
