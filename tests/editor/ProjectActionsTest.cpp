@@ -293,24 +293,31 @@ TEST (ProjectActions, TheOverwriteQuestionNamesTheProjectThatWouldGo)
     EXPECT_EQ (window.savedEnvelope ("Chorus.json")["name"].toString(), "Other");
 }
 
-TEST (ProjectActions, AFailedWriteKeepsTheOldFileAndReportsIt)
+TEST (ProjectActions, AFailedWriteIsReportedAndKeepsTheRecord)
 {
     ProjectWindow window;
     window.save ("Demo");
-    const auto before = window.file ("Demo.json").loadFileAsString();
     const auto record = window.probe->currentProjectPath();
 
     // A folder where the file would go cannot be replaced by it.
     window.file ("Verse.json").getChildFile ("inside").create();
     window.save ("Verse");
+
     EXPECT_EQ (window.status(), "Status: Could not save project");
     EXPECT_EQ (window.statusColour(), CadrelleUiColours::colorDangerText());
     EXPECT_EQ (window.libraryMessage(), "Could not save project");
     EXPECT_TRUE (window.library().messageIsError);
     EXPECT_EQ (window.probe->currentProjectPath(), record);
+}
 
+TEST (ProjectActions, AReadOnlyFolderKeepsTheOldBytes)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "a read-only folder does not stop the superuser";
+
+    ProjectWindow window;
+    window.save ("Demo");
+    const auto before = window.file ("Demo.json").loadFileAsString();
 
     window.folder().setReadOnly (true);
     window.save ("Demo");
