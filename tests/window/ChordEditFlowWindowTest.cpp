@@ -288,13 +288,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         ASSERT_TRUE (popover.isVisible()) << c.theme;
 
         auto& editor = *window.open.editor;
-        const auto capture = [&]
-        {
-            editor.repaint();
-            window.open.settle();
-            return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) editor.getPeer()->getNativeHandle(),
-                                                 editor.getWidth(), editor.getHeight());
-        };
+        const auto capture = [&] { return window.open.capture(); };
         const auto canvasPixel = [&c] (const juce::Image& image, int x, int y)
         {
             return image.getPixelAt (juce::roundToInt (x * c.scale), juce::roundToInt (y * c.scale)).getARGB();

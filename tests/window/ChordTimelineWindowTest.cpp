@@ -184,13 +184,7 @@ namespace
             return menuHost != nullptr && menuHost->getNumChildComponents() > 0 ? menuHost->getChildComponent (0) : nullptr;
         }
 
-        juce::Image capture()
-        {
-            open.editor->repaint();
-            open.settle();
-            return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle(),
-                                                 open.editor->getWidth(), open.editor->getHeight());
-        }
+        juce::Image capture() { return open.capture(); }
 
         juce::Colour pixelOf (const juce::Image& image, juce::Point<int> inRoll) const
         {

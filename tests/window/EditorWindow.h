@@ -92,6 +92,15 @@ struct EditorWindow
         return condition();
     }
 
+    /** The window's pixels as the X server shows them once a repaint has settled. */
+    juce::Image capture()
+    {
+        editor->repaint();
+        settle();
+        return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(),
+                                             editor->getWidth(), editor->getHeight());
+    }
+
     /** The target's centre in screen pixels. */
     juce::Point<int> screenCentreOf (const juce::Component& target) const
     {

@@ -42,14 +42,6 @@ namespace
             return names;
         }
 
-        juce::Image capture()
-        {
-            open.editor->repaint();
-            open.settle();
-            return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle(),
-                                                 open.editor->getWidth(), open.editor->getHeight());
-        }
-
         /** The picture's pixel at a point of the 600 x 860 canvas. */
         juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onCanvas) const
         {
@@ -135,7 +127,7 @@ TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours
     window.open.input.movePointerTo (window.open.screenPointOf (window.open.editor->getContent(), { 590, 850 }));
     window.open.settle();
 
-    const auto shot = window.capture();
+    const auto shot = window.open.capture();
     const auto& palette = varnik::theme::palette();
 
     expectNear (window.pixelAt (shot, { 50, 600 }), juce::Colour (0xff181825), "the panel");

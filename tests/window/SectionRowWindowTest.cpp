@@ -193,14 +193,7 @@ TEST (SectionRowWindow, TheSelectedChipTheDeleteButtonThePanelAndTheScrimShowThe
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     RowWindow window;
     const auto& palette = varnik::theme::palette();
-    auto* peer = window.open.editor->getPeer();
-    const auto capture = [&]
-    {
-        window.open.editor->repaint();
-        window.open.settle();
-        return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
-                                             window.open.editor->getWidth(), window.open.editor->getHeight());
-    };
+    const auto capture = [&] { return window.open.capture(); };
     const auto at = [&] (const juce::Image& image, const juce::Component& c, juce::Point<int> p)
     {
         const auto inEditor = window.open.editor->getLocalPoint (&c, p);
