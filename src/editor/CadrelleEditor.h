@@ -256,7 +256,7 @@ private:
     void connectProjectLibraryCallbacks();
     void openProjectLibrary();
     void saveProjectRequested (const juce::String& name, const juce::String& description);
-    void saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target, bool reserved);
+    void saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target);
     void writeProjectFile (const juce::File& target, const juce::var& project, const juce::String& name,
                            const juce::String& description, bool overwrite);
     void loadProjectFile (const juce::File& file);

@@ -116,10 +116,10 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
         }
     }
 
-    saveProjectFile (trimmed, description, target, false);
+    saveProjectFile (trimmed, description, target);
 }
 
-void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target, bool)
+void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target)
 {
     const auto n = name.trim();
     const auto d = description.trim();
