@@ -13,5 +13,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StateOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiExportNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiExportFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacks.cpp)

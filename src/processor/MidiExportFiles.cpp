@@ -1,0 +1,175 @@
+#include "MidiExportFiles.h"
+
+#include "engine/MusicTheory.h"
+#include "processor/CadrelleProcessor.h"
+#include "processor/compiler/OutputLayerLegatoMap.h"
+
+#include <algorithm>
+#include <map>
+
+namespace MidiExport
+{
+    namespace
+    {
+        constexpr int ticksPerQuarterNote = 128;
+        constexpr juce::uint8 noteOnVelocity = 110;
+
+        // A detached note stops this many ticks before the next strike, so a pitch the next chord
+        // repeats is heard as struck again rather than tied.
+        constexpr double detachedGapTicks = 4.0;
+
+        const juce::String markerPrefix { "VARNIK_CADRELLE_V1:" };
+
+        bool isLayer (int layer) { return layer >= 1 && layer <= 3; }
+
+        double snapshotEndTick (const Compiled::CompiledSnapshot& snapshot)
+        {
+            if (snapshot.chords.empty())
+                return 0.0;
+
+            const auto& last = snapshot.chords.back().chord;
+            return last.startTick + last.lengthTicks;
+        }
+
+        /** Both ends of one note; equal times keep the order in which events were added. */
+        void addNote (juce::MidiMessageSequence& sequence, int channel, int note, double start, double end)
+        {
+            const auto clampedChannel = juce::jlimit (1, 16, channel);
+            const auto key = note & 0x7f;
+            sequence.addEvent (juce::MidiMessage::noteOn (clampedChannel, key, noteOnVelocity), start);
+            sequence.addEvent (juce::MidiMessage::noteOff (clampedChannel, key, (juce::uint8) 0), end);
+        }
+
+        void finish (juce::MidiMessageSequence& sequence)
+        {
+            sequence.sort();
+            sequence.updateMatchedPairs();
+        }
+    }
+
+    juce::String layerText (int layer)
+    {
+        switch (layer)
+        {
+            case 1: return "Bass";
+            case 2: return "Body";
+            case 3: return "Shimmer";
+            default: return "All";
+        }
+    }
+
+    juce::String makeLayerMarkerText (const Compiled::CompiledSnapshot& snapshot, int layer)
+    {
+        auto* marker = new juce::DynamicObject();
+        const juce::var json (marker);
+
+        marker->setProperty ("role", layerText (layer));
+        marker->setProperty ("lengthBeats", snapshotEndTick (snapshot) / ticksPerQuarterNote);
+
+        const auto& section = snapshot.section;
+        const auto root = MusicTheory::pitchClassForNote (section.rootKey);
+
+        if (root >= 0 && section.scale.isNotEmpty())
+        {
+            marker->setProperty ("root", root);
+            marker->setProperty ("scale", section.scale);
+        }
+
+        return markerPrefix + juce::JSON::toString (json, true, 15);
+    }
+
+    juce::MidiMessageSequence makeLayerSequence (const Compiled::CompiledSnapshot& snapshot, int layer)
+    {
+        juce::MidiMessageSequence sequence;
+
+        if (! isLayer (layer))
+            return sequence;
+
+        sequence.addEvent (juce::MidiMessage::textMetaEvent (3, layerText (layer)), 0.0);
+        sequence.addEvent (juce::MidiMessage::textMetaEvent (1, makeLayerMarkerText (snapshot, layer)), 0.0);
+
+        // The layer's notes, legato ties resolved, in the order they close.
+        const auto notes = CadrelleProcessor::renderArrangementLayerNotes (snapshot, layer);
+
+        for (const auto& note : notes)
+            addNote (sequence, layer + 1, note.note, note.startTick, note.endTick);
+
+        finish (sequence);
+        return sequence;
+    }
+
+    juce::MidiMessageSequence makeAllSequence (const Compiled::CompiledSnapshot& snapshot)
+    {
+        juce::MidiMessageSequence sequence;
+        std::map<std::pair<int, int>, double> open; // (channel, note) -> start tick of a tied note
+
+        for (const auto& compiled : snapshot.chords)
+        {
+            const auto start = compiled.chord.startTick;
+            const auto length = compiled.chord.lengthTicks;
+            const auto legatoMap = SectionCompiler::makeOutputLayerNoteLegatoMap (compiled, 0, snapshot.section);
+
+            for (auto note = open.begin(); note != open.end();)
+            {
+                const auto held = legatoMap.find (note->first);
+
+                if (held != legatoMap.end() && held->second)
+                {
+                    ++note;
+                    continue;
+                }
+
+                // Struck again without legato: it ends early so the new strike is heard.
+                const auto end = held == legatoMap.end() ? start : std::max (start - detachedGapTicks, note->second);
+                addNote (sequence, note->first.first, note->first.second, note->second, end);
+                note = open.erase (note);
+            }
+
+            for (const auto& [key, legato] : legatoMap)
+            {
+                if (legato)
+                    open.try_emplace (key, start);
+                else
+                    addNote (sequence, key.first, key.second, start, std::max (start + length - detachedGapTicks, start));
+            }
+        }
+
+        const auto end = snapshotEndTick (snapshot);
+
+        for (const auto& [key, start] : open)
+            addNote (sequence, key.first, key.second, start, end);
+
+        finish (sequence);
+        return sequence;
+    }
+
+    juce::MemoryBlock makeFileBytes (const juce::MidiMessageSequence& sequence)
+    {
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (ticksPerQuarterNote);
+        file.addTrack (sequence);
+
+        juce::MemoryOutputStream out;
+        file.writeTo (out, 1);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock makeExportBytes (const Compiled::CompiledSnapshot& snapshot, int layer)
+    {
+        return makeFileBytes (isLayer (layer) ? makeLayerSequence (snapshot, layer) : makeAllSequence (snapshot));
+    }
+
+    bool writeExportFile (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        juce::FileOutputStream out (file, 16384);
+
+        if (! out.openedOk() || ! out.setPosition (0) || out.truncate().failed())
+            return false;
+
+        if (! out.write (bytes.getData(), bytes.getSize()))
+            return false;
+
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "processor/CompiledTypes.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The standard MIDI files a section is exported as: one track, 128 ticks per quarter note, one
+    tick of the file for one tick of the compiled snapshot. A layer file holds one layer on its
+    own channel (Bass 2, Body 3, Shimmer 4) after a track name and a marker text for outside
+    tools; the All file holds channel 1 as the output layer mode All sends it and the three layer
+    channels, and nothing else. Note-ons have velocity 110, note-offs 0.
+
+    Pure functions of a snapshot: any thread.
+*/
+namespace MidiExport
+{
+    /** The text of a layer: "Bass", "Body", "Shimmer" for 1, 2, 3; "All" for any other. */
+    juce::String layerText (int layer);
+
+    /** "VARNIK_CADRELLE_V1:" and the one-line JSON naming the layer, the section's length in
+        quarter notes and, when the section names both, its root pitch class and scale.
+    */
+    juce::String makeLayerMarkerText (const Compiled::CompiledSnapshot& snapshot, int layer);
+
+    /** The events of a layer file (layer 1 Bass, 2 Body, 3 Shimmer), sorted, pairs matched. */
+    juce::MidiMessageSequence makeLayerSequence (const Compiled::CompiledSnapshot& snapshot, int layer);
+
+    /** The events of the All file, sorted, pairs matched. Legato notes are tied across chords
+        by the same rules as playback's.
+    */
+    juce::MidiMessageSequence makeAllSequence (const Compiled::CompiledSnapshot& snapshot);
+
+    /** The whole file of one sequence as bytes. */
+    juce::MemoryBlock makeFileBytes (const juce::MidiMessageSequence& sequence);
+
+    /** The bytes of a layer file (1, 2, 3) or, for 0, of the All file. */
+    juce::MemoryBlock makeExportBytes (const Compiled::CompiledSnapshot& snapshot, int layer);
+
+    /** Replaces whatever file holds with exactly bytes, flushed; false on any failure to open,
+        position, truncate, write or flush, after which the file may hold a part of them.
+    */
+    bool writeExportFile (const juce::File& file, const juce::MemoryBlock& bytes);
+}
