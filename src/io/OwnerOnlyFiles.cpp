@@ -76,6 +76,56 @@ namespace varnik
         return restrictFolderToOwner (folder);
     }
 
+    juce::File createOwnerOnlyFolderLevels (const juce::File& base, const juce::StringArray& levels)
+    {
+        auto descriptor = ::open (base.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        auto folder = base;
+
+        for (const auto& level : levels)
+        {
+            if (descriptor < 0)
+                break;
+
+            // One plain name per level: a separator or a dot name would step elsewhere.
+            const auto plain = level.isNotEmpty() && level != "." && level != ".." && ! level.containsChar ('/');
+            auto next = -1;
+
+            if (plain && (::mkdirat (descriptor, level.toRawUTF8(), 0700) == 0 || errno == EEXIST))
+                next = ::openat (descriptor, level.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+
+            ::close (descriptor);
+            descriptor = -1;
+
+            struct stat status {};
+
+            if (next < 0)
+                break;
+
+            if (::fstat (next, &status) != 0 || ! S_ISDIR (status.st_mode) || status.st_uid != ::geteuid()
+                || ::fchmod (next, 0700) != 0)
+            {
+                ::close (next);
+                break;
+            }
+
+            descriptor = next;
+            folder = folder.getChildFile (level);
+        }
+
+        if (descriptor < 0)
+            return {};
+
+        ::close (descriptor);
+        return folder;
+    }
+
+    bool isOwnRealFolder (const juce::File& folder)
+    {
+        struct stat status {};
+        return ::lstat (folder.getFullPathName().toRawUTF8(), &status) == 0 && S_ISDIR (status.st_mode)
+            && status.st_uid == ::geteuid();
+    }
+
     OwnerOnlyReplace replaceOwnerOnlyFile (const juce::File& target, const juce::String& text)
     {
         return replaceOwnerOnlyFile (target, juce::MemoryBlock (text.toRawUTF8(), utf8::byteCount (text)));

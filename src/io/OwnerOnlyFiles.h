@@ -23,6 +23,18 @@ namespace varnik
     */
     bool createOwnerOnlyFolder (const juce::File& folder);
 
+    /** Creates base / levels[0] / levels[1] ... one level at a time, each owner-only (0700). A
+        level that is there already must be a real folder of this account: a link, a file or
+        another account's folder ends the walk with an empty result, since a shared parent such
+        as the temporary folder lets anyone create a name first. Each level is opened without
+        following links before the next is made inside it. The base must exist. Returns the
+        last level, or an empty file.
+    */
+    juce::File createOwnerOnlyFolderLevels (const juce::File& base, const juce::StringArray& levels);
+
+    /** True when the path is a folder of this account itself, not a link to one. */
+    bool isOwnRealFolder (const juce::File& folder);
+
     enum class OwnerOnlyReplace
     {
         replaced,
