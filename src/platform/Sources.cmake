@@ -1,6 +1,8 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DesktopDarkMode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemClipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilePasteboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExternalFileDrag.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderReveal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowManagerAtoms.cpp

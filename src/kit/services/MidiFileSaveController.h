@@ -1,37 +1,93 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace varnik
 {
-    /** The save-to-disk flow of a prepared MIDI file. Message thread. */
+    /** Saves a prepared MIDI file, held in memory, where the user chooses: it proposes a folder
+        and a name, asks before replacing a file, writes through a hidden temporary file that
+        then replaces the destination, and reports one Result. Every dialog is reached through
+        a Backend, so the flow runs with JUCE's dialogs (the default), dialogs of the caller's
+        own, or none.
+
+        Answers that arrive after the flow moved on (a second save, a cancel, a newer step) are
+        dropped by counters, not locks. Message thread only.
+    */
     class MidiFileSaveController
     {
     public:
-        /** What the flow needs of the world; empty functions select the controller's own. */
-        struct Backend
+        struct Result
         {
-            std::function<juce::File()> defaultFolder;
-            std::function<void (const juce::File&, std::function<void (const juce::File&)>)> chooseTarget;
-            std::function<bool (const juce::File&)> targetExists;
-            std::function<void (std::function<void (bool)>)> confirmOverwrite;
-            std::function<bool (const juce::File&, const juce::File&)> copyFile;
-            std::function<void (const juce::File&)> revealFile;
-            std::function<void (const juce::String&)> reportFailure;
+            enum class Status
+            {
+                saved = 0,
+                cancelled = 1,
+                failed = 2
+            };
+
+            Status status = Status::cancelled;
+            juce::File file;    // the destination; empty when none was chosen
+            juce::String error; // empty unless failed
+
+            /** The user's text of the outcome for a layer name; empty when cancelled. */
+            juce::String message (const juce::String& label) const;
         };
 
-        explicit MidiFileSaveController (Backend backendToUse) : backend (std::move (backendToUse)) {}
+        /** What a custom-styled chooser needs: a title and eleven colours in fixed places. */
+        struct Presentation
+        {
+            juce::String title;
+            std::array<juce::Colour, 11> colours;
 
-        /** Abandons a pending save, whose result callback is then never called. */
-        void cancel() noexcept { ++cancelCount; }
+            /** An empty title and the current theme's colours. */
+            static Presentation fromTheme();
+        };
 
-        int getCancelCount() const noexcept { return cancelCount; }
+        using OnChosen = std::function<void (const juce::File&)>;
+
+        /** An on-chosen function must eventually be called, with an empty file when the user
+            cancels.
+        */
+        struct Backend
+        {
+            std::function<void (juce::Component&, const juce::File&, const juce::String&, OnChosen)> chooseFile;
+            std::function<void (juce::Component&, const juce::File&, std::function<void (bool)>)> confirmReplace;
+            std::function<void()> dismiss;
+            std::function<void (juce::Component&, const juce::File&, Presentation&, OnChosen)> choosePresentedFile;
+            std::function<void (Result, OnChosen)> recoverFromFailure;
+            std::function<juce::File()> defaultDirectory;
+            std::function<void (const juce::File&)> fileSaved;
+        };
+
+        /** JUCE's file chooser (the desktop's dialog where JUCE finds one) and a replace alert. */
+        static Backend defaultBackend();
+
+        /** A backend without a chooser, confirmReplace or dismiss is replaced whole by the
+            default one.
+        */
+        explicit MidiFileSaveController (Backend backendToUse);
+        ~MidiFileSaveController();
+
+        /** Ends a pending save silently: its callback is never called, its dialogs close. */
+        void cancel();
+
+        /** Starts a save, abandoning one still pending. The result arrives through onComplete:
+            at once for empty data, otherwise later from a dialog's answer; never when the owner
+            is deleted first.
+        */
+        void save (juce::Component& owner, juce::MemoryBlock data, const juce::String& suggestedName,
+                   const juce::String& label, Presentation presentation, std::function<void (Result)> onComplete);
+
+        void save (juce::Component& owner, juce::MemoryBlock data, const juce::String& suggestedName,
+                   const juce::String& label, std::function<void (Result)> onComplete);
 
     private:
-        Backend backend;
-        int cancelCount = 0;
+        struct State;
+        std::shared_ptr<State> state;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFileSaveController)
     };

@@ -18,7 +18,35 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileClipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDragController.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiFileSaveController.cpp)
+
+# The source revisions a drag trace names, fixed when the build is configured; "unknown" where
+# the tree is no git checkout. JUCE comes from the system as a release, without a revision.
+set(CADRELLE_JUCE_REVISION "unknown" CACHE STRING "JUCE source revision named in MIDI drag traces")
+find_package(Git QUIET)
+set(cadrelle_plugin_revision "unknown")
+set(cadrelle_kit_revision "unknown")
+if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE cadrelle_git_head
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE cadrelle_git_failed)
+    if(NOT cadrelle_git_failed AND cadrelle_git_head)
+        set(cadrelle_plugin_revision "${cadrelle_git_head}")
+    endif()
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h --abbrev=12 -- src/kit
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE cadrelle_git_kit
+        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE cadrelle_git_failed)
+    if(NOT cadrelle_git_failed AND cadrelle_git_kit)
+        set(cadrelle_kit_revision "${cadrelle_git_kit}")
+    endif()
+endif()
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/FileDragController.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    "VARNIK_PLUGIN_REVISION=\"${cadrelle_plugin_revision}\""
+    "VARNIK_KIT_REVISION=\"${cadrelle_kit_revision}\""
+    "VARNIK_JUCE_REVISION=\"${CADRELLE_JUCE_REVISION}\"")
 
 # Only the file that reads the endpoints sees them, so setting one rebuilds one file rather
 # than every source of the library.
