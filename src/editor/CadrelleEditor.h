@@ -394,6 +394,25 @@ private:
     bool currentProgressionHasShimmerOutput() const;
     void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool notify);
     void refreshMidiExportTooltips();
+
+    // MIDI export (CadrelleEditorMidiExport.cpp): the section on screen as a file, from the four
+    // export icons, by drag, copy or save.
+    /** 0 the All icon, 1 Bass, 2 Body, 3 Shimmer; -1 for anything else. */
+    int midiExportLayerOf (const juce::Component* component) const noexcept;
+    /** A fresh file in a fresh export folder; an empty file on any failure. */
+    juce::File createMidiExportFileForButton (juce::Component* button);
+    void updateMidiExportIconStates();
+    bool isUsableMidiExportIcon (const juce::Component* component) const;
+    /** True when the press was on an export icon, usable or not. */
+    bool handleMidiExportPress (const juce::MouseEvent& e);
+    void handleMidiExportDrag (const juce::MouseEvent& e);
+    juce::PopupMenu makeMidiExportOptionsMenu() const;
+    void showMidiExportOptionsMenu (juce::Component* button);
+    void handleMidiExportMenuChoice (juce::Component* button, int choice);
+    void copyMidiExportToClipboard (const juce::File& file, const juce::String& layerText);
+    void saveMidiExportToDrive (const juce::File& file, const juce::String& layerText);
+    void showMidiExportStatus (const juce::String& text, bool succeeded);
+
     void updateSyncModeButtons (InstanceSync::Mode mode);
     void refreshProgressionStrip (const juce::String& progression);
 

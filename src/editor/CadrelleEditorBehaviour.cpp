@@ -88,7 +88,10 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
             knob->setValue (combo->getSelectedId(), juce::dontSendNotification);
 }
 
-void CadrelleEditor::updateShimmerControlsEnabledState() {}
+void CadrelleEditor::updateShimmerControlsEnabledState()
+{
+    updateMidiExportIconStates();
+}
 
 bool CadrelleEditor::currentProgressionHasShimmerOutput() const
 {
@@ -114,12 +117,17 @@ void CadrelleEditor::syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode 
     outputLayerKnob.setValue ((int) mode + 1, juce::dontSendNotification);
 }
 
-void CadrelleEditor::refreshMidiExportTooltips() {}
-
 void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>&) {}
 
 void CadrelleEditor::mouseEnter (const juce::MouseEvent&) {}
 void CadrelleEditor::mouseExit (const juce::MouseEvent&) {}
-void CadrelleEditor::mouseDown (const juce::MouseEvent&) {}
-void CadrelleEditor::mouseDrag (const juce::MouseEvent&) {}
+void CadrelleEditor::mouseDown (const juce::MouseEvent& e)
+{
+    handleMidiExportPress (e);
+}
+
+void CadrelleEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    handleMidiExportDrag (e);
+}
 

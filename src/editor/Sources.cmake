@@ -2,6 +2,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorArrangement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMidiExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditAudition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraft.cpp
