@@ -254,3 +254,41 @@ TEST (MidiExportBaseName, IsTheLegalSectionNameOrItsNumber)
     for (const auto& c : cases)
         EXPECT_EQ (makeSectionMidiExportBaseName (chain, c.sectionIndex), c.expected) << c.sectionIndex;
 }
+
+TEST (MidiExportBaseName, NamesAFileInsideTheExportFolderWhateverTheSectionIsCalled)
+{
+    const auto longName = juce::String::repeatedString ("x", 300);
+
+    const struct
+    {
+        juce::String name;
+        juce::String expected;
+    } cases[] = {
+        { "", "Section 1" },
+        { "  ", "Section 1" },
+        { "..", "Section 1" },
+        { "../x", "x" },
+        { "a/b", "ab" },
+        { "C:\\x", "Cx" },
+        { "a\tb", "ab" },
+        { "\t", "Section 1" },
+        { " . Verse . ", "Verse" },
+        { "Intro\n\x1b[31m", "Intro[31m" },
+        { longName, longName.substring (0, 128) },
+        { juce::String::repeatedString ("y", 127) + " z", juce::String::repeatedString ("y", 127) },
+    };
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("exports");
+
+    for (const auto& c : cases)
+    {
+        SectionChain chain;
+        SectionData section;
+        section.name = c.name;
+        chain.add (section);
+
+        const auto base = makeSectionMidiExportBaseName (chain, 0);
+        EXPECT_EQ (base, c.expected) << c.name.quoted();
+        EXPECT_EQ (folder.getChildFile (base + " - Shimmer.mid").getParentDirectory(), folder) << c.name.quoted();
+    }
+}

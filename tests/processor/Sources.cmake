@@ -7,6 +7,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlaybackTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionWalkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollDataTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MidiExportFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormRestoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileHostStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostThreadsStressTest.cpp

@@ -1,0 +1,156 @@
+#include "processor/MidiExportFiles.h"
+
+#include "io/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    using Notes = std::vector<int>;
+
+    struct ChordSpec
+    {
+        double start, length;
+        Notes bass, body, shimmer;
+    };
+
+    Compiled::CompiledSnapshot snapshotOf (const std::vector<ChordSpec>& chords, const juce::String& rootKey = "C",
+                                           const juce::String& scale = "Major", bool bassLegato = false, bool bodyLegato = false)
+    {
+        Compiled::CompiledSnapshot snapshot;
+        snapshot.section.rootKey = rootKey;
+        snapshot.section.scale = scale;
+        snapshot.section.bassLegato = bassLegato;
+        snapshot.section.bodyLegato = bodyLegato;
+        snapshot.section.shimmerLegato = false;
+
+        for (const auto& spec : chords)
+        {
+            Compiled::CompiledChord chord;
+            chord.chord.startTick = spec.start;
+            chord.chord.lengthTicks = spec.length;
+            chord.chord.valid = true;
+            chord.bassNotes = spec.bass;
+            chord.bodyNotes = spec.body;
+            chord.shimmerNotes = spec.shimmer;
+            snapshot.chords.push_back (chord);
+        }
+
+        return snapshot;
+    }
+
+    juce::String hexOf (const void* data, size_t size)
+    {
+        return juce::String::toHexString (data, (int) size, 1).toUpperCase();
+    }
+
+    juce::String hexOf (const juce::String& text)
+    {
+        return hexOf (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
+    /** A meta event at delta 0 whose text is shorter than 128 bytes. */
+    juce::String metaEvent (int type, const juce::String& text)
+    {
+        jassert (text.getNumBytesAsUTF8() < 128);
+        return "00 FF " + juce::String::toHexString (type).paddedLeft ('0', 2) + " "
+             + juce::String::toHexString ((int) text.getNumBytesAsUTF8()).paddedLeft ('0', 2).toUpperCase() + " " + hexOf (text);
+    }
+
+    /** The whole file around the given events; the end of track is added here. */
+    juce::String fileWith (const juce::StringArray& events)
+    {
+        const auto track = (events.joinIntoString (" ") + " 00 FF 2F 00").trim();
+        const auto length = juce::StringArray::fromTokens (track, " ", {}).size();
+        const juce::uint8 lengthBytes[] { (juce::uint8) (length >> 24), (juce::uint8) (length >> 16), (juce::uint8) (length >> 8), (juce::uint8) length };
+        return "4D 54 68 64 00 00 00 06 00 01 00 01 00 80 4D 54 72 6B " + hexOf (lengthBytes, 4) + " " + track;
+    }
+
+    juce::String hexOf (const juce::MemoryBlock& bytes) { return hexOf (bytes.getData(), bytes.getSize()); }
+
+    constexpr int C2 = 36, F2 = 41, C3 = 48, C4 = 60, E4 = 64;
+}
+
+//==============================================================================
+TEST (MidiExportFiles, AreTheBytesOfTheSectionAsPlayed)
+{
+    const auto bodyMarker = juce::String (R"(VARNIK_CADRELLE_V1:{"role": "Body", "lengthBeats": 16.0, "root": 0, "scale": "Major"})");
+
+    const struct
+    {
+        const char* name;
+        Compiled::CompiledSnapshot snapshot;
+        int layer; // 0 the All file
+        juce::String expected;
+    } cases[] = {
+        // Both note-ons share a status byte, so the second is written without it (running
+        // status); each note ends 4 ticks before its chord does.
+        { "Body with root and scale", snapshotOf ({ { 0, 2048, {}, { C4, E4 }, {} } }), 2,
+          fileWith ({ metaEvent (3, "Body"), metaEvent (1, bodyMarker), "00 92 3C 6E", "00 40 6E", "8F 7C 82 3C 00", "00 40 00" }) },
+        { "a root that is no note", snapshotOf ({ { 0, 512, { C2 }, {}, {} } }, "H", "Major"), 1,
+          fileWith ({ metaEvent (3, "Bass"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Bass", "lengthBeats": 4.0})"),
+                      "00 91 24 6E", "83 7C 81 24 00" }) },
+        { "no scale", snapshotOf ({ { 0, 512, {}, {}, { C4 } } }, "D", ""), 3,
+          fileWith ({ metaEvent (3, "Shimmer"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Shimmer", "lengthBeats": 4.0})"),
+                      "00 93 3C 6E", "83 7C 83 3C 00" }) },
+        { "no chords, layer", snapshotOf ({}), 2,
+          fileWith ({ metaEvent (3, "Body"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Body", "lengthBeats": 0.0, "root": 0, "scale": "Major"})") }) },
+        { "no chords, All", snapshotOf ({}), 0, fileWith ({}) },
+        // C2 is held through the second chord and written once, up to the chord that drops it.
+        { "a held legato note", snapshotOf ({ { 0, 512, { C2 }, {}, {} }, { 512, 512, { C2 }, {}, {} }, { 1024, 512, { F2 }, {}, {} } }, "A", "Minor", true), 1,
+          fileWith ({ metaEvent (3, "Bass"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Bass", "lengthBeats": 12.0, "root": 9, "scale": "Minor"})"),
+                      "00 91 24 6E", "88 00 81 24 00", "00 91 29 6E", "84 00 81 29 00" }) },
+        { "a chord shorter than the gap", snapshotOf ({ { 0, 3, {}, { C4 }, {} } }), 2,
+          fileWith ({ metaEvent (3, "Body"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Body", "lengthBeats": 0.0234375, "root": 0, "scale": "Major"})"),
+                      "00 92 3C 6E", "00 82 3C 00" }) },
+        // C3 in Bass (detached) and Body (legato): channel 1 holds it once, as legato wins there;
+        // channel 2 strikes it twice, channel 3 holds it.
+        { "a note two layers share", snapshotOf ({ { 0, 512, { C3 }, { C3 }, {} }, { 512, 512, { C3 }, { C3 }, {} } }, "C", "Major", false, true), 0,
+          fileWith ({ "00 91 30 6E", "00 90 30 6E", "00 92 30 6E", "83 7C 81 30 00", "04 91 30 6E", "83 7C 81 30 00", "04 80 30 00", "00 82 30 00" }) },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (hexOf (MidiExport::makeExportBytes (c.snapshot, c.layer)), c.expected) << c.name;
+}
+
+TEST (MidiExportFiles, AllFileChannelOneIsTheMixOfEveryLayerWithLegatoRestruckFourTicksEarly)
+{
+    // Body holds E4 legato; Shimmer strikes it again detached in the second chord, so on channel
+    // 1 the tied note ends 4 ticks before that chord and is struck anew there.
+    auto snapshot = snapshotOf ({ { 0, 512, { C2 }, { E4 }, {} }, { 512, 512, { C2 }, {}, { E4 } } }, "C", "Major", false, true);
+
+    std::vector<std::tuple<int, int, int, int>> notes; // channel, note, on, off
+
+    const auto sequence = MidiExport::makeAllSequence (snapshot);
+
+    for (int i = 0; i < sequence.getNumEvents(); ++i)
+        if (const auto* event = sequence.getEventPointer (i); event->message.isNoteOn() && event->noteOffObject != nullptr)
+            notes.emplace_back (event->message.getChannel(), event->message.getNoteNumber(), (int) event->message.getTimeStamp(),
+                                (int) event->noteOffObject->message.getTimeStamp());
+
+    std::sort (notes.begin(), notes.end());
+
+    const std::vector<std::tuple<int, int, int, int>> expected {
+        { 1, C2, 0, 508 }, { 1, C2, 512, 1020 }, { 1, E4, 0, 508 }, { 1, E4, 512, 1020 },
+        { 2, C2, 0, 508 }, { 2, C2, 512, 1020 }, { 3, E4, 0, 512 }, { 4, E4, 512, 1020 },
+    };
+    EXPECT_EQ (notes, expected);
+}
+
+TEST (MidiExportFiles, WriteReplacesAnOlderLongerFileWholeAndFailsWithoutItsFolder)
+{
+    const ScratchFolder scratch;
+    const auto file = scratch.base.getChildFile ("x.mid");
+    ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("old bytes ", 100)));
+
+    const auto bytes = MidiExport::makeExportBytes (snapshotOf ({ { 0, 512, { C2 }, {}, {} } }), 1);
+    ASSERT_TRUE (MidiExport::writeExportFile (file, bytes));
+
+    juce::MemoryBlock read;
+    ASSERT_TRUE (file.loadFileAsData (read));
+    EXPECT_EQ (read, bytes);
+
+    EXPECT_FALSE (MidiExport::writeExportFile (scratch.base.getChildFile ("missing/x.mid"), bytes));
+}
