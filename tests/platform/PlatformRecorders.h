@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/DefaultBrowser.h"
+#include "platform/ExternalFileDrag.h"
+#include "platform/FilePasteboard.h"
 #include "platform/FolderReveal.h"
 #include "platform/SystemClipboard.h"
+
+#include <functional>
+#include <vector>
 
 /** Takes the clipboard's place for its lifetime and keeps every text copied. */
 class RecordingClipboard : public varnik::platform::ClipboardBackend
@@ -38,4 +43,52 @@ public:
     void reveal (const juce::File& folder) override { revealed.add (folder.getFullPathName()); }
 
     juce::StringArray revealed;
+};
+
+/** Takes the native file drag's place for its lifetime: keeps every drag asked for and its end
+    callback, and starts or refuses as told.
+*/
+class RecordingFileDrag : public varnik::platform::FileDragBackend
+{
+public:
+    RecordingFileDrag() { varnik::platform::setFileDragBackend (this); }
+    ~RecordingFileDrag() override { varnik::platform::setFileDragBackend (nullptr); }
+
+    bool performFileDrag (const juce::StringArray& files, bool canMoveFiles, juce::Component* source, std::function<void()> onEnded) override
+    {
+        drags.push_back ({ files, canMoveFiles, source, std::move (onEnded) });
+        return starts;
+    }
+
+    struct Drag
+    {
+        juce::StringArray files;
+        bool canMoveFiles = true;
+        juce::Component* source = nullptr;
+        std::function<void()> onEnded;
+    };
+
+    std::vector<Drag> drags;
+    bool starts = true;
+};
+
+/** Takes the file pasteboard's place for its lifetime: keeps every URL offered and takes or
+    refuses them as told.
+*/
+class RecordingPasteboard : public varnik::platform::FilePasteboardBackend
+{
+public:
+    RecordingPasteboard() { varnik::platform::setFilePasteboardBackend (this); }
+    ~RecordingPasteboard() override { varnik::platform::setFilePasteboardBackend (nullptr); }
+
+    bool publishFileUrl (const juce::String& url) override
+    {
+        if (accepts)
+            urls.add (url);
+
+        return accepts;
+    }
+
+    juce::StringArray urls;
+    bool accepts = true;
 };
