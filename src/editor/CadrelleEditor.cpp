@@ -161,7 +161,7 @@ CadrelleEditor::~CadrelleEditor()
     endChordPress();
     stopSuggestionAudition();
     sendPreviewStop();
-    midiFileSaveController.cancel();
+    midiFileSaveController->cancel();
     removeMouseListener (keyboardFocusMouseListener.get());
 
     // No component may still draw through a look-and-feel member when that member goes.

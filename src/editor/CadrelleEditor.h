@@ -532,7 +532,7 @@ private:
     juce::String currentProjectHash;
     CadrelleProcessor& processorRef;
     varnik::FileDragController fileDragController { {} };
-    varnik::MidiFileSaveController midiFileSaveController { {} };
+    std::unique_ptr<varnik::MidiFileSaveController> midiFileSaveController = std::make_unique<varnik::MidiFileSaveController> (varnik::MidiFileSaveController::Backend {});
     bool firstPollPending = true;
     juce::uint32 statusHoldUntilMs = 0;
     ChordPress chordPress;

@@ -232,7 +232,7 @@ void CadrelleEditor::saveMidiExportToDrive (const juce::File& file, const juce::
     };
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    midiFileSaveController.save (*this, std::move (bytes), "Cadrelle-" + file.getFileName(), layerText, std::move (presentation),
+    midiFileSaveController->save (*this, std::move (bytes), "Cadrelle-" + file.getFileName(), layerText, std::move (presentation),
                                  [safeEditor, layerText] (varnik::MidiFileSaveController::Result result)
                                  {
                                      const auto text = result.message (layerText);

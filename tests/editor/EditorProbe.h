@@ -5,6 +5,7 @@
 #include "kit/settings/SettingsStore.h"
 #include "kit/theme/ThemeTestSupport.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -140,6 +141,25 @@ public:
     void writeProjectFile (const juce::File& target, const juce::String& name, bool overwrite)
     {
         editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, overwrite);
+    }
+
+    // MIDI export: the icons by layer (0 All, 1 Bass, 2 Body, 3 Shimmer) and what they do.
+    juce::Component& exportIcon (int layer)
+    {
+        const std::array<juce::Component*, 4> icons { editor.allExportButton.get(), editor.bassExportButton.get(),
+                                                      editor.bodyExportButton.get(), editor.shimmerExportButton.get() };
+        return *icons.at ((size_t) layer);
+    }
+
+    juce::File exportFile (int layer) { return exportFileFor (&exportIcon (layer)); }
+    juce::File exportFileFor (juce::Component* component) { return editor.createMidiExportFileForButton (component); }
+    juce::PopupMenu exportMenu() const { return editor.makeMidiExportOptionsMenu(); }
+    void chooseFromExportMenu (int layer, int item) { editor.handleMidiExportMenuChoice (&exportIcon (layer), item); }
+
+    /** The save dialogs the window's Save to Disk goes through from now on. */
+    void useSaveDialogs (varnik::MidiFileSaveController::Backend backend)
+    {
+        editor.midiFileSaveController = std::make_unique<varnik::MidiFileSaveController> (std::move (backend));
     }
 
     /** Every child the layout places, by a name for failure messages. */
