@@ -100,8 +100,14 @@ namespace MidiExport
 
     juce::MidiMessageSequence makeAllSequence (const Compiled::CompiledSnapshot& snapshot)
     {
+        struct Sounding
+        {
+            double start;
+            double detachedEnd; // where a note struck without legato ends unless the next chord ties it; < 0 for a legato one
+        };
+
         juce::MidiMessageSequence sequence;
-        std::map<std::pair<int, int>, double> open; // (channel, note) -> start tick of a tied note
+        std::map<std::pair<int, int>, Sounding> sounding; // (channel, note), ascending
 
         for (const auto& compiled : snapshot.chords)
         {
@@ -109,35 +115,41 @@ namespace MidiExport
             const auto length = compiled.chord.lengthTicks;
             const auto legatoMap = SectionCompiler::makeOutputLayerNoteLegatoMap (compiled, 0, snapshot.section);
 
-            for (auto note = open.begin(); note != open.end();)
+            for (auto note = sounding.begin(); note != sounding.end();)
             {
                 const auto held = legatoMap.find (note->first);
 
+                // A chord that holds a sounding note with legato ties it, however it was struck,
+                // as playback does.
                 if (held != legatoMap.end() && held->second)
                 {
                     ++note;
                     continue;
                 }
 
-                // Struck again without legato: it ends early so the new strike is heard.
-                const auto end = held == legatoMap.end() ? start : std::max (start - detachedGapTicks, note->second);
-                addNote (sequence, note->first.first, note->first.second, note->second, end);
-                note = open.erase (note);
+                const auto& [begin, detachedEnd] = note->second;
+                const auto end = detachedEnd >= 0.0 ? detachedEnd
+                               : held == legatoMap.end() ? start
+                                                         : std::max (start - detachedGapTicks, begin); // struck again: heard as a new strike
+                addNote (sequence, note->first.first, note->first.second, begin, end);
+                note = sounding.erase (note);
             }
 
             for (const auto& [key, legato] : legatoMap)
             {
-                if (legato)
-                    open.try_emplace (key, start);
+                if (! legato)
+                    sounding[key] = { start, std::max (start + length - detachedGapTicks, start) };
+                else if (auto tied = sounding.find (key); tied != sounding.end())
+                    tied->second.detachedEnd = -1.0;
                 else
-                    addNote (sequence, key.first, key.second, start, std::max (start + length - detachedGapTicks, start));
+                    sounding[key] = { start, -1.0 };
             }
         }
 
         const auto end = snapshotEndTick (snapshot);
 
-        for (const auto& [key, start] : open)
-            addNote (sequence, key.first, key.second, start, end);
+        for (const auto& [key, note] : sounding)
+            addNote (sequence, key.first, key.second, note.start, note.detachedEnd >= 0.0 ? note.detachedEnd : end);
 
         finish (sequence);
         return sequence;

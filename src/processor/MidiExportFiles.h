@@ -25,8 +25,9 @@ namespace MidiExport
     /** The events of a layer file (layer 1 Bass, 2 Body, 3 Shimmer), sorted, pairs matched. */
     juce::MidiMessageSequence makeLayerSequence (const Compiled::CompiledSnapshot& snapshot, int layer);
 
-    /** The events of the All file, sorted, pairs matched. Legato notes are tied across chords
-        by the same rules as playback's.
+    /** The events of the All file, sorted, pairs matched. A sounding note that the next chord
+        holds with legato is tied into it, however it was struck, as playback ties it; any other
+        note ends 4 ticks before the chord that strikes it again, or where it leaves.
     */
     juce::MidiMessageSequence makeAllSequence (const Compiled::CompiledSnapshot& snapshot);
 

@@ -115,28 +115,43 @@ TEST (MidiExportFiles, AreTheBytesOfTheSectionAsPlayed)
         EXPECT_EQ (hexOf (MidiExport::makeExportBytes (c.snapshot, c.layer)), c.expected) << c.name;
 }
 
-TEST (MidiExportFiles, AllFileChannelOneIsTheMixOfEveryLayerWithLegatoRestruckFourTicksEarly)
+TEST (MidiExportFiles, AllFileChannelOneTiesAndRestrikesAsPlaybackDoesWhereLayersOfOtherLegatoMeet)
 {
-    // Body holds E4 legato; Shimmer strikes it again detached in the second chord, so on channel
-    // 1 the tied note ends 4 ticks before that chord and is struck anew there.
-    auto snapshot = snapshotOf ({ { 0, 512, { C2 }, { E4 }, {} }, { 512, 512, { C2 }, {}, { E4 } } }, "C", "Major", false, true);
+    using NoteList = std::vector<std::tuple<int, int, int, int>>; // channel, note, on, off
 
-    std::vector<std::tuple<int, int, int, int>> notes; // channel, note, on, off
+    const auto notesOf = [] (const Compiled::CompiledSnapshot& snapshot)
+    {
+        NoteList notes;
+        const auto sequence = MidiExport::makeAllSequence (snapshot);
 
-    const auto sequence = MidiExport::makeAllSequence (snapshot);
+        for (int i = 0; i < sequence.getNumEvents(); ++i)
+            if (const auto* event = sequence.getEventPointer (i); event->message.isNoteOn() && event->noteOffObject != nullptr)
+                notes.emplace_back (event->message.getChannel(), event->message.getNoteNumber(), (int) event->message.getTimeStamp(),
+                                    (int) event->noteOffObject->message.getTimeStamp());
 
-    for (int i = 0; i < sequence.getNumEvents(); ++i)
-        if (const auto* event = sequence.getEventPointer (i); event->message.isNoteOn() && event->noteOffObject != nullptr)
-            notes.emplace_back (event->message.getChannel(), event->message.getNoteNumber(), (int) event->message.getTimeStamp(),
-                                (int) event->noteOffObject->message.getTimeStamp());
-
-    std::sort (notes.begin(), notes.end());
-
-    const std::vector<std::tuple<int, int, int, int>> expected {
-        { 1, C2, 0, 508 }, { 1, C2, 512, 1020 }, { 1, E4, 0, 508 }, { 1, E4, 512, 1020 },
-        { 2, C2, 0, 508 }, { 2, C2, 512, 1020 }, { 3, E4, 0, 512 }, { 4, E4, 512, 1020 },
+        std::sort (notes.begin(), notes.end());
+        return notes;
     };
-    EXPECT_EQ (notes, expected);
+
+    const struct
+    {
+        const char* name;
+        Compiled::CompiledSnapshot snapshot;
+        NoteList expected;
+    } cases[] = {
+        // Body holds E4 legato, Shimmer strikes it again detached: on channel 1 the tied note
+        // ends 4 ticks before that chord and is struck anew there.
+        { "legato, then struck again", snapshotOf ({ { 0, 512, { C2 }, { E4 }, {} }, { 512, 512, { C2 }, {}, { E4 } } }, "C", "Major", false, true),
+          { { 1, C2, 0, 508 }, { 1, C2, 512, 1020 }, { 1, E4, 0, 508 }, { 1, E4, 512, 1020 },
+            { 2, C2, 0, 508 }, { 2, C2, 512, 1020 }, { 3, E4, 0, 512 }, { 4, E4, 512, 1020 } } },
+        // Bass strikes C3 detached, then Body holds it legato: playback keeps the sounding note,
+        // so channel 1 ties it from the first strike.
+        { "struck, then held legato", snapshotOf ({ { 0, 512, { C3 }, {}, {} }, { 512, 512, {}, { C3 }, {} } }, "C", "Major", false, true),
+          { { 1, C3, 0, 1024 }, { 2, C3, 0, 508 }, { 3, C3, 512, 1024 } } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (notesOf (c.snapshot), c.expected) << c.name;
 }
 
 TEST (MidiExportFiles, WriteReplacesAnOlderLongerFileWholeAndFailsWithoutItsFolder)
