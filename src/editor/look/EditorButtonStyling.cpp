@@ -92,7 +92,9 @@ namespace EditorButtonStyling
         if (svg == nullptr)
             return;
 
+        // The same glyph when disabled: the icon's own alpha dims it, and JUCE would otherwise
+        // dim its stand-in for a disabled image a second time.
         if (auto drawable = juce::Drawable::createFromSVG (*svg))
-            button->setImages (drawable.get());
+            button->setImages (drawable.get(), nullptr, nullptr, drawable.get());
     }
 }

@@ -1,0 +1,275 @@
+#include "EditorWindow.h"
+#include "XdndDropTarget.h"
+#include "editor/EditorProbe.h"
+#include "editor/look/CadrelleUiColours.h"
+#include "io/ScopedTemporaryFolder.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
+#include "kit/widgets/PopupMenuPlacement.h"
+#include "processor/MidiExportFiles.h"
+
+#include <gtest/gtest.h>
+
+// The export icons under the X server's own pointer: a drag onto another application's window
+// hands it the file, a right click offers Copy and Save to Disk, and Save to Disk goes through
+// JUCE's own file chooser and the replace question. And the icons' glyphs, lit and dimmed.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    SectionMode::SectionData sectionOf (const juce::String& progression)
+    {
+        SectionMode::SectionData section;
+        section.name = "A - Intro";
+        section.progression = progression;
+        section.rootKey = "A";
+        section.scale = "Minor";
+        section.shimmerTopNote = true;
+        return section;
+    }
+
+    /** The window on one section, with the temporary folder, the home folder and PATH in a
+        scratch folder: exports land there, the save chooser starts there, and no desktop dialog
+        program can be found, so JUCE shows its own.
+    */
+    struct ExportWindow
+    {
+        explicit ExportWindow (const juce::String& progression = "Am7 Fmaj7 C G")
+        {
+            ::setenv ("HOME", temporary.folder().getFullPathName().toRawUTF8(), 1);
+            ::setenv ("PATH", temporary.folder().getFullPathName().toRawUTF8(), 1);
+            open.processor.editStoredState ([] (CadrelleProcessor::PersistentState& s) { s.arrangeShimmerTopNoteEnabled = true; });
+            showSection (progression);
+        }
+
+        ~ExportWindow()
+        {
+            ::setenv ("HOME", home.toRawUTF8(), 1);
+            ::setenv ("PATH", path.toRawUTF8(), 1);
+        }
+
+        void showSection (const juce::String& progression)
+        {
+            SectionMode::SectionChain chain;
+            chain.add (sectionOf (progression));
+            open.processor.commitSectionChain (chain, 0, true);
+
+            for (int attempt = 0; attempt < 500 && open.processor.isRecompilePending(); ++attempt)
+                juce::Thread::sleep (10);
+
+            open.editor->syncFromProcessor (true);
+            open.settle();
+            open.settle();
+        }
+
+        juce::Component& icon (int layer) { return probe.exportIcon (layer); }
+
+        /** Waits, pumping the message loop, up to the given time. */
+        static bool waitFor (const std::function<bool()>& condition, int limitMs = 5000)
+        {
+            for (int waited = 0; waited < limitMs && ! condition(); waited += 20)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+            return condition();
+        }
+
+        /** A click at the middle of a component of any window, as the pointer makes it. */
+        void clickOnScreen (juce::Component& target)
+        {
+            open.input.click (target.getScreenBounds().getCentre(), 1, EditorWindow::settle);
+            EditorWindow::settle();
+        }
+
+        template <typename Type>
+        static Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = nullptr)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && (matches == nullptr || matches (*typed)))
+                    return typed;
+
+                if (auto* nested = findChild<Type> (*child, matches))
+                    return nested;
+            }
+
+            return nullptr;
+        }
+
+        template <typename Type>
+        static Type* topModal()
+        {
+            auto* modals = juce::ModalComponentManager::getInstance();
+            return modals->getNumModalComponents() > 0 ? dynamic_cast<Type*> (modals->getModalComponent (0)) : nullptr;
+        }
+
+        juce::MemoryBlock expectedBytes (int layer) const
+        {
+            return MidiExport::makeExportBytes (*open.processor.getActiveBank()->snapshotFor (0), layer);
+        }
+
+        const juce::String home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        const juce::String path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        const ScopedTemporaryFolder temporary;
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+    };
+
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    }
+}
+
+TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBassFile)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ExportWindow window;
+
+    auto& bass = window.icon (1);
+    ASSERT_TRUE (bass.isEnabled());
+    const auto from = bass.getScreenBounds().getCentre();
+    const auto editorArea = window.open.editor->getScreenBounds();
+    XdndDropTarget target ({ editorArea.getRight() + 40, juce::jmax (0, from.y - 100), 200, 200 });
+    ASSERT_TRUE (target.isReady());
+    EditorWindow::settle();
+
+    window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, EditorWindow::settle);
+
+    ASSERT_TRUE (ExportWindow::waitFor ([&] { return target.receivedUriList().isNotEmpty(); })) << "entered " << target.enterCount() << " times";
+
+    juce::StringArray uris;
+    uris.addLines (target.receivedUriList());
+    uris.removeEmptyStrings();
+    ASSERT_EQ (uris.size(), 1) << target.receivedUriList();
+    ASSERT_TRUE (uris[0].startsWith ("file://")) << uris[0];
+
+    const juce::File dropped (juce::URL::removeEscapeChars (uris[0].fromFirstOccurrenceOf ("file://", false, false)));
+    EXPECT_EQ (dropped.getFileName(), "A - Intro - Bass.mid");
+    EXPECT_EQ (bytesOf (dropped), window.expectedBytes (1));
+
+    juce::FileInputStream in (dropped);
+    juce::MidiFile midi;
+    ASSERT_TRUE (in.openedOk() && midi.readFrom (in));
+    const auto& track = *midi.getTrack (0);
+    EXPECT_EQ (track.getEventPointer (0)->message.getTextFromTextMetaEvent(), "Bass");
+
+    for (int i = 0; i < track.getNumEvents(); ++i)
+    {
+        if (const auto& m = track.getEventPointer (i)->message; m.isNoteOnOrOff())
+        {
+            EXPECT_EQ (m.getChannel(), 2);
+        }
+    }
+
+    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: Bass MIDI drag started");
+}
+
+TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThroughJucesOwnDialogs)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ExportWindow window;
+    const auto destination = window.temporary.folder().getChildFile ("saved.mid");
+    ASSERT_TRUE (destination.replaceWithText ("old"));
+
+    window.open.clickAt (window.icon (0), juce::ModifierKeys::rightButtonModifier);
+
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (ExportWindow::waitFor ([&]
+    {
+        auto* host = varnik::PopupMenuPlacement::findHost (window.icon (0));
+        menu = host != nullptr && host->getNumChildComponents() > 0 ? host->getChildComponent (0) : nullptr;
+        return menu != nullptr;
+    })) << "a menu opened";
+    ASSERT_EQ (menu->getNumChildComponents(), 2) << "Copy and Save to Disk";
+
+    window.open.clickAt (*menu->getChildComponent (1));
+
+    juce::FileChooserDialogBox* chooser = nullptr;
+    ASSERT_TRUE (ExportWindow::waitFor ([&] { return (chooser = ExportWindow::topModal<juce::FileChooserDialogBox>()) != nullptr; }))
+        << "JUCE's own save chooser opened";
+
+    auto* nameBox = ExportWindow::findChild<juce::TextEditor> (*chooser);
+    ASSERT_NE (nameBox, nullptr);
+    EXPECT_EQ (nameBox->getText(), "Cadrelle-A - Intro.mid");
+    window.clickOnScreen (*nameBox);
+    window.open.input.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    window.open.input.typeText ("saved");
+    window.open.input.pressKey (CadrelleHost::KeyCombo { "Return" });
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (ExportWindow::waitFor ([&] { return (alert = ExportWindow::topModal<juce::AlertWindow>()) != nullptr; })) << "it asks first";
+    EXPECT_EQ (alert->getName(), "Replace MIDI file?");
+    EXPECT_EQ (bytesOf (destination).toString(), "old") << "nothing written before the answer";
+
+    auto* replace = ExportWindow::findChild<juce::TextButton> (*alert, [] (juce::TextButton& b) { return b.getButtonText() == "Replace"; });
+    ASSERT_NE (replace, nullptr);
+    window.clickOnScreen (*replace);
+
+    const auto expectedStatus = "Status: All MIDI saved to " + destination.getFullPathName();
+    ASSERT_TRUE (ExportWindow::waitFor ([&] { return window.probe.statusLabel().getText() == expectedStatus; })) << window.probe.statusLabel().getText();
+    EXPECT_EQ (bytesOf (destination), window.expectedBytes (0));
+    EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
+}
+
+TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ExportWindow window;
+
+    // At twice the size the glyph's strokes cover whole pixels.
+    window.open.editor->getEditorScaling().applyScale (2.0);
+    EditorWindow::waitUntil ([&] { return window.open.editor->getWidth() == 1200; });
+    EditorWindow::settle();
+
+    const auto& p = varnik::theme::palette();
+    const juce::Colour tints[] { p[varnik::theme::familySlot (varnik::theme::Slot::lavender)], CadrelleUiColours::colorVoiceBass(),
+                                 CadrelleUiColours::colorVoiceBody(), p.mauve };
+
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+
+    for (const auto enabled : { true, false })
+    {
+        if (! enabled)
+            window.showSection ({});
+
+        window.open.editor->repaint();
+        EditorWindow::settle();
+        const auto* peer = window.open.editor->getPeer();
+        const auto image = CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                                                         peer->getBounds().getWidth(), peer->getBounds().getHeight());
+
+        for (int layer = 0; layer < 4; ++layer)
+        {
+            auto& icon = window.icon (layer);
+            ASSERT_EQ (icon.isEnabled(), enabled) << layer;
+
+            const auto area = window.open.editor->getLocalArea (&icon, icon.getLocalBounds()).getIntersection (image.getBounds());
+            const auto tint = varnik::theme::ink (tints[layer], p.surface0, 3.0f);
+            const auto panel = image.getPixelAt (area.getX(), area.getY());
+            const auto expected = enabled ? tint : panel.interpolatedWith (tint, 0.3f);
+
+            auto best = 1000, nearFullTint = 1000;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    best = std::min (best, distance (image.getPixelAt (x, y), expected));
+                    nearFullTint = std::min (nearFullTint, distance (image.getPixelAt (x, y), tint));
+                }
+
+            EXPECT_LE (best, 6) << (enabled ? "lit" : "dimmed") << " icon " << layer;
+
+            if (! enabled)
+            {
+                EXPECT_GT (nearFullTint, 30) << "dimmed icon " << layer << " still shows its full tint";
+            }
+        }
+    }
+}
