@@ -18,7 +18,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
-                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "projects", "out", "save-state",
+                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "projects", "temp-folder", "out", "save-state",
                            "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
@@ -128,7 +128,7 @@ namespace CadrelleHost
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                          [--theme FAMILY[:dark|light]] [--scale S] [--opengl on|off]\n"
-              << "                          [--projects FOLDER]\n"
+              << "                          [--projects FOLDER] [--temp-folder DIR]\n"
               << "                          [ACTION]... [--save-state FILE] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
@@ -172,6 +172,8 @@ namespace CadrelleHost
               << "                      screen must hold 600 x 860 times S\n"
               << "  --opengl on|off     draw the window through OpenGL or in software (default off)\n"
               << "  --projects FOLDER   the project files (*.json) the window's project library lists\n"
+              << "  --temp-folder DIR   the temporary folder the plug-in sees (TMPDIR), for instance one\n"
+              << "                      it cannot write to\n"
               << "  --out FILE.png      where shot writes the picture\n"
               << "\n"
               << "  Window actions of shot, run in the order given once the window shows, each as the\n"

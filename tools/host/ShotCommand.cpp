@@ -259,6 +259,10 @@ namespace CadrelleHost
         if (invocation.hasOption ("projects") && ! appData.seedProjects (invocation.getFileOption ("projects")))
             return fail ("cannot copy the project files of " + invocation.getFileOption ("projects").getFullPathName());
 
+        // Only now: the scratch settings above live in the host's own temporary folder.
+        if (invocation.hasOption ("temp-folder"))
+            ::setenv ("TMPDIR", invocation.getOption ("temp-folder").toRawUTF8(), 1);
+
         auto plugin = loadVst3Plugin (pluginBundle, 48000.0, 512, error);
 
         if (plugin == nullptr)
