@@ -27,7 +27,6 @@ namespace
     };
 
     constexpr int heartbeatDelayMs = 250;
-    constexpr int pollIntervalMs = 33;
 }
 
 CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)

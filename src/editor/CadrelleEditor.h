@@ -270,15 +270,48 @@ private:
 
     // Control routing (CadrelleEditorRouting.cpp)
     void openOverlay (juce::Component& overlay);
-    void commitArrangementKnobValue (juce::Slider& knob);
-    void applyShimmerLaneMode (int lane);
-    void selectArrangementVoiceTab (ArrangementVoiceTab tab);
-    void toggleOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode layer);
-    void applySyncModeFromUi (InstanceSync::Mode mode);
-    void applySongKeyAndScale (const juce::String& key, const juce::String& scale);
+    void closeProgressionTextPanel();
+    void toggleHelpPanel();
+    void toggleMoodGeneratorPanel();
+    void showPlayingSection();
 
-    /** Brings the switches, choices, knobs, pills and segments in step with the stored state. */
-    void mirrorArrangementControls();
+    /** The song's key and scale from the two combo boxes, for the song and every section that
+        follows it.
+    */
+    void applySongKeyAndScale();
+
+    // The arrangement controls (CadrelleEditorArrangementControls.cpp)
+    void selectArrangementVoiceTab (ArrangementVoiceTab tab);
+    void setLegatoEnabledForActiveVoice (bool enabled);
+    void updateBodyLayerButtons();
+    void applyShimmerLaneMode (int lane);
+    /** The working state into the selected section, as one step of the song's history. */
+    void storeArrangementInSection();
+    ArrangementKnob* arrangementKnobOf (juce::Slider* slider) noexcept;
+    void commitArrangementKnobValue (juce::Slider* knob);
+    juce::PopupMenu makeArrangementKnobMenu (const juce::ComboBox& combo) const;
+    void chooseFromArrangementKnobMenu (juce::ComboBox& combo, int id);
+    void applyVoicingChoice (juce::ComboBox& combo);
+    void applyOctaveChoice (juce::ComboBox& combo);
+
+    // The output buttons (CadrelleEditorOutputs.cpp)
+    /** The processor's mode as playback reads it: beyond the seven, All. */
+    CadrelleProcessor::OutputLayerMode currentOutputLayerMode() const;
+    void toggleOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode layer);
+
+    // Hover hints and presses (CadrelleEditorHints.cpp)
+    bool isOutputPill (const juce::Component* component) const noexcept;
+    juce::Component* exportIconOf (const juce::MouseEvent& e) const noexcept;
+    juce::String outputHintFor (const juce::Component* pill) const;
+    const char* fixedDockTipFor (const juce::Component* control) const noexcept;
+    bool hasDockTip (const juce::Component* control) const noexcept;
+    juce::String dockTipFor (const juce::Component* control) const;
+
+    // Sync segments and the follower's read-only window (CadrelleEditorSyncMode.cpp)
+    /** takeOver forces leadership away from another live leader, as "Kick Off" does. */
+    void applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver);
+    bool closeSharedEditorsForFollower();
+    void updateLeaderSegmentForOutsideLeader();
 
     // Status line (CadrelleEditorMirror.cpp)
     /** Reports an outcome; it stays until the hold passes or a newer message replaces it, and
@@ -377,8 +410,9 @@ private:
     };
 
     static constexpr int defaultStatusHoldMs = 2000;
+    static constexpr int pollIntervalMs = 33;
 
-    // Behaviour (CadrelleEditorBehaviour.cpp)
+    // The controls shown from the state, for the actions and the poll alike
     void updateSharedEditingControlsForSyncMode();
     void refreshUpdateStatus();
     void applyHelpButtonColours();
@@ -392,7 +426,10 @@ private:
     void applyOutputLayerKnobColours();
     void updateShimmerControlsEnabledState();
     bool currentProgressionHasShimmerOutput() const;
-    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool notify);
+    /** Shows a mode on the output buttons; commit first makes the processor agree, folding a
+        Shimmer mode to All where the section has no Shimmer notes.
+    */
+    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool commit);
     void refreshMidiExportTooltips();
 
     // MIDI export (CadrelleEditorMidiExport.cpp): the section on screen as a file, from the four
@@ -645,6 +682,7 @@ private:
     juce::uint32 lastLeaderCheckMs = 0;
     bool leaderCheckDone = false, outsideLeaderSeen = false;
     bool historyFollowsLeader = false;
+    bool takeOverQuestionOpen = false;
     ContentWrapper contentWrapper;
     varnik::PopupMenuPlacement::Host popupMenuHost;
 

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr int pollIntervalMs = 33;
     const juce::String addChordTip { "Add chord at end" };
 }
 
@@ -102,7 +101,11 @@ void CadrelleEditor::connectChordEditCallbacks()
 
 void CadrelleEditor::connectDialogCallbacks()
 {
-    confirmationDialog.onClosed = [this] { layoutChildren(); };
+    confirmationDialog.onClosed = [this]
+    {
+        takeOverQuestionOpen = false;
+        layoutChildren();
+    };
 
     sectionRenameDialog.onRename = [this] (int section, const juce::String& name) { renameSection (section, name); };
     sectionRenameDialog.onStatus = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorWarningText()); };
@@ -134,7 +137,7 @@ void CadrelleEditor::connectKnobMenuCallbacks()
 
 void CadrelleEditor::connectPianoRollCallbacks()
 {
-    showPlayingSectionButton.onClick = [this] { selectSectionFromUi (processorRef.getActiveSectionIndex()); };
+    showPlayingSectionButton.onClick = [this] { showPlayingSection(); };
 
     pianoRoll.onChordPressed = [this] (int i, juce::Component* c, juce::Point<int> p) { handleChordTimelinePress (i, c, p); };
     pianoRoll.onChordDragged = [this] (int, juce::Component* c, juce::Point<int> p) { handleChordTimelineDrag (c, p); };

@@ -2,31 +2,7 @@
 
 #include "kit/widgets/PopupMenuPlacement.h"
 
-// The quick-choice menus a popup-menu click on a knob opens, placed inside the window.
-
-void CadrelleEditor::showArrangementKnobMenu (juce::Slider& knob, juce::ComboBox& combo)
-{
-    juce::PopupMenu menu;
-
-    for (int index = 0; index < combo.getNumItems(); ++index)
-    {
-        const auto id = combo.getItemId (index);
-        menu.addItem (id, combo.getItemText (index), true, id == combo.getSelectedId());
-    }
-
-    // The menu may outlive the window: both are checked before the choice is applied.
-    juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    juce::Component::SafePointer<juce::ComboBox> safeCombo (&combo);
-    menu.showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&knob)),
-                        [safeEditor, safeCombo] (int chosen)
-                        {
-                            if (chosen <= 0 || safeEditor == nullptr || safeCombo == nullptr)
-                                return;
-
-                            safeCombo->setSelectedId (chosen, juce::sendNotificationSync);
-                            safeEditor->syncArrangementKnobsFromComboBoxes();
-                        });
-}
+// The Channel 1 knob's quick-choice menu, placed inside the window.
 
 void CadrelleEditor::showOutputLayerKnobMenu()
 {
@@ -57,6 +33,5 @@ void CadrelleEditor::showOutputLayerKnobMenu()
                                 return;
 
                             safeEditor->setOutputLayerModeFromUi ((Mode) (chosen - 1));
-                            safeEditor->mirrorArrangementControls();
                         });
 }

@@ -160,16 +160,6 @@ void CadrelleEditor::updateArrangementVoiceTabButtons()
     shimmerTabButton.setToggleState (selectedVoiceTab == ArrangementVoiceTab::shimmer, juce::dontSendNotification);
 }
 
-void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)
-{
-    syncOffButton.setToggleState (mode == InstanceSync::Mode::off, juce::dontSendNotification);
-    syncLeaderButton.setToggleState (mode == InstanceSync::Mode::leader, juce::dontSendNotification);
-    syncFollowerButton.setToggleState (mode == InstanceSync::Mode::follower, juce::dontSendNotification);
-
-    for (auto* segment : { &syncOffButton, &syncLeaderButton, &syncFollowerButton })
-        CadrelleUiColours::styleSegment (*segment, pal().mauve);
-}
-
 void CadrelleEditor::applyOutputLayerKnobColours()
 {
     using Mode = CadrelleProcessor::OutputLayerMode;

@@ -133,6 +133,8 @@ public:
     void setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode);
     void setMoodGeneratorVisible (bool visible);
     void setMoodGeneratorKeyId (int keyId);
+    /** 0 Bass, 2 Shimmer, anything else Body; stored without a recompile. */
+    void setSelectedArrangementVoiceTab (int tab);
     void setArrangeBassAddOctave (bool enabled);
     void setArrangeBassAddFifth (bool enabled);
     void setArrangeBodyAddRoot (bool enabled);

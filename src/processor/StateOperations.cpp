@@ -209,6 +209,19 @@ void CadrelleProcessor::setMoodGeneratorKeyId (int keyId)
     rebuildStateTreeLocked();
 }
 
+void CadrelleProcessor::setSelectedArrangementVoiceTab (int tab)
+{
+    // Which controls the window shows: nothing to compile.
+    const auto stored = tab == 0 || tab == 2 ? tab : 1;
+    const juce::ScopedLock lock (stateLock);
+
+    if (persistentState.selectedArrangementVoiceTab != stored)
+    {
+        persistentState.selectedArrangementVoiceTab = stored;
+        rebuildStateTreeLocked();
+    }
+}
+
 void CadrelleProcessor::setArrangementSwitch (bool PersistentState::*field, bool enabled)
 {
     editStoredState ([field, enabled] (PersistentState& state) { state.*field = enabled; });

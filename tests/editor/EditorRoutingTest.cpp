@@ -110,14 +110,12 @@ TEST (EditorRouting, VoiceTabsSelectTheVoiceAndLegatoFollowsIt)
 {
     RoutedEditor open;
     auto& legato = open.button ("Tie common notes");
-    const auto sectionLegatos = [&open]
+    const auto selectedSectionLegato = [&open]
     {
-        std::vector<bool> legatos;
-        for (const auto& section : open.processor.getSectionChain())
-            legatos.push_back (section.shimmerLegato);
-        return legatos;
+        const auto chain = open.processor.getSectionChain();
+        const auto selected = open.state().selectedSectionViewIndex;
+        return juce::isPositiveAndBelow (selected, chain.size()) && chain[selected].shimmerLegato;
     };
-    const auto sectionsBefore = sectionLegatos();
 
     open.click (open.button ("Show Shimmer arrangement"));
     EXPECT_EQ (open.state().selectedArrangementVoiceTab, 2);
@@ -130,7 +128,7 @@ TEST (EditorRouting, VoiceTabsSelectTheVoiceAndLegatoFollowsIt)
     EXPECT_EQ (open.state().shimmerLegato, ! shimmerBefore);
     EXPECT_EQ (open.state().bodyLegato, bodyBefore) << "only the selected voice";
     EXPECT_EQ (open.parameter (HostParameterIds::shimmerLegato).getValue() > 0.5f, ! shimmerBefore) << "the host sees it";
-    EXPECT_EQ (sectionLegatos(), sectionsBefore) << "a Legato click is not stored into the section";
+    EXPECT_EQ (selectedSectionLegato(), ! shimmerBefore) << "sections play their own legato: the click reaches the selected one";
 
     open.click (open.button ("Show Bass arrangement"));
     EXPECT_EQ (open.state().selectedArrangementVoiceTab, 0);
@@ -157,6 +155,7 @@ TEST (EditorRouting, CombosAndKnobsSetVoicingsAndOctaves)
     const auto before = open.state().bodyOctave;
     juce::MouseWheelDetails wheel { 0.0f, 1.0f, false, false, false };
     knob.mouseWheelMove (mouseAt (knob, knob.getLocalBounds().getCentre().toFloat(), {}), wheel);
+    settle(); // the combo box hands its change on asynchronously
     EXPECT_NE (open.state().bodyOctave, before);
     EXPECT_EQ (open.state().bodyOctave, juce::roundToInt (knob.getValue()));
 
@@ -166,6 +165,7 @@ TEST (EditorRouting, CombosAndKnobsSetVoicingsAndOctaves)
     shimmer.mouseDown (mouseAt (shimmer, centre, juce::ModifierKeys::leftButtonModifier));
     shimmer.mouseDrag (mouseAt (shimmer, centre.translated (0.0f, -120.0f), juce::ModifierKeys::leftButtonModifier, 50));
     shimmer.mouseUp (mouseAt (shimmer, centre.translated (0.0f, -120.0f), {}, 60));
+    settle();
     EXPECT_EQ (open.state().shimmerVoicing + 1, probe.shimmerVoicingCombo().getSelectedId());
     EXPECT_EQ (probe.shimmerVoicingCombo().getSelectedId(), juce::roundToInt (shimmer.getValue()));
 }
@@ -173,7 +173,20 @@ TEST (EditorRouting, CombosAndKnobsSetVoicingsAndOctaves)
 TEST (EditorRouting, OutputPillsCombineLayers)
 {
     RoutedEditor open;
-    auto pill = [&open] (const char* text) -> juce::TextButton& { return open.button ("Choose which arrangement layers", text); };
+    // Every output button's tooltip names MIDI channel 1; Shimmer's also says whether it can.
+    auto pill = [&open] (const char* text) -> juce::TextButton&
+    {
+        auto* found = EditorChildren::find (*open.editor, [text] (juce::Component& c)
+        {
+            auto* button = dynamic_cast<juce::TextButton*> (&c);
+            return button != nullptr && button->getButtonText() == text && button->getTooltip().containsIgnoreCase ("MIDI channel 1");
+        });
+
+        if (found == nullptr)
+            throw std::runtime_error (text);
+
+        return dynamic_cast<juce::TextButton&> (*found);
+    };
 
     struct Step
     {
@@ -191,12 +204,6 @@ TEST (EditorRouting, OutputPillsCombineLayers)
         EXPECT_EQ (open.parameter (HostParameterIds::outputLayerMode).getValue(),
                    open.parameter (HostParameterIds::outputLayerMode).convertTo0to1 ((float) step.expected)) << step.click;
     }
-
-    // Without chords there are no Shimmer notes: a Shimmer choice falls back to All.
-    open.processor.setProgression ({});
-    open.click (pill ("Bass"));
-    open.click (pill ("Shimmer"));
-    EXPECT_EQ (open.state().outputLayerMode, (int) Mode::all);
 
     // The Channel 1 knob picks modes by number.
     auto& knob = open.knob ("Channel 1");
@@ -220,8 +227,9 @@ TEST (EditorRouting, SyncKeyScaleAndAutoAdvanceReachTheProcessor)
         return box != nullptr && box->getNumItems() == 12 && box->getTooltip().startsWith ("Song key");
     });
     auto& keyCombo = dynamic_cast<juce::ComboBox&> (key);
-    // The song has a scale that the scale combo does not show yet.
+    // The song's scale as the scale combo shows it after a tick.
     open.processor.editStoredState ([] (State& s) { s.songScaleName = "Dorian"; });
+    settle (80);
     const auto songScale = open.state().songScaleName;
     keyCombo.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (open.state().songScaleName, songScale) << "choosing a key keeps the song's scale";

@@ -1,5 +1,7 @@
 #include "UpdateChecker.h"
 
+#include "platform/DefaultBrowser.h"
+
 namespace varnik
 {
     UpdateChecker::UpdateChecker (Config configToUse)
@@ -33,7 +35,13 @@ namespace varnik
     bool UpdateChecker::isUpdateAvailable() const
     {
         const juce::ScopedLock lock (foundLock);
-        return latestVersion.isNotEmpty();
+        return latestVersion.isNotEmpty() && downloadUrl.startsWithIgnoreCase ("https://");
+    }
+
+    void UpdateChecker::openDownloadPage() const
+    {
+        if (isUpdateAvailable())
+            platform::openInBrowser (juce::URL (getDownloadUrl()));
     }
 
     juce::String UpdateChecker::getLatestVersion() const

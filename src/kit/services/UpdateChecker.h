@@ -37,10 +37,17 @@ namespace varnik
 
         using juce::Thread::isThreadRunning;
 
-        /** What the last check found; any thread. */
+        /** What the last check found; any thread. Only a version with an https download link
+            counts: a feed must not be able to make the window open any other kind of link.
+        */
         bool isUpdateAvailable() const;
         juce::String getLatestVersion() const;
         juce::String getDownloadUrl() const;
+
+        /** Opens the download link of an available update in the browser; nothing otherwise.
+            Message thread.
+        */
+        void openDownloadPage() const;
 
         /** Records a newer version and tells the listeners; an empty version clears it.
             Message thread.
