@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CadrelleEditor.h"
+#include "editor/look/CadrelleUiColours.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/settings/SettingsStore.h"
 #include "kit/theme/ThemeTestSupport.h"
@@ -130,6 +131,15 @@ public:
     void refreshChordInfos (const std::vector<EditableProgressionToken>& tokens) { editor.refreshPianoRollChordInfos (tokens); }
     void feedTimelineViews() { editor.feedTimelineViews(); }
     auto& hoveredChordLabel() { return editor.pianoRollHintLabel; }
+
+    // The controls' menus, the sync switch and the poll.
+    juce::PopupMenu arrangementKnobMenu (const juce::ComboBox& combo) const { return editor.makeArrangementKnobMenu (combo); }
+    void chooseFromKnobMenu (juce::ComboBox& combo, int id) { editor.chooseFromArrangementKnobMenu (combo, id); }
+    void openKnobMenu (juce::Slider& knob, juce::ComboBox& combo) { editor.showArrangementKnobMenu (knob, combo); }
+    void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }
+    void followSyncMode() { editor.updateSharedEditingControlsForSyncMode(); }
+    bool isPollRunning() const { return editor.isTimerRunning (1); }
+    void showHeldStatus (const juce::String& text) { editor.showStatus (text, CadrelleUiColours::colorStatusSuccess()); }
 
     // The project library's actions; the library's own callbacks reach the rest.
     juce::File projectDirectory() const { return editor.getProjectDirectory(); }

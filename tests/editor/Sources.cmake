@@ -7,6 +7,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordTimelineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorCallbacksTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditorControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorDisplayControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorHistoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorPollTest.cpp
