@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/CadrelleEditor.h"
+#include "editor/EditorProbe.h"
 #include "processor/CadrelleProcessor.h"
+
+#include <cstdlib>
+#include <memory>
 
 /** The song the editor benchmarks open: 32 sections of 64 whole-bar chords, the first selected. */
 namespace BenchSong
@@ -58,4 +63,56 @@ namespace BenchSong
         processor.resetToPersistentState (state, true);
         return waitForPublishedBank (processor);
     }
+
+    /** A processor holding the song, in C Major when asked, and its window open on the first
+        section with its first polls done, on a scratch application-data folder of the given
+        name that goes with it. The window is never put on the desktop; it is made visible so
+        that repaint requests travel up to it.
+    */
+    struct OpenWindow
+    {
+        OpenWindow (const char* appDataName, bool inCMajor)
+            : appData (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (appDataName))
+        {
+            ::setenv ("VARNIK_APP_DATA_DIR", appData.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("VARNIK_OPENGL", "0", 1);
+            processor = std::make_unique<CadrelleProcessor>();
+
+            if (! load (*processor, inCMajor))
+                return;
+
+            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
+
+            if (window == nullptr)
+                return;
+
+            probe = std::make_unique<CadrelleEditorProbe> (*window);
+            window->setVisible (true);
+
+            for (int tick = 0; tick < 3; ++tick)
+                settle();
+        }
+
+        ~OpenWindow()
+        {
+            probe.reset();
+            window.reset();
+            processor.reset();
+            appData.deleteRecursively();
+        }
+
+        bool isReady() const { return window != nullptr && ! processor->isRecompilePending(); }
+
+        /** The compile an edit asked for, then the poll tick that takes the new bank in. */
+        void settle()
+        {
+            waitForPublishedBank (*processor);
+            window->timerCallback (1);
+        }
+
+        const juce::File appData;
+        std::unique_ptr<CadrelleProcessor> processor;
+        std::unique_ptr<CadrelleEditor> window;
+        std::unique_ptr<CadrelleEditorProbe> probe;
+    };
 }

@@ -20,59 +20,20 @@
 
 namespace
 {
-    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-timeline-app-data");
-
-    using BenchSong::waitForPublishedBank;
-
-    /** A processor holding the song in C Major, and its window open on the first section with
-        its first polls done. The window is never put on the desktop; it is made visible so that
-        repaint requests travel up to it and are counted.
-    */
-    struct OpenSong
+    /** The song in C Major and its window on the first section, repaint requests counted. */
+    struct OpenSong : BenchSong::OpenWindow
     {
-        OpenSong()
+        OpenSong() : BenchSong::OpenWindow ("cadrelle-bench-timeline-app-data", true)
         {
-            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("VARNIK_OPENGL", "0", 1);
-            processor = std::make_unique<CadrelleProcessor>();
-
-            if (! BenchSong::load (*processor, true))
-                return;
-
-            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
-
-            if (window == nullptr)
-                return;
-
-            probe = std::make_unique<CadrelleEditorProbe> (*window);
-            repaints = new RepaintCounter();
-            window->setVisible (true);
-            window->setCachedComponentImage (repaints); // the window owns it from here
-
-            for (int tick = 0; tick < 3; ++tick)
-            {
-                waitForPublishedBank (*processor);
-                window->timerCallback (1);
-            }
-        }
-
-        ~OpenSong()
-        {
-            probe.reset();
-            window.reset();
-            processor.reset();
-            scratchAppData.deleteRecursively();
+            if (window != nullptr)
+                window->setCachedComponentImage (repaints = new RepaintCounter()); // the window owns it from here
         }
 
         bool isReady() const
         {
-            return window != nullptr && ! processor->isRecompilePending()
-                && probe->pianoRoll().chords.size() == (size_t) BenchSong::chordsPerSection;
+            return OpenWindow::isReady() && probe->pianoRoll().chords.size() == (size_t) BenchSong::chordsPerSection;
         }
 
-        std::unique_ptr<CadrelleProcessor> processor;
-        std::unique_ptr<CadrelleEditor> window;
-        std::unique_ptr<CadrelleEditorProbe> probe;
         RepaintCounter* repaints = nullptr;
     };
 

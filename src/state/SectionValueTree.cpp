@@ -9,37 +9,80 @@ namespace SectionMode
     using CadrelleState::lowestBaseOctave, CadrelleState::highestBaseOctave;
     using CadrelleState::lowestOctaveOffset, CadrelleState::highestOctaveOffset;
 
+    namespace
+    {
+        /** The property names a section is written with, made once: a name turned into an
+            identifier at each write costs a lock and a search of JUCE's string pool, and the
+            state is written whole at every edit.
+        */
+        struct SectionKeys
+        {
+            const juce::Identifier name { "name" };
+            const juce::Identifier progression { "progression" };
+            const juce::Identifier voicing { "voicing" };
+            const juce::Identifier bassVoicing { "bassVoicing" };
+            const juce::Identifier bodyVoicing { "bodyVoicing" };
+            const juce::Identifier shimmerVoicing { "shimmerVoicing" };
+            const juce::Identifier bassMotion { "bassMotion" };
+            const juce::Identifier baseOctave { "baseOctave" };
+            const juce::Identifier arrangeBassLegato { "arrangeBassLegato" };
+            const juce::Identifier arrangeBodyLegato { "arrangeBodyLegato" };
+            const juce::Identifier arrangeShimmerLegato { "arrangeShimmerLegato" };
+            const juce::Identifier arrangeBassAddOctave { "arrangeBassAddOctave" };
+            const juce::Identifier arrangeBassAddFifth { "arrangeBassAddFifth" };
+            const juce::Identifier arrangeBodyAddRoot { "arrangeBodyAddRoot" };
+            const juce::Identifier arrangeBodyAddFifth { "arrangeBodyAddFifth" };
+            const juce::Identifier arrangeBodyWithShimmer { "arrangeBodyWithShimmer" };
+            const juce::Identifier arrangeShimmerTopNoteEnabled { "arrangeShimmerTopNoteEnabled" };
+            const juce::Identifier arrangeShimmerColorNotesEnabled { "arrangeShimmerColorNotesEnabled" };
+            const juce::Identifier bassOctave { "bassOctave" };
+            const juce::Identifier bodyOctave { "bodyOctave" };
+            const juce::Identifier shimmerOctave { "shimmerOctave" };
+            const juce::Identifier scale { "scale" };
+            const juce::Identifier rootKey { "rootKey" };
+            const juce::Identifier ownScale { "ownScale" };
+            const juce::Identifier suggestedBpm { "suggestedBpm" };
+        };
+
+        const SectionKeys& sectionKeys()
+        {
+            static const SectionKeys keys;
+            return keys;
+        }
+    }
+
     juce::ValueTree SectionData::toValueTree() const
     {
         juce::ValueTree tree ("Section");
-        const auto set = [&tree] (const char* key, const juce::var& value)
+        const auto& keys = sectionKeys();
+        const auto set = [&tree] (const juce::Identifier& key, const juce::var& value)
         { tree.setProperty (key, value, nullptr); };
 
-        set ("name", name);
-        set ("progression", progression);
-        set ("voicing", bodyVoicing);
-        set ("bassVoicing", bassVoicing);
-        set ("bodyVoicing", bodyVoicing);
-        set ("shimmerVoicing", shimmerVoicing);
-        set ("bassMotion", bassMotion);
-        set ("baseOctave", baseOctave);
-        set ("arrangeBassLegato", bassLegato);
-        set ("arrangeBodyLegato", bodyLegato);
-        set ("arrangeShimmerLegato", shimmerLegato);
-        set ("arrangeBassAddOctave", bassAddOctave);
-        set ("arrangeBassAddFifth", bassAddFifth);
-        set ("arrangeBodyAddRoot", bodyAddRoot);
-        set ("arrangeBodyAddFifth", bodyAddFifth);
-        set ("arrangeBodyWithShimmer", bodyWithShimmer);
-        set ("arrangeShimmerTopNoteEnabled", shimmerTopNote);
-        set ("arrangeShimmerColorNotesEnabled", shimmerColorNotes);
-        set ("bassOctave", bassOctave);
-        set ("bodyOctave", bodyOctave);
-        set ("shimmerOctave", shimmerOctave);
-        set ("scale", scale);
-        set ("rootKey", rootKey);
-        set ("ownScale", ownScale);
-        set ("suggestedBpm", suggestedBpm);
+        set (keys.name, name);
+        set (keys.progression, progression);
+        set (keys.voicing, bodyVoicing);
+        set (keys.bassVoicing, bassVoicing);
+        set (keys.bodyVoicing, bodyVoicing);
+        set (keys.shimmerVoicing, shimmerVoicing);
+        set (keys.bassMotion, bassMotion);
+        set (keys.baseOctave, baseOctave);
+        set (keys.arrangeBassLegato, bassLegato);
+        set (keys.arrangeBodyLegato, bodyLegato);
+        set (keys.arrangeShimmerLegato, shimmerLegato);
+        set (keys.arrangeBassAddOctave, bassAddOctave);
+        set (keys.arrangeBassAddFifth, bassAddFifth);
+        set (keys.arrangeBodyAddRoot, bodyAddRoot);
+        set (keys.arrangeBodyAddFifth, bodyAddFifth);
+        set (keys.arrangeBodyWithShimmer, bodyWithShimmer);
+        set (keys.arrangeShimmerTopNoteEnabled, shimmerTopNote);
+        set (keys.arrangeShimmerColorNotesEnabled, shimmerColorNotes);
+        set (keys.bassOctave, bassOctave);
+        set (keys.bodyOctave, bodyOctave);
+        set (keys.shimmerOctave, shimmerOctave);
+        set (keys.scale, scale);
+        set (keys.rootKey, rootKey);
+        set (keys.ownScale, ownScale);
+        set (keys.suggestedBpm, suggestedBpm);
         return tree;
     }
 

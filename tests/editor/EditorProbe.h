@@ -132,7 +132,14 @@ public:
     void feedTimelineViews() { editor.feedTimelineViews(); }
     auto& hoveredChordLabel() { return editor.pianoRollHintLabel; }
 
-    // The controls' menus, the sync switch and the poll.
+    // The controls' menus, the sync switch and the poll. Inline: the benchmarks use them.
+    juce::ComboBox& keyCombo() { return editor.keyCombo; }
+    juce::Button& outputPill (int layer)
+    {
+        const std::array<juce::Button*, 4> pills { &editor.outputAllPill, &editor.outputBassPill, &editor.outputBodyPill, &editor.outputShimmerPill };
+        return *pills.at ((size_t) layer);
+    }
+    juce::Component& projectsButton() { return editor.projectsButton; }
     juce::PopupMenu arrangementKnobMenu (const juce::ComboBox& combo) const { return editor.makeArrangementKnobMenu (combo); }
     void chooseFromKnobMenu (juce::ComboBox& combo, int id) { editor.chooseFromArrangementKnobMenu (combo, id); }
     void openKnobMenu (juce::Slider& knob, juce::ComboBox& combo) { editor.showArrangementKnobMenu (knob, combo); }
