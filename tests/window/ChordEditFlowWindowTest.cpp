@@ -311,6 +311,8 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         EXPECT_EQ (chordPixel (shot).getARGB(), c.surface1) << trace << ": chord button";
 
         window.press (popover.holdToPreviewButton);
+        // A loaded server can hand the press over after the first repaint.
+        EditorWindow::waitUntil ([&popover] { return popover.holdToPreviewButton.isDown(); });
         shot = capture();
         const auto tinted = juce::Colour (c.mantle).overlaidWith (CadrelleUiColours::colorStatusSuccess().withAlpha ((juce::uint8) 0x2E));
         const auto held = chordPixel (shot);

@@ -137,9 +137,20 @@ TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBass
     ASSERT_TRUE (target.isReady());
     EditorWindow::settle();
 
-    window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, EditorWindow::settle);
+    // The message is held for two seconds; a loaded machine can take longer to finish the drop.
+    auto sawStarted = false;
+    const auto noteStatus = [&] { sawStarted = sawStarted || window.probe.statusLabel().getText() == "Status: Bass MIDI drag started"; };
+    window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, [&]
+    {
+        EditorWindow::settle();
+        noteStatus();
+    });
 
-    ASSERT_TRUE (ExportWindow::waitFor ([&] { return target.receivedUriList().isNotEmpty(); })) << "entered " << target.enterCount() << " times";
+    ASSERT_TRUE (ExportWindow::waitFor ([&]
+    {
+        noteStatus();
+        return target.receivedUriList().isNotEmpty();
+    })) << "entered " << target.enterCount() << " times";
 
     juce::StringArray uris;
     uris.addLines (target.receivedUriList());
@@ -165,7 +176,7 @@ TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBass
         }
     }
 
-    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: Bass MIDI drag started");
+    EXPECT_TRUE (sawStarted) << window.probe.statusLabel().getText();
 }
 
 TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThroughJucesOwnDialogs)
