@@ -23,102 +23,100 @@ namespace
         ControlsSong() : BenchSong::OpenWindow ("cadrelle-bench-controls-app-data", true) {}
     };
 
-    void outputButtonClicked (benchmark::State& state)
+    /** Runs body on the open song, or reports that the song did not open. */
+    template <typename Body>
+    void onSong (benchmark::State& state, Body&& body)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         ControlsSong song;
 
-        if (! song.isReady())
-            return state.SkipWithError ("the song did not open");
+        if (song.isReady())
+            body (song);
+        else
+            state.SkipWithError ("the song did not open");
+    }
 
-        auto& bass = song.probe->outputPill (1);
+    void outputButtonClicked (benchmark::State& state)
+    {
+        onSong (state, [&state] (ControlsSong& song)
+        {
+            auto& bass = song.probe->outputPill (1);
 
-        for (auto _ : state)
-            song.window->buttonClicked (&bass); // Bass alone, then All again
+            for (auto _ : state)
+                song.window->buttonClicked (&bass); // Bass alone, then All again
+        });
     }
 
     void knobValueIntoTheState (benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        ControlsSong song;
-
-        if (! song.isReady())
-            return state.SkipWithError ("the song did not open");
-
-        auto& combo = song.probe->bassOctaveCombo();
-        auto& knob = song.probe->bassOctaveKnob();
-        auto octave = 0;
-
-        for (auto _ : state)
+        onSong (state, [&state] (ControlsSong& song)
         {
-            octave = octave == 1 ? -1 : 1;
-            knob.setValue (octave, juce::dontSendNotification);
-            combo.setSelectedId (octave + 5, juce::sendNotificationSync); // the knob's commit, delivered at once
-        }
+            auto& combo = song.probe->bassOctaveCombo();
+            auto& knob = song.probe->bassOctaveKnob();
+            auto octave = 0;
 
-        if (song.processor->copyPersistentState().bassOctave != octave)
-            state.SkipWithError ("the octave did not reach the state");
+            for (auto _ : state)
+            {
+                octave = octave == 1 ? -1 : 1;
+                knob.setValue (octave, juce::dontSendNotification);
+                combo.setSelectedId (octave + 5, juce::sendNotificationSync); // the knob's commit, delivered at once
+            }
+
+            if (song.processor->copyPersistentState().bassOctave != octave)
+                state.SkipWithError ("the octave did not reach the state");
+        });
     }
 
     void followerOnAndOff (benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        ControlsSong song;
-
-        if (! song.isReady())
-            return state.SkipWithError ("the song did not open");
-
-        juce::Image image (juce::Image::ARGB, 600, 860, true);
-
-        for (auto _ : state)
+        onSong (state, [&state] (ControlsSong& song)
         {
-            for (const auto mode : { InstanceSync::Mode::follower, InstanceSync::Mode::off })
+            juce::Image image (juce::Image::ARGB, 600, 860, true);
+
+            for (auto _ : state)
             {
-                song.processor->setSyncMode (mode);
-                song.probe->followSyncMode();
-                juce::Graphics g (image);
-                song.window->paintEntireComponent (g, false);
+                for (const auto mode : { InstanceSync::Mode::follower, InstanceSync::Mode::off })
+                {
+                    song.processor->setSyncMode (mode);
+                    song.probe->followSyncMode();
+                    juce::Graphics g (image);
+                    song.window->paintEntireComponent (g, false);
+                }
             }
-        }
+        });
     }
 
     void songKeyChanged (benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        ControlsSong song;
-
-        if (! song.isReady())
-            return state.SkipWithError ("the song did not open");
-
-        auto& key = song.probe->keyCombo();
-        auto id = 1;
-
-        for (auto _ : state)
+        onSong (state, [&state] (ControlsSong& song)
         {
-            id = id == 1 ? 8 : 1; // C and G in turn
-            key.setSelectedId (id, juce::dontSendNotification);
-            song.window->comboBoxChanged (&key);
-        }
+            auto& key = song.probe->keyCombo();
+            auto id = 1;
+
+            for (auto _ : state)
+            {
+                id = id == 1 ? 8 : 1; // C and G in turn
+                key.setSelectedId (id, juce::dontSendNotification);
+                song.window->comboBoxChanged (&key);
+            }
+        });
     }
 
     void hoverHint (benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        ControlsSong song;
-
-        if (! song.isReady())
-            return state.SkipWithError ("the song did not open");
-
-        auto& projects = song.probe->projectsButton();
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event { source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &projects, &projects, now, {}, now, 1, false };
-
-        for (auto _ : state)
+        onSong (state, [&state] (ControlsSong& song)
         {
-            song.window->mouseEnter (event);
-            song.window->mouseExit (event);
-        }
+            auto& projects = song.probe->projectsButton();
+            auto source = juce::Desktop::getInstance().getMainMouseSource();
+            const auto now = juce::Time::getCurrentTime();
+            const juce::MouseEvent event { source, {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &projects, &projects, now, {}, now, 1, false };
+
+            for (auto _ : state)
+            {
+                song.window->mouseEnter (event);
+                song.window->mouseExit (event);
+            }
+        });
     }
 
     void tempoHint (benchmark::State& state)
