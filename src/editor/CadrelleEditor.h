@@ -251,6 +251,21 @@ private:
     void connectSectionRowCallbacks();
     bool isFollower() const;
 
+    // The mood generator panel's glue (CadrelleEditorMood.cpp)
+    void connectMoodGeneratorCallbacks();
+    void mirrorMoodGenerator (const CadrelleProcessor::PersistentState& state);
+    void storeMoodGeneratorSettings();
+
+    /** Replaces the song by generated sections, named A, B, ... and the first selected, as one
+        undo step; nothing on a follower or for an empty list.
+    */
+    void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
+
+    /** The song as a project envelope for a support request, named after the project file last
+        loaded or saved; empty when the song is not a valid portable project.
+    */
+    juce::String makeSupportSnapshot() const;
+
     // The project library's actions (CadrelleEditorProjects.cpp)
     juce::File getProjectDirectory() const;
     void connectProjectLibraryCallbacks();
@@ -487,7 +502,6 @@ private:
     std::vector<EditableProgressionToken> beginChordEditOpening();
     void openChordEditorOn (std::vector<EditableProgressionToken> tokens, int index, const EditableProgressionToken& token,
                             int contextIndex, bool replacesChord, bool insert);
-    void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections);
 
     // The chord-edit draft (CadrelleEditorChordEditDraft.cpp, its history in
     // CadrelleEditorChordEditDraftHistory.cpp): while the popover is open the timeline shows the

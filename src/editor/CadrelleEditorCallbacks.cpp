@@ -186,34 +186,7 @@ void CadrelleEditor::connectPianoRollCallbacks()
 
 void CadrelleEditor::connectPanelCallbacks()
 {
-    moodGenerator.onClose = [this]
-    {
-        moodGenerator.setVisible (false);
-        processorRef.setMoodGeneratorVisible (false);
-        layoutChildren();
-    };
-
-    moodGenerator.onSettingsChanged = [this]
-    {
-        const auto moodId = moodGenerator.moodCombo.getSelectedId();
-        const auto keyId = moodGenerator.keyCombo.getSelectedId();
-        const auto fifthOfFifth = moodGenerator.fifthOfFifthToggle.getToggleState();
-        const auto tritone = moodGenerator.tritoneToggle.getToggleState();
-        const auto chromaticMediant = moodGenerator.chromaticMediantToggle.getToggleState();
-        const auto slashChords = moodGenerator.slashChordsToggle.getToggleState();
-        const auto bars = moodGenerator.getSelectedBars();
-
-        processorRef.editStoredState ([=] (CadrelleProcessor::PersistentState& state)
-        {
-            state.moodId = moodId;
-            state.moodKeyId = keyId;
-            state.moodFifthOfFifth = fifthOfFifth;
-            state.moodTritone = tritone;
-            state.moodChromaticMediant = chromaticMediant;
-            state.moodSlashChords = slashChords;
-            state.moodBars = bars;
-        });
-    };
+    connectMoodGeneratorCallbacks();
 
     helpPanel.onClose = [this]
     {
@@ -228,7 +201,7 @@ void CadrelleEditor::connectPanelCallbacks()
         helpPanel.content.usageToggle.setToggleState (telemetry.isTelemetryEnabled(), juce::dontSendNotification);
 
         if (on)
-            telemetry.sendHeartbeatOnOpenIfAllowed();
+            telemetry.sendDailyHeartbeatIfAllowed();
     };
 
     helpPanel.onContactSupport = [this]
@@ -251,7 +224,7 @@ void CadrelleEditor::connectPanelCallbacks()
             helpPanel.content.usageToggle.setToggleState (telemetry.isTelemetryEnabled(), juce::dontSendNotification);
 
             if (accepted)
-                telemetry.sendHeartbeatOnOpenIfAllowed();
+                telemetry.sendDailyHeartbeatIfAllowed();
         };
 
     arrangementHelp.onClose = [this]

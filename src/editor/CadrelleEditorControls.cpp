@@ -139,26 +139,6 @@ void CadrelleEditor::configureMusicArea()
     updateSyncModeButtons (processorRef.getSyncMode());
 }
 
-void CadrelleEditor::configureMoodGenerator()
-{
-    configureTextButton (moodGeneratorButton, "Mood Generator", "Open mood-based chord generator", false);
-    addChildComponent (moodGenerator, -1);
-
-    const auto state = processorRef.copyPersistentState();
-    moodGenerator.setVisible (state.moodVisible);
-    moodGenerator.moodCombo.setSelectedId (state.moodId, juce::dontSendNotification);
-    moodGenerator.updateDescription();
-    moodGenerator.keyCombo.setSelectedId (state.moodKeyId, juce::dontSendNotification);
-    moodGenerator.repaint();
-    moodGenerator.fifthOfFifthToggle.setToggleState (state.moodFifthOfFifth, juce::dontSendNotification);
-    moodGenerator.tritoneToggle.setToggleState (state.moodTritone, juce::dontSendNotification);
-    moodGenerator.chromaticMediantToggle.setToggleState (state.moodChromaticMediant, juce::dontSendNotification);
-    moodGenerator.slashChordsToggle.setToggleState (state.moodSlashChords, juce::dontSendNotification);
-
-    if (state.moodBars > 0)
-        moodGenerator.setSelectedBars (state.moodBars);
-}
-
 void CadrelleEditor::configureHelp()
 {
     configureTextButton (helpButton, "?", "Show help, privacy & tips", false);
@@ -178,7 +158,7 @@ void CadrelleEditor::configureHelp()
     support.attachProjectCaption = "Include current project JSON";
     support.endpoint = varnik::getSupportEndpoint();
     support.hostName = [this] { return processorRef.getTelemetryClient().getCurrentDaw(); };
-    support.projectSnapshot = [] { return juce::String(); };
+    support.projectSnapshot = [this] { return makeSupportSnapshot(); };
     support.onClose = [this]
     {
         helpPanel.setVisible (true);

@@ -163,23 +163,7 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
     updateSyncModeButtons (syncMode);
     setToggle (bassAddOctaveButton, record.bassAddOctave);
 
-    if (moodGenerator.isVisible() != state.moodVisible)
-    {
-        moodGenerator.setVisible (state.moodVisible);
-        layoutChildren();
-    }
-
-    if (moodGenerator.moodCombo.getSelectedId() != state.moodId)
-    {
-        moodGenerator.moodCombo.setSelectedId (state.moodId, juce::dontSendNotification);
-        moodGenerator.updateDescription();
-    }
-
-    if (moodGenerator.keyCombo.getSelectedId() != state.moodKeyId)
-    {
-        moodGenerator.keyCombo.setSelectedId (state.moodKeyId, juce::dontSendNotification);
-        moodGenerator.repaint();
-    }
+    mirrorMoodGenerator (state);
 
     setToggle (bassAddFifthButton, record.bassAddFifth);
     setToggle (bodyAddRootButton, record.bodyAddRoot);

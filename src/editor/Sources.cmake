@@ -2,7 +2,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorArrangement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorArrangementControls.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorBehaviour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorCallbacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditAudition.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraft.cpp
@@ -17,6 +16,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMidiExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMirror.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorMood.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorOutputs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorPoll.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorProjects.cpp
@@ -24,6 +24,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSectionActions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSyncMode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTimeline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorUpdateNotice.cpp

@@ -1,6 +1,10 @@
 list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HarmonicOptionButtonLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorComponent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorPainting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorPointer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodPanelTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayActions.cpp

@@ -133,6 +133,10 @@ public:
     void setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode);
     void setMoodGeneratorVisible (bool visible);
     void setMoodGeneratorKeyId (int keyId);
+
+    /** The rest of the mood panel's saved settings. Nothing of them plays, so nothing recompiles. */
+    void setMoodGeneratorSettings (int moodId, bool fifthOfFifth, bool tritone, bool chromaticMediant, bool slashChords, int bars);
+
     /** 0 Bass, 2 Shimmer, anything else Body; stored without a recompile. */
     void setSelectedArrangementVoiceTab (int tab);
     void setArrangeBassAddOctave (bool enabled);

@@ -222,6 +222,18 @@ void CadrelleProcessor::setSelectedArrangementVoiceTab (int tab)
     }
 }
 
+void CadrelleProcessor::setMoodGeneratorSettings (int moodId, bool fifthOfFifth, bool tritone, bool chromaticMediant, bool slashChords, int bars)
+{
+    const juce::ScopedLock lock (stateLock);
+    persistentState.moodId = moodId;
+    persistentState.moodFifthOfFifth = fifthOfFifth;
+    persistentState.moodTritone = tritone;
+    persistentState.moodChromaticMediant = chromaticMediant;
+    persistentState.moodSlashChords = slashChords;
+    persistentState.moodBars = bars;
+    rebuildStateTreeLocked();
+}
+
 void CadrelleProcessor::setArrangementSwitch (bool PersistentState::*field, bool enabled)
 {
     editStoredState ([field, enabled] (PersistentState& state) { state.*field = enabled; });

@@ -89,7 +89,7 @@ TEST_F (CadrelleEditorShell, ControlsTakeTheirFirstValuesFromTheStoredState)
 
     // With no stored bar count the mood's own suggestion stays.
     AmbientGenerator generator { 1u };
-    EXPECT_EQ (probe.moodGenerator().getSelectedBars(), generator.getSuggestedBars (probe.moodGenerator().moodCombo.getText()));
+    EXPECT_EQ (probe.moodGenerator().barsCombo.getText().getIntValue(), generator.getSuggestedBars (probe.moodGenerator().moodCombo.getText()));
     EXPECT_EQ (probe.helpPanel().content.instanceId, processor.getMcpBridgeInstanceId());
     EXPECT_TRUE (probe.helpPanel().content.copyIdButton.isEnabled());
 }
@@ -100,7 +100,7 @@ TEST_F (CadrelleEditorShell, AStoredMoodBarCountOverridesTheSuggestion)
     auto editor = openEditorOf (processor);
     CadrelleEditorProbe probe (*editor);
 
-    EXPECT_EQ (probe.moodGenerator().getSelectedBars(), 4);
+    EXPECT_EQ (probe.moodGenerator().barsCombo.getText().getIntValue(), 4);
     EXPECT_TRUE (probe.moodGenerator().isVisible());
 }
 

@@ -95,7 +95,7 @@ TEST (EditorCallbacks, TheMoodGeneratorRemembersBeingOpenAndItsSettings)
     settle();
     EXPECT_TRUE (open.processor.copyPersistentState().moodVisible);
 
-    mood.tritoneToggle.setToggleState (true, juce::dontSendNotification);
+    mood.tritoneSubToggle.setToggleState (true, juce::dontSendNotification);
     mood.slashChordsToggle.setToggleState (false, juce::dontSendNotification);
     mood.setSelectedBars (12);
     mood.onSettingsChanged();
