@@ -167,11 +167,8 @@ void CadrelleEditor::connectPianoRollCallbacks()
         const auto atEnd = viewY >= juce::jmax (rollHeight - viewHeight, 0) - 2;
         const auto width = juce::jmax (pianoRollViewport.getWidth() - (overflow ? pianoRollViewport.getScrollBarThickness() : 0), 0);
 
-        if (progressionStrip.timelineWidth != width)
-        {
-            progressionStrip.timelineWidth = width;
-            progressionStrip.repaint();
-        }
+        pianoRollViewport.setScrollBarsShown (overflow, false, true, false);
+        progressionStrip.setLaneWidth (width);
 
         const auto height = juce::jmax (rollHeight, viewHeight);
 

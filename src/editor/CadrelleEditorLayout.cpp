@@ -379,13 +379,7 @@ void CadrelleEditor::layoutPianoRoll (int top, int bottom, bool popoverMode)
         laneWidth -= pianoRollViewport.getScrollBarThickness();
     if (popoverMode)
         laneWidth -= PianoRollComponent::addColumnWidth;
-    const auto timelineWidth = juce::jmax (0, laneWidth);
-
-    if (progressionStrip.timelineWidth != timelineWidth)
-    {
-        progressionStrip.timelineWidth = timelineWidth;
-        progressionStrip.repaint();
-    }
+    progressionStrip.setLaneWidth (juce::jmax (0, laneWidth));
 }
 
 void CadrelleEditor::layoutStatusPanel (int bottom)

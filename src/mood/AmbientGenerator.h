@@ -33,7 +33,7 @@ public:
         (one of the top three, drawn), with the surprises switched on, the mood's voicing,
         scale, tempo and arrangement. An unknown mood plans as "Space" but keeps its own name;
         an unreadable key plans in C but is kept as written; bars below 1 give an empty
-        progression and draw nothing. Advances the random generator and the mood's history.
+        progression and draw nothing, bars above 128 plan 128. Advances the random generator and the mood's history.
     */
     SectionMode::SectionData generateSection (const juce::String& mood,
                                               const juce::String& key,

@@ -122,15 +122,15 @@ namespace
                + bassTerm;
     }
 
-    float resemblance (const Mood::PlanSignature& candidate, const std::vector<Mood::PlanSignature>& history)
+    // Each remembered plan is subtracted on its own, oldest first: summing the penalties first
+    // rounds differently, and exact ties must break the same way on every platform.
+    float withoutResemblance (float score, const Mood::PlanSignature& candidate, const std::vector<Mood::PlanSignature>& history)
     {
-        auto penalty = 0.0f;
-
         for (const auto& remembered : history)
         {
             if (remembered == candidate)
             {
-                penalty += 4.0f;
+                score -= 4.0f;
                 continue;
             }
 
@@ -140,10 +140,10 @@ namespace
                 if (remembered[i] == candidate[i])
                     ++matches;
 
-            penalty += 2.0f * static_cast<float> (matches) / static_cast<float> (std::max (remembered.size(), candidate.size()));
+            score -= 2.0f * static_cast<float> (matches) / static_cast<float> (std::max (remembered.size(), candidate.size()));
         }
 
-        return penalty;
+        return score;
     }
 }
 
@@ -214,5 +214,5 @@ float Mood::scoreCandidate (const std::vector<PlannedChord>& plan,
     if (n >= 2 && plan.back().segment > 0 && lastOfFirstSegment != plan.rend() && lastOfFirstSegment->rootOffset == plan.back().rootOffset)
         score -= 1.0f;
 
-    return score - resemblance (signature, history);
+    return withoutResemblance (score, signature, history);
 }

@@ -182,8 +182,13 @@ namespace
 
         auto shifts = Mood::neoRiemannianShifts (profile, context.previousRoot, context.previousQuality);
 
+        // Summed left to right, as written: another grouping rounds differently and can turn
+        // an exact tie.
         for (auto& shift : shifts)
-            shift.weight *= 1.0f + neighbourFit (Mood::chordPitchClasses (shift.root, shift.quality), neighbours);
+        {
+            const auto notes = Mood::chordPitchClasses (shift.root, shift.quality);
+            shift.weight *= 1.0f + Mood::sharedFraction (notes, neighbours.previousNotes) + Mood::sharedFraction (notes, neighbours.nextNotes);
+        }
 
         std::stable_sort (shifts.begin(), shifts.end(), [] (const auto& a, const auto& b)
                           { return a.weight > b.weight; });

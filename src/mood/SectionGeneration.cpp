@@ -11,6 +11,10 @@ namespace
 {
     constexpr int kCandidatePlans = 32;
 
+    // The longest section the panel asks for. Planning is linear in the bars, and a count near
+    // INT_MAX would overflow the segment split's float-to-int conversion.
+    constexpr int kMaxPlannedBars = 128;
+
     void arrange (SectionMode::SectionData& section, const juce::String& mood, int registerOctave)
     {
         const auto& row = Mood::arrangementFor (mood);
@@ -82,6 +86,8 @@ juce::String AmbientGenerator::generateProgression (const juce::String& mood,
 
     if (bars < 1)
         return {};
+
+    bars = std::min (bars, kMaxPlannedBars);
 
     const auto tonic = std::max (MusicTheory::pitchClassForNote (key), 0);
     auto& history = planHistory[profile->name];

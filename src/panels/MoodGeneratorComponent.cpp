@@ -169,7 +169,7 @@ int MoodGeneratorComponent::moodIdToShow (int storedMoodId) const
 
 int MoodGeneratorComponent::keyIdToShow (int storedKeyId)
 {
-    return juce::isPositiveAndNotGreaterThan (storedKeyId, 12) ? storedKeyId : 1;
+    return storedKeyId >= 1 && storedKeyId <= 12 ? storedKeyId : 1;
 }
 
 void MoodGeneratorComponent::generateSections()

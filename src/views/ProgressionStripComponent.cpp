@@ -159,6 +159,15 @@ void ProgressionStripComponent::recalculateLayout() const
         chipBounds.push_back ({ roundedPixels (span.startBars * pixelsPerBar), chipMargin, roundedPixels (span.lengthBars * pixelsPerBar), chipHeight });
 }
 
+void ProgressionStripComponent::setLaneWidth (int width)
+{
+    if (timelineWidth == width)
+        return;
+
+    timelineWidth = width;
+    repaint();
+}
+
 int ProgressionStripComponent::chipIndexAt (juce::Point<int> position) const
 {
     for (size_t i = 0; i < chipBounds.size(); ++i)

@@ -88,6 +88,9 @@ public:
 
     /** The width of the piano roll's chord area; 0 or less lays the chips over the strip. */
     int timelineWidth = 0;
+
+    /** Aligns the chips with a chord area of this width; repaints only when it changed. */
+    void setLaneWidth (int width);
     int hoveredChordIndex = -1;
     int selectedChordIndex = -1;
 

@@ -57,6 +57,30 @@ namespace
         EXPECT_NEAR (fresh - Mood::scoreCandidate (plan, {}, profile, { { 0, 4, 5 } }), 1.0f, 1.0e-4f);
     }
 
+    // Exact ties between candidates must break the same way everywhere, so every remembered
+    // plan is taken off the score on its own, oldest first, never summed first.
+    TEST (CandidateScore, EachRememberedPlanIsSubtractedInTurnOldestFirst)
+    {
+        const std::vector<PlannedChord> plan { plannedChord (0, 0, ""), plannedChord (4, 7, "7"), plannedChord (5, 9, "m") };
+        const auto profile = tonicDominantMood();
+        const auto fresh = Mood::scoreCandidate (plan, {}, profile, {});
+        // One place of three agrees, then one of four.
+        const std::vector<Mood::PlanSignature> history { { 0 }, { 0, 9, 9, 9 } };
+        const std::vector<float> penalties { 2.0f * 1.0f / 3.0f, 2.0f * 1.0f / 4.0f };
+
+        auto inTurn = fresh;
+        auto summed = 0.0f;
+
+        for (const auto penalty : penalties)
+        {
+            inTurn -= penalty;
+            summed += penalty;
+        }
+
+        ASSERT_NE (inTurn, fresh - summed) << "the example must tell the two orders apart";
+        EXPECT_EQ (Mood::scoreCandidate (plan, {}, profile, history), inTurn);
+    }
+
     TEST (CandidateScore, HistoryKeepsTheSixNewestPlans)
     {
         std::vector<Mood::PlanSignature> history;

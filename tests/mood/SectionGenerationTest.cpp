@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -120,6 +121,24 @@ namespace
                 EXPECT_EQ (first.generateSection (mood, "A", bars, kAllSurprises).progression,
                            second.generateSection (mood, "A", bars, kAllSurprises).progression)
                     << mood << " " << bars;
+    }
+
+    // A huge count once took seconds on the message thread, and one near INT_MAX reached an
+    // undefined float-to-int cast in the segment split.
+    TEST (SectionGeneration, BarsBeyondTheLongestSectionPlanAsTheLongest)
+    {
+        const auto seed = TestSeed::randomSeed();
+
+        for (const auto bars : { 129, 500, 8192, std::numeric_limits<int>::max() })
+        {
+            AmbientGenerator capped { seed };
+            AmbientGenerator longest { seed };
+
+            for (const auto* mood : { "Tribal", "Velvet", "Space" })
+                EXPECT_EQ (capped.generateSection (mood, "C", bars, kAllSurprises).progression,
+                           longest.generateSection (mood, "C", 128, kAllSurprises).progression)
+                    << mood << " " << bars;
+        }
     }
 
     TEST (SectionGeneration, HistoryMakesRepeatedPressesDrift)

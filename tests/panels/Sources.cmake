@@ -1,3 +1,5 @@
 list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorPanelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MoodReferenceTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectLibraryOverlayTest.cpp)
