@@ -692,6 +692,7 @@ private:
     PollKey lastPollKey;
     bool lastPollKeyValid = false;
     TimelineFeed lastTimelineFeed;
+    int pianoRollHeightShown = 0; // the roll's height when its size callback last fitted it
     juce::uint64 updateNoticeCount = 0;
     juce::uint32 lastLeaderCheckMs = 0;
     bool leaderCheckDone = false, outsideLeaderSeen = false;

@@ -159,12 +159,15 @@ void CadrelleEditor::connectPianoRollCallbacks()
     pianoRoll.onSizeChanged = [this]
     {
         // The whole progression fits across, so only the pitch rows scroll; a short roll
-        // stretches to the view, and a view kept at the bottom stays there.
+        // stretches to the view, and a view scrolled to the bottom stays there. The roll has its
+        // new height already, so the bottom the view sat at is that of the height shown before;
+        // a roll that fitted its view had no bottom to keep and keeps its top.
         const auto viewHeight = pianoRollViewport.getHeight();
         const auto rollHeight = pianoRoll.getHeight();
         const auto viewY = pianoRollViewport.getViewPositionY();
         const auto overflow = rollHeight > viewHeight;
-        const auto atEnd = viewY >= juce::jmax (rollHeight - viewHeight, 0) - 2;
+        const auto heightBefore = pianoRollHeightShown > 0 ? pianoRollHeightShown : rollHeight;
+        const auto atEnd = heightBefore > viewHeight && viewY >= heightBefore - viewHeight - 2;
         const auto width = juce::jmax (pianoRollViewport.getWidth() - (overflow ? pianoRollViewport.getScrollBarThickness() : 0), 0);
 
         pianoRollViewport.setScrollBarsShown (overflow, false, true, false);
@@ -174,6 +177,8 @@ void CadrelleEditor::connectPianoRollCallbacks()
 
         if (width > 0)
             pianoRoll.setSize (width, height);
+
+        pianoRollHeightShown = pianoRoll.getHeight();
 
         const auto lowest = juce::jmax (height - viewHeight, 0);
         pianoRollViewport.setViewPosition (0, ! overflow || atEnd ? lowest : juce::jlimit (0, lowest, viewY));

@@ -148,6 +148,16 @@ public:
     bool isPollRunning() const { return editor.isTimerRunning (1); }
     void showHeldStatus (const juce::String& text) { editor.showStatus (text, CadrelleUiColours::colorStatusSuccess()); }
 
+    // The mood generator's glue and the piano roll's viewport.
+    void applyGeneratedMoodSections (const std::vector<SectionMode::SectionData>& sections) { editor.applyGeneratedMoodSections (sections); }
+    auto& pianoRollViewport() { return editor.pianoRollViewport; }
+    auto& moodGeneratorButton() { return editor.moodGeneratorButton; }
+    bool pressUndoKey (bool redo)
+    {
+        const auto mods = juce::ModifierKeys::commandModifier | (redo ? juce::ModifierKeys::shiftModifier : 0);
+        return editor.keyPressed (juce::KeyPress ('z', mods, 0));
+    }
+
     // The project library's actions; the library's own callbacks reach the rest.
     juce::File projectDirectory() const { return editor.getProjectDirectory(); }
     void openProjectLibrary() { editor.openProjectLibrary(); }
