@@ -1,0 +1,126 @@
+#include "EditorWindow.h"
+#include "editor/EditorProbe.h"
+#include "kit/theme/ThemeTestSupport.h"
+#include "processor/PlaybackTestSupport.h"
+#include "state/SectionChainNames.h"
+
+#include <gtest/gtest.h>
+
+// The mood generator under the X server's own pointer and keyboard: opened by the header's Mood
+// button, a key of the reference table chosen, "Generate 5" answered with "Replace", and the
+// song put back by Ctrl+Z; its colours under catppuccin mocha.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    constexpr juce::Point<int> moodButtonCentre { 309, 27 };
+    constexpr juce::Point<int> panelOrigin { 60, 94 };
+
+    struct MoodWindow
+    {
+        MoodWindow()
+        {
+            using PlaybackTestSupport::sectionWith;
+            open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("Verse", "C:1 G:1"), sectionWith ("Chorus", "Am:1 F:1") }), 0, true);
+            open.editor->syncFromProcessor (true);
+            EditorWindow::settle();
+        }
+
+        void openPanel()
+        {
+            open.clickAtPoint (open.editor->getContent(), moodButtonCentre);
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return panel.isShowing(); }));
+            // The zones the pointer hits are those the panel last painted.
+            panel.repaint();
+            EditorWindow::settle();
+        }
+
+        juce::Rectangle<int> keyZone (const juce::String& mood, const juce::String& key) const
+        {
+            for (const auto& zone : panel.getKeyHitZones())
+                if (zone.mood == mood && zone.key == key)
+                    return zone.area;
+
+            ADD_FAILURE() << "no key " << key << " in the row of " << mood;
+            return {};
+        }
+
+        /** The picture's pixel at a point of the panel. */
+        juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onPanel) const
+        {
+            const auto inEditor = open.editor->getLocalPoint (&open.editor->getContent(), panelOrigin + onPanel);
+            return image.getPixelAt (inEditor.x, inEditor.y);
+        }
+
+        const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+        MoodGeneratorComponent& panel = probe.moodGenerator();
+    };
+
+    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
+    {
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+                     && near (actual.getBlue(), expected.getBlue()))
+            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
+    }
+}
+
+TEST (MoodGeneratorWindow, AKeyGenerateAndReplaceGiveFiveSectionsThatOneUndoTakesBack)
+{
+    MoodWindow window;
+    window.openPanel();
+    ASSERT_EQ (window.panel.getBounds(), juce::Rectangle<int> (60, 94, 480, 672));
+
+    window.open.clickAtPoint (window.panel, window.keyZone ("Noir", "A#").getCentre());
+    EXPECT_EQ (window.panel.moodCombo.getText(), "Noir");
+    EXPECT_EQ (window.panel.keyCombo.getText(), "A#");
+    EXPECT_EQ (window.open.processor.copyPersistentState().moodId, 15);
+    EXPECT_EQ (window.open.processor.copyPersistentState().moodKeyId, 11);
+
+    window.open.clickAt (window.panel.generateButton);
+    auto& dialog = window.probe.confirmationDialog();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return dialog.isShowing(); }));
+    EXPECT_EQ (dialog.title, "Replace All Sections");
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("Verse", "Chorus"));
+
+    window.open.clickAt (dialog.confirmButton);
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.open.processor.getSectionChain().size() == 5; }));
+
+    const juce::StringArray generated { "A", "B", "C", "D", "E" };
+    EXPECT_EQ (namesOf (window.probe.sectionRow().sections), generated);
+    EXPECT_EQ (window.probe.sectionRow().selectedIndex, 0);
+    EXPECT_FALSE (window.panel.isVisible());
+    EXPECT_FALSE (window.open.processor.copyPersistentState().moodVisible);
+    EXPECT_EQ (window.open.processor.getSectionChain()[0].scale, AmbientGenerator (1u).getProfiles().at ("Noir").scaleName);
+    EXPECT_EQ (window.open.processor.getSectionChain()[0].rootKey, "A#");
+
+    window.open.pressKey (CadrelleHost::KeyCombo { "z", false, true, false });
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("Verse", "Chorus"));
+    EXPECT_EQ (namesOf (window.probe.sectionRow().sections), juce::StringArray ("Verse", "Chorus"));
+}
+
+TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
+{
+    MoodWindow window;
+    window.openPanel();
+    const auto& palette = varnik::theme::palette();
+    const auto image = window.open.capture();
+
+    EXPECT_EQ (palette.mantle, juce::Colour (0xFF181825));
+    EXPECT_EQ (palette.base, juce::Colour (0xFF1E1E2E));
+    EXPECT_EQ (palette.overlay2, juce::Colour (0xFF9399B2));
+
+    expectNear (window.pixelAt (image, { 10, 300 }), palette.mantle, "the panel's body");
+    expectNear (window.pixelAt (image, { 240, 50 }), palette.base, "the header band");
+    expectNear (window.pixelAt (image, { 1, 336 }), palette.overlay2, "the frame");
+
+    // Space is the selected mood: its row is surface1 at alpha 138 over the mantle.
+    const auto spaceRow = window.panel.getRowZones().front().first;
+    expectNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() }),
+                palette.mantle.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 138)), "the selected row");
+    expectNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() + 20 }), palette.mantle, "a row not selected");
+}
