@@ -1,11 +1,6 @@
-#include "editor/CadrelleEditor.h"
-#include "editor/EditorProbe.h"
-#include "processor/CadrelleProcessor.h"
+#include "BenchEditorWindow.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
 
 // "Generate 5" end to end, without a display: the click's generation (up to 21 engine calls),
 // the question over a song of two sections, "Replace" (naming, commit, the window's refresh and
@@ -20,30 +15,12 @@
 
 namespace
 {
-    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-mood-app-data");
-
     const char* const moods[] { "Space", "Forest", "Water", "Desert", "Night", "Aurora", "Tribal", "Meadow",
                                 "Fog", "Smoke", "Sands", "Velvet", "Noir", "Rust", "Glass", "Ember" };
 
-    struct MoodWindow
+    struct MoodWindow : BenchEditorWindow
     {
-        MoodWindow()
-        {
-            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("VARNIK_OPENGL", "0", 1);
-            processor = std::make_unique<CadrelleProcessor>();
-            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
-            window->setSize (600, 860);
-            probe = std::make_unique<CadrelleEditorProbe> (*window);
-        }
-
-        ~MoodWindow()
-        {
-            probe.reset();
-            window.reset();
-            processor.reset();
-            scratchAppData.deleteRecursively();
-        }
+        MoodWindow() : BenchEditorWindow ("cadrelle-bench-mood-app-data") {}
 
         MoodGeneratorComponent& panel() { return probe->moodGenerator(); }
 
@@ -54,6 +31,9 @@ namespace
                     panel().moodCombo.setSelectedItemIndex (i, juce::dontSendNotification);
 
             panel().setSelectedBars (bars);
+
+            // Stored as a user's choice is, so the window's refresh keeps it.
+            panel().onSettingsChanged();
         }
 
         /** A song of two sections, so that Generate asks first. */
@@ -95,10 +75,6 @@ namespace
             replace();
             waitForPublishedBank();
         }
-
-        std::unique_ptr<CadrelleProcessor> processor;
-        std::unique_ptr<CadrelleEditor> window;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 
     void generate5 (benchmark::State& state, const char* mood, int bars)

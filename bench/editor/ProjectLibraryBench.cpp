@@ -1,3 +1,4 @@
+#include "BenchEditorWindow.h"
 #include "BenchProjects.h"
 #include "editor/CadrelleEditor.h"
 #include "editor/EditorProbe.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-projects-app-data");
-
     juce::var projectOfSections (int count)
     {
         auto project = BenchProjects::projectOf32Sections (16);
@@ -32,17 +31,10 @@ namespace
     }
 
     /** A window over a projects folder of 200 projects, and one 32-section project beside them. */
-    struct LibraryWindow
+    struct LibraryWindow : BenchEditorWindow
     {
-        LibraryWindow()
+        LibraryWindow() : BenchEditorWindow ("cadrelle-bench-projects-app-data")
         {
-            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("VARNIK_OPENGL", "0", 1);
-            processor = std::make_unique<CadrelleProcessor>();
-            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
-            window->setSize (600, 860);
-            probe = std::make_unique<CadrelleEditorProbe> (*window);
-
             const auto folder = probe->projectDirectory();
             folder.createDirectory();
             const auto eight = projectOfSections (8);
@@ -56,19 +48,8 @@ namespace
             bigProject.replaceWithText (projectEnvelopeText (createProjectEnvelope (makeProjectId(), "Thirty-two", {}, projectOfSections (32))));
         }
 
-        ~LibraryWindow()
-        {
-            probe.reset();
-            window.reset();
-            processor.reset();
-            scratchAppData.deleteRecursively();
-        }
-
         ProjectLibraryOverlay& library() { return probe->projectLibrary(); }
 
-        std::unique_ptr<CadrelleProcessor> processor;
-        std::unique_ptr<CadrelleEditor> window;
-        std::unique_ptr<CadrelleEditorProbe> probe;
         juce::File bigProject;
     };
 

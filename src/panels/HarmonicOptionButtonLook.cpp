@@ -1,6 +1,7 @@
 #include "MoodGeneratorComponent.h"
 
 #include "editor/look/CadrelleUiColours.h"
+#include "editor/look/EditorLookPainting.h"
 #include "kit/theme/ThemeState.h"
 
 namespace
@@ -34,8 +35,7 @@ void MoodGeneratorComponent::HarmonicOptionButtonLookAndFeel::drawButtonBackgrou
 {
     const auto switchColours = coloursOf (button, over, down);
     const auto on = button.getToggleState();
-    const juce::Rectangle<float> bounds (0.5f, 0.5f, juce::jmax ((float) button.getWidth() - 1.0f, 0.0f),
-                                         juce::jmax ((float) button.getHeight() - 1.0f, 0.0f));
+    const auto bounds = EditorLookPainting::frameArea (button.getWidth(), button.getHeight());
 
     g.setColour (switchColours.stateFill.withMultipliedAlpha (factorFor (button, disabledFillFactor)));
     g.fillRoundedRectangle (bounds, corner);
@@ -51,13 +51,7 @@ void MoodGeneratorComponent::HarmonicOptionButtonLookAndFeel::drawButtonBackgrou
         g.drawRoundedRectangle (bounds, corner, 1.0f);
     }
 
-    const juce::Rectangle<float> indicator (10.0f, bounds.getCentreY() - 4.0f, 8.0f, 8.0f);
-    g.setColour (switchColours.mark);
-
-    if (on)
-        g.fillEllipse (indicator);
-    else
-        g.drawEllipse (indicator, 1.0f);
+    EditorLookPainting::drawSwitchMark (g, bounds, on, switchColours.mark);
 }
 
 void MoodGeneratorComponent::HarmonicOptionButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool over, bool down)

@@ -1,4 +1,4 @@
-#include "panels/MoodGeneratorComponent.h"
+#include "MoodTableZones.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +30,8 @@ namespace
                      &panel, &panel, time, p, time, 1, false };
         }
 
-        juce::Rectangle<int> keyZone (const juce::String& mood, const juce::String& key) const
-        {
-            for (const auto& zone : panel.getKeyHitZones())
-                if (zone.mood == mood && zone.key == key)
-                    return zone.area;
-
-            ADD_FAILURE() << "no key " << key << " in the row of " << mood;
-            return {};
-        }
-
-        juce::Rectangle<int> rowZone (const juce::String& mood) const
-        {
-            for (const auto& [area, rowMood] : panel.getRowZones())
-                if (rowMood == mood)
-                    return area;
-
-            ADD_FAILURE() << "no row " << mood;
-            return {};
-        }
+        juce::Rectangle<int> keyZone (const juce::String& mood, const juce::String& key) const { return MoodTableZones::keyZone (panel, mood, key); }
+        juce::Rectangle<int> rowZone (const juce::String& mood) const { return MoodTableZones::rowZone (panel, mood); }
 
         static void dispatch() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
 

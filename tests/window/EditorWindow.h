@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -197,3 +199,13 @@ struct EditorWindow
     juce::TextEditor field;
     juce::Label label { {}, "Key:" };
 };
+
+/** A captured pixel within 2 of the expected colour in each channel, as the X server's
+    compositing of translucent fills rounds. */
+inline void expectColourNear (juce::Colour actual, juce::Colour expected, const char* what)
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+    EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+                 && near (actual.getBlue(), expected.getBlue()))
+        << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
+}

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 #include "editor/EditorProbe.h"
 #include "kit/theme/ThemeTestSupport.h"
+#include "panels/MoodTableZones.h"
 #include "processor/PlaybackTestSupport.h"
 #include "state/SectionChainNames.h"
 
@@ -37,16 +38,6 @@ namespace
             EditorWindow::settle();
         }
 
-        juce::Rectangle<int> keyZone (const juce::String& mood, const juce::String& key) const
-        {
-            for (const auto& zone : panel.getKeyHitZones())
-                if (zone.mood == mood && zone.key == key)
-                    return zone.area;
-
-            ADD_FAILURE() << "no key " << key << " in the row of " << mood;
-            return {};
-        }
-
         /** The picture's pixel at a point of the panel. */
         juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onPanel) const
         {
@@ -59,14 +50,6 @@ namespace
         CadrelleEditorProbe probe { *open.editor };
         MoodGeneratorComponent& panel = probe.moodGenerator();
     };
-
-    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
-    {
-        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
-        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
-                     && near (actual.getBlue(), expected.getBlue()))
-            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
-    }
 }
 
 TEST (MoodGeneratorWindow, AKeyGenerateAndReplaceGiveFiveSectionsThatOneUndoTakesBack)
@@ -75,7 +58,7 @@ TEST (MoodGeneratorWindow, AKeyGenerateAndReplaceGiveFiveSectionsThatOneUndoTake
     window.openPanel();
     ASSERT_EQ (window.panel.getBounds(), juce::Rectangle<int> (60, 94, 480, 672));
 
-    window.open.clickAtPoint (window.panel, window.keyZone ("Noir", "A#").getCentre());
+    window.open.clickAtPoint (window.panel, MoodTableZones::keyZone (window.panel, "Noir", "A#").getCentre());
     EXPECT_EQ (window.panel.moodCombo.getText(), "Noir");
     EXPECT_EQ (window.panel.keyCombo.getText(), "A#");
     EXPECT_EQ (window.open.processor.copyPersistentState().moodId, 15);
@@ -114,13 +97,13 @@ TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
     EXPECT_EQ (palette.base, juce::Colour (0xFF1E1E2E));
     EXPECT_EQ (palette.overlay2, juce::Colour (0xFF9399B2));
 
-    expectNear (window.pixelAt (image, { 10, 300 }), palette.mantle, "the panel's body");
-    expectNear (window.pixelAt (image, { 240, 50 }), palette.base, "the header band");
-    expectNear (window.pixelAt (image, { 1, 336 }), palette.overlay2, "the frame");
+    expectColourNear (window.pixelAt (image, { 10, 300 }), palette.mantle, "the panel's body");
+    expectColourNear (window.pixelAt (image, { 240, 50 }), palette.base, "the header band");
+    expectColourNear (window.pixelAt (image, { 1, 336 }), palette.overlay2, "the frame");
 
     // Space is the selected mood: its row is surface1 at alpha 138 over the mantle.
     const auto spaceRow = window.panel.getRowZones().front().first;
-    expectNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() }),
+    expectColourNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() }),
                 palette.mantle.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 138)), "the selected row");
-    expectNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() + 20 }), palette.mantle, "a row not selected");
+    expectColourNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() + 20 }), palette.mantle, "a row not selected");
 }

@@ -23,6 +23,17 @@ namespace EditorLookPainting
         return { 0.5f, 0.5f, (float) juce::jmax (0, width - 1), (float) juce::jmax (0, height - 1) };
     }
 
+    void drawSwitchMark (juce::Graphics& g, juce::Rectangle<float> frame, bool on, juce::Colour colour)
+    {
+        const juce::Rectangle<float> mark (10.0f, frame.getCentreY() - 4.0f, 8.0f, 8.0f);
+        g.setColour (colour);
+
+        if (on)
+            g.fillEllipse (mark);
+        else
+            g.drawEllipse (mark, 1.0f);
+    }
+
     juce::Colour towardText (juce::Colour colour, float amount)
     {
         return colour.interpolatedWith (varnik::theme::palette().text.withAlpha (colour.getAlpha()), amount);

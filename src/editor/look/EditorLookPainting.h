@@ -24,6 +24,11 @@ namespace EditorLookPainting
     */
     bool showsFocusRing (const juce::Component& component);
 
+    /** A switch's state mark: an 8 px dot, filled when on and outlined when off, 10 px in from
+        the left of the switch's frame and centred on it.
+    */
+    void drawSwitchMark (juce::Graphics& g, juce::Rectangle<float> frame, bool on, juce::Colour colour);
+
     /** Strokes the ring over the button's body when showsFocusRing says so. */
     void drawFocusRing (juce::Graphics& g, const juce::Button& button, const juce::Path& body);
 }

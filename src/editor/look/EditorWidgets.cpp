@@ -32,13 +32,7 @@ void AutoAdvanceButton::paintButton (juce::Graphics& g, bool highlighted, bool d
         g.drawRoundedRectangle (r, 4.0f, 2.0f);
     }
 
-    const juce::Rectangle<float> mark (10.0f, r.getCentreY() - 4.0f, 8.0f, 8.0f);
-    g.setColour (colours.mark);
-
-    if (on)
-        g.fillEllipse (mark);
-    else
-        g.drawEllipse (mark, 1.0f);
+    EditorLookPainting::drawSwitchMark (g, r, on, colours.mark);
 
     const auto height = getHeight();
     const auto inner = juce::jmax (getWidth() - 16, 0);
