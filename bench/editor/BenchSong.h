@@ -1,11 +1,7 @@
 #pragma once
 
-#include "editor/CadrelleEditor.h"
-#include "editor/EditorProbe.h"
+#include "editor/BenchEditorWindow.h"
 #include "processor/CadrelleProcessor.h"
-
-#include <cstdlib>
-#include <memory>
 
 /** The song the editor benchmarks open: 32 sections of 64 whole-bar chords, the first selected. */
 namespace BenchSong
@@ -65,40 +61,21 @@ namespace BenchSong
     }
 
     /** A processor holding the song, in C Major when asked, and its window open on the first
-        section with its first polls done, on a scratch application-data folder of the given
-        name that goes with it. The window is never put on the desktop; it is made visible so
-        that repaint requests travel up to it.
+        section with its first polls done. The window is never put on the desktop; it is made
+        visible so that repaint requests travel up to it.
     */
-    struct OpenWindow
+    struct OpenWindow : BenchEditorWindow
     {
         OpenWindow (const char* appDataName, bool inCMajor)
-            : appData (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (appDataName))
+            : BenchEditorWindow (appDataName, [inCMajor] (CadrelleProcessor& p) { return load (p, inCMajor); })
         {
-            ::setenv ("VARNIK_APP_DATA_DIR", appData.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("VARNIK_OPENGL", "0", 1);
-            processor = std::make_unique<CadrelleProcessor>();
-
-            if (! load (*processor, inCMajor))
-                return;
-
-            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
-
             if (window == nullptr)
                 return;
 
-            probe = std::make_unique<CadrelleEditorProbe> (*window);
             window->setVisible (true);
 
             for (int tick = 0; tick < 3; ++tick)
                 settle();
-        }
-
-        ~OpenWindow()
-        {
-            probe.reset();
-            window.reset();
-            processor.reset();
-            appData.deleteRecursively();
         }
 
         bool isReady() const { return window != nullptr && ! processor->isRecompilePending(); }
@@ -109,10 +86,5 @@ namespace BenchSong
             waitForPublishedBank (*processor);
             window->timerCallback (1);
         }
-
-        const juce::File appData;
-        std::unique_ptr<CadrelleProcessor> processor;
-        std::unique_ptr<CadrelleEditor> window;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 }

@@ -140,14 +140,14 @@ void CadrelleEditor::updateShimmerControlsEnabledState()
     for (size_t i = 0; i < lanes.size(); ++i)
         lanes[i]->setToggleState ((int) i == lane, juce::dontSendNotification);
 
-    const auto cursor = follower ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor;
+    const auto laneCursor = follower ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor;
 
     for (auto* control : { static_cast<juce::Component*> (lanes[0]), static_cast<juce::Component*> (lanes[1]), static_cast<juce::Component*> (lanes[2]),
                            static_cast<juce::Component*> (lanes[3]), static_cast<juce::Component*> (&shimmerOctaveCombo),
                            static_cast<juce::Component*> (&shimmerOctaveKnob) })
     {
         control->setEnabled (! follower);
-        control->setMouseCursor (cursor);
+        control->setMouseCursor (laneCursor);
     }
 
     shimmerOctaveLabel.setEnabled (! follower);

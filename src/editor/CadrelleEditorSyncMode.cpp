@@ -109,8 +109,7 @@ void CadrelleEditor::updateSharedEditingControlsForSyncMode()
     progressionEditor.setReadOnly (follower);
     progressionEditor.setEnabled (! follower);
 
-    const auto cursor = follower ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor;
-    const auto enable = [follower, cursor] (std::initializer_list<juce::Component*> controls, juce::MouseCursor::StandardCursorType enabledCursor)
+    const auto enable = [follower] (std::initializer_list<juce::Component*> controls, juce::MouseCursor::StandardCursorType enabledCursor)
     {
         for (auto* control : controls)
         {
@@ -118,7 +117,7 @@ void CadrelleEditor::updateSharedEditingControlsForSyncMode()
                 continue;
 
             control->setEnabled (! follower);
-            control->setMouseCursor (follower ? cursor : enabledCursor);
+            control->setMouseCursor (follower ? juce::MouseCursor::NormalCursor : enabledCursor);
         }
     };
 
