@@ -131,6 +131,10 @@ void CadrelleEditor::mouseExit (const juce::MouseEvent& e)
     if (onPill || onIcon)
         outputHintLabel.setText ({}, juce::dontSendNotification);
 
+    // The question covers the Leader button as it opens; its explanation stays while it asks.
+    if (takeOverQuestionOpen && e.eventComponent == &syncLeaderButton)
+        return;
+
     if (onPill || onIcon || e.eventComponent == &dockTipLabel || hasDockTip (e.eventComponent))
         dockTipLabel.setText ({}, juce::dontSendNotification);
 }

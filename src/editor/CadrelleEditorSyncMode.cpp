@@ -18,6 +18,8 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
 {
     if (mode == InstanceSync::Mode::leader && ! takeOver && processorRef.hasActiveExternalLeader())
     {
+        // The poll's remembered look at the leader file may predate that leader.
+        leaderCheckDone = false;
         takeOverQuestionOpen = true;
         juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
         confirmationDialog.open ("Take Over Leader", "Another Cadrelle leader is already active. Kick it off and make this instance the leader?",
@@ -33,6 +35,10 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
 
     const auto switched = takeOver ? processorRef.getInstanceSync().takeOverLeadership() : processorRef.setSyncMode (mode);
     const auto current = processorRef.getSyncMode();
+
+    // The leader file changed hands just now: a remembered look at it would name the leader
+    // this instance just replaced, and the poll would step down again.
+    leaderCheckDone = false;
     updateSyncModeButtons (current);
 
     if (mode != InstanceSync::Mode::leader || switched)
