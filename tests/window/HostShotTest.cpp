@@ -40,8 +40,8 @@ namespace
         return juce::ImageFileFormat::loadFrom (out);
     }
 
-    /** The output layer mode a state saved by --save-state holds; -1 when it has none. */
-    int savedOutputLayerMode (const juce::File& savedState)
+    /** A whole-number field of a state saved by --save-state; -1 when it has none. */
+    int savedStateField (const juce::File& savedState, const char* field)
     {
         const auto document = juce::parseXML (savedState);
 
@@ -49,7 +49,12 @@ namespace
             return -1;
 
         const auto* state = document->getChildByName ("PersistentState");
-        return state != nullptr ? state->getIntAttribute ("outputLayerMode", -1) : -1;
+        return state != nullptr ? state->getIntAttribute (field, -1) : -1;
+    }
+
+    int savedOutputLayerMode (const juce::File& savedState)
+    {
+        return savedStateField (savedState, "outputLayerMode");
     }
 }
 
@@ -246,4 +251,35 @@ TEST (HostShot, ActionsRunInTheOrderGivenAndAParamIsSetBeforeTheWindowOpens)
                    .exitCode,
                0);
     EXPECT_EQ (savedOutputLayerMode (untouched), 3);
+}
+
+TEST (HostShot, WithALeaderElsewhereAClickOnLeaderAsksAndKeepsTheModeOff)
+{
+    const ScratchFolder scratch;
+
+    const struct
+    {
+        bool leaderElsewhere;
+        int savedSyncMode;
+    } cases[] {
+        { false, 1 },
+        { true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto trace = c.leaderElsewhere ? "with a leader elsewhere" : "alone";
+        const auto saved = scratch.base.getChildFile ("saved.xml");
+        saved.deleteFile();
+        juce::StringArray arguments { "--state", CADRELLE_DEMO_SONG, "--click", "518,76", "--save-state", saved.getFullPathName() };
+
+        if (c.leaderElsewhere)
+            arguments.add ("--leader-elsewhere");
+
+        const auto run = runShot (arguments, scratch.base.getChildFile ("leader.png"));
+        ASSERT_EQ (run.exitCode, 0) << trace << ": " << run.output;
+        EXPECT_EQ (run.output.contains ("leader elsewhere: a second instance leads"), c.leaderElsewhere) << trace;
+
+        EXPECT_EQ (savedStateField (saved, "syncMode"), c.savedSyncMode) << trace;
+    }
 }

@@ -11,6 +11,7 @@ namespace CadrelleHost
         {
             const char* name;
             juce::StringArray options;
+            juce::StringArray flags {}; // options without a value
         };
 
         const std::vector<CommandSpec>& getCommandSpecs()
@@ -19,7 +20,8 @@ namespace CadrelleHost
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
                 { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "projects", "temp-folder", "out", "save-state",
-                           "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" } },
+                           "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" },
+                  { "leader-elsewhere" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
             };
 
@@ -87,6 +89,13 @@ namespace CadrelleHost
 
             const auto name = argument.substring (2);
 
+            if (spec->flags.contains (name))
+            {
+                invocation.options[name].add ({});
+                invocation.orderedOptions.emplace_back (name, juce::String());
+                continue;
+            }
+
             if (! spec->options.contains (name))
                 return failure ("unknown option '" + argument + "' for '" + spec->name + "'");
 
@@ -128,7 +137,7 @@ namespace CadrelleHost
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                          [--theme FAMILY[:dark|light]] [--scale S] [--opengl on|off]\n"
-              << "                          [--projects FOLDER] [--temp-folder DIR]\n"
+              << "                          [--projects FOLDER] [--temp-folder DIR] [--leader-elsewhere]\n"
               << "                          [ACTION]... [--save-state FILE] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
@@ -174,6 +183,9 @@ namespace CadrelleHost
               << "  --projects FOLDER   the project files (*.json) the window's project library lists\n"
               << "  --temp-folder DIR   the temporary folder the plug-in sees (TMPDIR), for instance one\n"
               << "                      it cannot write to\n"
+              << "  --leader-elsewhere  load a second instance of the plug-in into this process, on the\n"
+              << "                      same scratch application-data folder, and keep it in Leader mode\n"
+              << "                      while the shot runs: the window sees another instance leading\n"
               << "  --out FILE.png      where shot writes the picture\n"
               << "\n"
               << "  Window actions of shot, run in the order given once the window shows, each as the\n"

@@ -47,7 +47,8 @@ namespace CadrelleHost
         juce::String error;
     };
 
-    /** Reads the arguments after the program name. Every option has the form `--name VALUE`;
+    /** Reads the arguments after the program name. Every option has the form `--name VALUE`,
+        except a subcommand's flags, which stand alone and are recorded with an empty value;
         each subcommand accepts only its own options. */
     ParsedCommandLine parseCommandLine (const juce::StringArray& arguments);
 

@@ -8,6 +8,7 @@
 #include "XWindowCapture.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace CadrelleHost
 {
@@ -25,6 +26,10 @@ namespace CadrelleHost
         constexpr int longestActionWaitMs = 3000;
 
         constexpr int gestureStepMs = 40;
+
+        // The other instance's first lease is written on the message thread once its parameter
+        // change has been applied.
+        constexpr int longestLeaderWaitMs = 5000;
 
         /** The application-data folder the plug-in sees while the shot is taken. */
         class ScratchApplicationData
@@ -54,6 +59,9 @@ namespace CadrelleHost
                 return file.getParentDirectory().createDirectory().wasOk()
                     && file.replaceWithText (juce::JSON::toString (juce::var (settings), true));
             }
+
+            /** Where an instance that leads keeps its lease, below the scratch folder. */
+            juce::File leaderFile() const { return folder.getChildFile ("VARNIK/Cadrelle/leader-sync.json"); }
 
             /** Copies the project files of source into the project library's folder. */
             bool seedProjects (const juce::File& source) const
@@ -204,6 +212,39 @@ namespace CadrelleHost
             return ExitCode::failure;
         }
 
+        /** A second instance of the plug-in in this process, put in Leader mode, as another
+            track of the same host would be; nullptr with an error when it does not lead. */
+        std::unique_ptr<juce::AudioPluginInstance> loadLeaderElsewhere (const juce::File& pluginBundle,
+                                                                        const ScratchApplicationData& appData,
+                                                                        juce::String& error)
+        {
+            auto leader = loadVst3Plugin (pluginBundle, 48000.0, 512, error);
+
+            if (leader == nullptr)
+                return nullptr;
+
+            // Leader is the middle one of Sync Mode's three values. Its report would read as a
+            // setting of the shown instance, so it is kept out of the output.
+            std::ostringstream report;
+            if (const auto applied = applyParameterSettings (*leader, { { "syncMode", 0.5f } }, report); applied.failed())
+            {
+                error = applied.getErrorMessage();
+                return nullptr;
+            }
+
+            for (int waited = 0; waited < longestLeaderWaitMs && ! appData.leaderFile().existsAsFile(); waited += gestureStepMs)
+                pauseBetweenSteps();
+
+            if (! appData.leaderFile().existsAsFile())
+            {
+                error = "the second instance did not take the lead (no " + appData.leaderFile().getFullPathName() + ")";
+                return nullptr;
+            }
+
+            std::cout << "leader elsewhere: a second instance leads\n";
+            return leader;
+        }
+
         int usageError (const juce::String& message)
         {
             std::cerr << "cadrelle-host: " << message << '\n';
@@ -275,6 +316,13 @@ namespace CadrelleHost
         if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())
             return usageError (applied.getErrorMessage());
 
+        // Destroyed after the shown instance, so the window sees it lead until it closes.
+        std::unique_ptr<juce::AudioPluginInstance> leaderElsewhere;
+
+        if (invocation.hasOption ("leader-elsewhere"))
+            if (leaderElsewhere = loadLeaderElsewhere (pluginBundle, appData, error); leaderElsewhere == nullptr)
+                return fail (error);
+
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
 
         if (editor == nullptr)
@@ -306,6 +354,7 @@ namespace CadrelleHost
 
         editor.reset();
         plugin.reset();
+        leaderElsewhere.reset();
 
         if (! image.isValid())
             return fail ("cannot read the window's pixels from the X server");
