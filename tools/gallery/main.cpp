@@ -1,5 +1,6 @@
 #include "ChipsPicture.h"
 #include "ChordPopoverPicture.h"
+#include "EditorPicture.h"
 #include "HelpDialogPicture.h"
 #include "PalettesPicture.h"
 #include "PianoRollPicture.h"
@@ -22,6 +23,7 @@ namespace
         "usage: cadrelle-gallery palettes --out FILE.png\n"
         "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
+        "       cadrelle-gallery editor [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery chips [--theme FAMILY[:dark|light]] [--scale 1|2] --out FILE.png\n"
@@ -33,6 +35,8 @@ namespace
         "  theme-picker     the editor's canvas with the theme picker open\n"
         "  help-dialog      the help dialog at 600 x 860 with a sample configuration, with an update\n"
         "                   notice for VERSION when --update is given\n"
+        "  editor           the whole editor at 600 x 860 on a new song; with --update, the update\n"
+        "                   checker reports VERSION: \"!\" on the help button and the status line\n"
         "  section-row      section rows at 330 x 24: one section; six with selected, playing, next,\n"
         "                   hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
         "  section-dialogs  the delete confirmation, the rename dialog and the section scale popover\n"
@@ -99,6 +103,7 @@ namespace
             { "palettes", false, false, false, [] (Selection, const Options&) { return renderPalettes(); } },
             { "theme-picker", true, false, false, [] (Selection theme, const Options&) { return renderThemePicker (theme); } },
             { "help-dialog", true, false, true, [] (Selection theme, const Options& o) { return renderHelpDialog (theme, o.updateVersion); } },
+            { "editor", true, false, true, [] (Selection theme, const Options& o) { return renderEditor (theme, o.updateVersion); } },
             { "section-row", true, false, false, [] (Selection theme, const Options&) { return renderSectionRow (theme); } },
             { "section-dialogs", true, false, false, [] (Selection theme, const Options&) { return renderSectionDialogs (theme); } },
             { "chips", true, true, false, [] (Selection theme, const Options& o) { return renderChips (theme, o.scale); } },
