@@ -23,6 +23,7 @@ public:
     auto& progressionEditor() { return editor.progressionEditor; }
     auto& bassOctaveCombo() { return editor.bassOctaveCombo; }
     auto& bassOctaveKnob() { return editor.bassOctaveKnob; }
+    auto& bodyOctaveCombo() { return editor.bodyOctaveCombo; }
     auto& bodyOctaveKnob() { return editor.bodyOctaveKnob; }
     auto& bodyVoicingCombo() { return editor.bodyVoicingCombo; }
     auto& bodyVoicingKnob() { return editor.bodyVoicingKnob; }
@@ -46,6 +47,8 @@ public:
     auto& sectionScalePopover() { return editor.sectionScalePopover; }
     auto& statusLabel() { return editor.statusLabel; }
     auto& dockTipLabel() { return editor.dockTipLabel; }
+    auto& outputHintLabel() { return editor.outputHintLabel; }
+    auto& outputShimmerPill() { return editor.outputShimmerPill; }
     auto& pianoRollTitleLabel() { return editor.pianoRollTitleLabel; }
     auto& autoAdvanceButton() { return editor.autoAdvanceButton; }
     auto selectedVoiceTab() const { return editor.selectedVoiceTab; }

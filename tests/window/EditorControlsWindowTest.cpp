@@ -1,5 +1,7 @@
 #include "EditorWindow.h"
 #include "editor/EditorChildren.h"
+#include "editor/EditorProbe.h"
+#include "processor/ProcessorTestSupport.h"
 
 #include "XWindowCapture.h"
 
@@ -76,4 +78,113 @@ TEST (EditorControlsWindow, DragsAndTheWheelOnKnobsMoveTheProcessor)
     open.wheelAt (voicing, -3);
     EXPECT_NE (state().bodyVoicing, voicingBefore);
     EXPECT_EQ (state().bodyVoicing + 1, juce::roundToInt (voicing.getValue()));
+}
+
+TEST (EditorControlsWindow, AHeldDragMovesOnlyTheKnobAndTheReleaseCommitsOnce)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    EditorWindow open;
+    CadrelleEditorProbe probe (*open.editor);
+    const auto state = [&open] { return open.processor.copyPersistentState(); };
+    const auto sectionOctave = [&open] { return open.processor.getSectionChain()[0].bodyOctave; };
+
+    struct ChangeCounter : juce::ComboBox::Listener
+    {
+        void comboBoxChanged (juce::ComboBox*) override { ++changes; }
+        int changes = 0;
+    } counter;
+
+    auto& knob = probe.bodyOctaveKnob();
+    auto& combo = probe.bodyOctaveCombo();
+    combo.addListener (&counter);
+
+    const auto octaveBefore = state().bodyOctave;
+    const auto sectionBefore = sectionOctave();
+    const auto start = open.screenCentreOf (knob);
+    open.input.movePointerTo (start);
+    open.settle();
+    open.input.setButton (1, true);
+
+    for (int step = 1; step <= 10; ++step)
+    {
+        open.input.movePointerTo (start - juce::Point<int> (0, 8 * step));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    // Long enough for an asynchronous combo change, had one been sent, to arrive.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_GT (knob.getValue(), octaveBefore) << "the knob follows the hand";
+    EXPECT_EQ (combo.getSelectedId(), octaveBefore + 5);
+    EXPECT_EQ (state().bodyOctave, octaveBefore) << "nothing is written while the button is held";
+    EXPECT_EQ (sectionOctave(), sectionBefore);
+    EXPECT_EQ (counter.changes, 0);
+
+    open.input.setButton (1, false);
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return state().bodyOctave == juce::roundToInt (knob.getValue()); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (counter.changes, 1) << "one commit for the whole drag";
+    EXPECT_EQ (sectionOctave(), state().bodyOctave) << "the section keeps what the drag chose";
+
+    combo.removeListener (&counter);
+}
+
+TEST (EditorControlsWindow, TheShimmerPillFadesToAlpha045WhereTheSectionHasNoShimmerNotes)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    const ScopedTheme mocha { ScopedTheme::selectionOf ("catppuccin-mocha") };
+    EditorWindow open;
+    CadrelleEditorProbe probe (*open.editor);
+    auto& pill = probe.outputShimmerPill();
+
+    const auto showSection = [&open] (bool withShimmer)
+    {
+        open.processor.editStoredState ([withShimmer] (CadrelleProcessor::PersistentState& s)
+        {
+            s.arrangeShimmerTopNoteEnabled = withShimmer;
+            s.arrangeShimmerColorNotesEnabled = false;
+        });
+
+        SectionMode::SectionData section;
+        section.progression = "Am7 Fmaj7 C G";
+        section.shimmerTopNote = withShimmer;
+        SectionMode::SectionChain chain;
+        chain.add (section);
+        open.processor.commitSectionChain (chain, 0, true);
+        ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
+        open.editor->syncFromProcessor (true);
+    };
+
+    // An unlit pill is filled with the panel's own colour, so its alpha shows in its outline:
+    // the top edge, a one-pixel line of overlay2 at 0xb2, over the panel.
+    const auto& p = varnik::theme::palette();
+    const auto outline = (float) 0xb2 / 255.0f;
+
+    const struct
+    {
+        bool withShimmer;
+        float alpha;
+        juce::Colour expected;
+    } faces[] {
+        { true, 1.0f, p.surface0.interpolatedWith (p.overlay2, outline) },
+        { false, 0.45f, p.surface0.interpolatedWith (p.overlay2, outline * 0.45f) },
+    };
+
+    for (const auto& face : faces)
+    {
+        showSection (face.withShimmer);
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return pill.isEnabled() == face.withShimmer; })) << face.withShimmer;
+        EXPECT_NEAR (pill.getAlpha(), face.alpha, 0.005f) << face.withShimmer;
+
+        // Off every pill, so none is drawn hovered.
+        open.input.movePointerTo (open.screenCentreOf (open.label));
+        const auto shot = open.capture();
+        const auto area = open.editor->getLocalArea (&pill, pill.getLocalBounds());
+        const auto pixel = shot.getPixelAt (area.getCentreX(), area.getY());
+
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        EXPECT_TRUE (near (pixel.getRed(), face.expected.getRed()) && near (pixel.getGreen(), face.expected.getGreen())
+                     && near (pixel.getBlue(), face.expected.getBlue()))
+            << (face.withShimmer ? "enabled" : "faded") << " pill: " << pixel.toDisplayString (false) << " where "
+            << face.expected.toDisplayString (false) << " was expected";
+    }
 }

@@ -5,6 +5,7 @@
 #include "io/ScopedTemporaryFolder.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
+#include "kit/theme/ThemeTestSupport.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/MidiExportFiles.h"
 
@@ -229,6 +230,7 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
 TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    const ScopedTheme mocha { ScopedTheme::selectionOf ("catppuccin-mocha") };
     ExportWindow window;
 
     // At twice the size the glyph's strokes cover whole pixels.
@@ -245,11 +247,28 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
         return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
     };
 
-    for (const auto enabled : { true, false })
+    const struct
     {
-        if (! enabled)
-            window.showSection ({});
+        const char* face;
+        bool enabled;
+        std::function<void()> arrange;
+    } faces[] {
+        { "lit", true, nullptr },
+        // A follower edits nothing of the shared song, its section's chords notwithstanding.
+        { "a follower's", false, [&window] { window.open.processor.setSyncMode (InstanceSync::Mode::follower); } },
+        { "without chords", false, [&window]
+          {
+              window.open.processor.setSyncMode (InstanceSync::Mode::off);
+              window.showSection ({});
+          } },
+    };
 
+    for (const auto& [face, enabled, arrange] : faces)
+    {
+        if (arrange != nullptr)
+            arrange();
+
+        EditorWindow::waitUntil ([&, enabled = enabled] { return window.icon (0).isEnabled() == enabled; });
         window.open.editor->repaint();
         EditorWindow::settle();
         const auto* peer = window.open.editor->getPeer();
@@ -259,7 +278,7 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
         for (int layer = 0; layer < 4; ++layer)
         {
             auto& icon = window.icon (layer);
-            ASSERT_EQ (icon.isEnabled(), enabled) << layer;
+            ASSERT_EQ (icon.isEnabled(), enabled) << face << " icon " << layer;
 
             const auto area = window.open.editor->getLocalArea (&icon, icon.getLocalBounds()).getIntersection (image.getBounds());
             const auto tint = varnik::theme::ink (tints[layer], p.surface0, 3.0f);
@@ -275,11 +294,11 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
                     nearFullTint = std::min (nearFullTint, distance (image.getPixelAt (x, y), tint));
                 }
 
-            EXPECT_LE (best, 6) << (enabled ? "lit" : "dimmed") << " icon " << layer;
+            EXPECT_LE (best, 6) << face << " icon " << layer;
 
             if (! enabled)
             {
-                EXPECT_GT (nearFullTint, 30) << "dimmed icon " << layer << " still shows its full tint";
+                EXPECT_GT (nearFullTint, 30) << face << " icon " << layer << " still shows its full tint";
             }
         }
     }

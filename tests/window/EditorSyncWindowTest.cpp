@@ -1,0 +1,71 @@
+#include "EditorWindow.h"
+#include "editor/EditorChildren.h"
+#include "editor/EditorProbe.h"
+
+#include <gtest/gtest.h>
+
+// The sync segments under the X server's own pointer while another instance of the plug-in, in
+// the same process and on the same application-data folder, holds the leadership.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    using Mode = InstanceSync::Mode;
+
+    /** The window, Off, and a second processor that leads. */
+    struct LeaderElsewhereWindow
+    {
+        LeaderElsewhereWindow()
+        {
+            EXPECT_TRUE (elsewhere.setSyncMode (Mode::leader));
+            EXPECT_TRUE (open.processor.hasActiveExternalLeader());
+        }
+
+        /** A click on Leader, which opens the take-over question. */
+        void clickLeader()
+        {
+            open.clickAt (leader);
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return dialog.isShowing(); })) << "the take-over question opens";
+        }
+
+        static void run (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+        // Found by its tooltip while no other instance leads; the tooltip changes once one does.
+        juce::TextButton& leader = EditorChildren::withTooltip<juce::TextButton> (*open.editor, "Publish progression");
+        ConfirmationDialog& dialog = probe.confirmationDialog();
+        // Made after the window, so it shares the window's scratch folder and goes first.
+        CadrelleProcessor elsewhere;
+    };
+}
+
+TEST (EditorSyncWindow, LeaderAgainstALiveLeaderAsksAndTheQuestionAloneChangesNothing)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    LeaderElsewhereWindow window;
+    auto& tip = window.probe.dockTipLabel();
+
+    window.open.input.movePointerTo (window.open.screenCentreOf (window.leader));
+    EXPECT_TRUE (EditorWindow::waitUntil ([&tip] { return tip.getText() == "Another Cadrelle leader is active; click to take over"; }))
+        << tip.getText();
+
+    window.clickLeader();
+    EXPECT_EQ (window.dialog.title, "Take Over Leader");
+    EXPECT_EQ (window.dialog.message, "Another Cadrelle leader is already active. Kick it off and make this instance the leader?");
+    EXPECT_EQ (window.dialog.confirmButton.getButtonText(), "Kick Off");
+
+    // The poll runs on while the question is open.
+    LeaderElsewhereWindow::run (600);
+    EXPECT_TRUE (window.dialog.isShowing());
+    EXPECT_EQ (window.open.processor.getSyncMode(), Mode::off);
+    EXPECT_FALSE (window.leader.getToggleState());
+    EXPECT_EQ (window.elsewhere.getSyncMode(), Mode::leader);
+
+    window.open.clickAt (window.dialog.cancelButton);
+    EXPECT_FALSE (window.dialog.isShowing());
+    EXPECT_EQ (window.open.processor.getSyncMode(), Mode::off);
+    EXPECT_EQ (window.elsewhere.getSyncMode(), Mode::leader);
+}
