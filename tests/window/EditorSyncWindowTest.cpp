@@ -69,3 +69,35 @@ TEST (EditorSyncWindow, LeaderAgainstALiveLeaderAsksAndTheQuestionAloneChangesNo
     EXPECT_EQ (window.open.processor.getSyncMode(), Mode::off);
     EXPECT_EQ (window.elsewhere.getSyncMode(), Mode::leader);
 }
+
+// The pointer that clicked Leader is still on it when the question opens; the question's scrim
+// covering the canvas must not take the explanation away with the pointer's exit from Leader.
+TEST (EditorSyncWindow, TheDockTipNamesTheLeaderElsewhereWhileTheQuestionIsOpen)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    LeaderElsewhereWindow window;
+
+    window.clickLeader();
+    LeaderElsewhereWindow::run (300);
+    EXPECT_EQ (window.probe.dockTipLabel().getText(), "Another Cadrelle leader is already active somewhere");
+}
+
+// The window last asked the leader file before the take-over; what it saw then must not make
+// the next poll tick take the new leadership for a lost one.
+TEST (EditorSyncWindow, KickOffMakesThisInstanceTheLeaderAndItStaysTheLeader)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    LeaderElsewhereWindow window;
+    const auto status = [&window] { return window.probe.statusLabel().getText(); };
+
+    window.clickLeader();
+    window.open.clickAt (window.dialog.confirmButton);
+    EXPECT_FALSE (window.dialog.isShowing());
+
+    // Within the status hold, a few poll ticks after the take-over.
+    LeaderElsewhereWindow::run (500);
+    EXPECT_EQ (window.open.processor.getSyncMode(), Mode::leader);
+    EXPECT_TRUE (window.leader.getToggleState());
+    EXPECT_EQ (status(), "Status: Sync Leader");
+    EXPECT_FALSE (window.open.processor.hasActiveExternalLeader()) << "the lease is this instance's now";
+}
