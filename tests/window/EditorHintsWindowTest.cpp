@@ -12,8 +12,6 @@ namespace
 {
     // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
     const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
-
-    using EditorChildren::withTooltip;
 }
 
 TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmptiesIt)
@@ -32,12 +30,12 @@ TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmpti
         juce::Label& otherLine;
         const char* hint;
     } cases[] {
-        { "the Bass output pill", withTooltip<juce::TextButton> (*open.editor, "Choose which arrangement layers", "Bass"),
+        { "the Bass output pill", EditorChildren::withTooltip<juce::TextButton> (*open.editor, "Choose which arrangement layers", "Bass"),
           outputLine, dockTip, "Bass output voice" },
-        { "Projects", withTooltip<juce::TextButton> (*open.editor, "Save, load, or delete local projects"),
+        { "Projects", EditorChildren::withTooltip<juce::TextButton> (*open.editor, "Save, load, or delete local projects"),
           dockTip, outputLine, "Save, load, or delete local projects" },
         // The Body tab is selected in a new state: its knobs are the ones shown.
-        { "the Body octave knob", withTooltip<juce::Slider> (*open.editor, "Drag to set Body octave"),
+        { "the Body octave knob", EditorChildren::withTooltip<juce::Slider> (*open.editor, "Drag to set Body octave"),
           dockTip, outputLine, "Drag to change octave; right-click for exact choices" },
     };
 
