@@ -91,7 +91,19 @@ TEST (EditorSyncWindow, KickOffMakesThisInstanceTheLeaderAndItStaysTheLeader)
     const auto status = [&window] { return window.probe.statusLabel().getText(); };
 
     window.clickLeader();
-    window.open.clickAt (window.dialog.confirmButton);
+    ASSERT_TRUE (window.leader.getTooltip().startsWith ("Another Cadrelle leader is already active")) << "the window has seen the leader elsewhere";
+
+    window.open.waitForWindowFocus();
+    window.open.input.movePointerTo (window.open.screenCentreOf (window.dialog.confirmButton));
+    EditorWindow::settle();
+    window.open.input.setButton (1, true);
+    EditorWindow::settle();
+
+    // The window asks the leader file four times a second; here its last answer is moments
+    // old when the release takes over, as it is for most clicks.
+    window.probe.lastLeaderCheckMs() = juce::Time::getMillisecondCounter();
+    window.open.input.setButton (1, false);
+    EditorWindow::settle();
     EXPECT_FALSE (window.dialog.isShowing());
 
     // Within the status hold, a few poll ticks after the take-over.
