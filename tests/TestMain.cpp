@@ -1,3 +1,4 @@
+#include "io/WelcomeSeen.h"
 #include "platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,6 +19,7 @@ namespace
             appDataFolder = juce::File::createTempFile ("cadrelle-tests");
             appDataFolder.createDirectory();
             ::setenv ("VARNIK_APP_DATA_DIR", appDataFolder.getFullPathName().toRawUTF8(), 1);
+            storeWelcomeAsSeen();
             // JUCE looks the atoms up once, when it starts; window tests run on a bare Xvfb.
             varnik::platform::internWindowManagerAtoms();
             // Held for the whole run, so fixtures that initialise JUCE themselves never shut it down.

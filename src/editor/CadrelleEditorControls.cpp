@@ -151,21 +151,21 @@ void CadrelleEditor::configureHelp()
 
     auto& telemetry = processorRef.getTelemetryClient();
     varnik::SupportDialog::Config support;
-    support.productId = ProductInfo::productId;
+    support.product = ProductInfo::productId;
     support.productName = ProductInfo::productName;
     support.version = telemetry.getConfig().version;
-    support.pluginFormat = telemetry.getConfig().pluginFormat;
-    support.attachProjectCaption = "Include current project JSON";
-    support.endpoint = varnik::getSupportEndpoint();
-    support.hostName = [this] { return processorRef.getTelemetryClient().getCurrentDaw(); };
-    support.projectSnapshot = [this] { return makeSupportSnapshot(); };
-    support.onClose = [this]
+    support.format = telemetry.getConfig().pluginFormat;
+    support.includeProjectLabel = "Include current project JSON";
+    support.endpoint = processorRef.getSupportEndpoint();
+    support.hostNameProvider = [this] { return processorRef.getTelemetryClient().getCurrentDaw(); };
+    supportDialog = std::make_unique<varnik::SupportDialog> (std::move (support));
+    supportDialog->onCaptureProject = [this] { return makeSupportSnapshot(); };
+    supportDialog->onDismissed = [this]
     {
         helpPanel.setVisible (true);
         helpPanel.toFront (false);
         layoutChildren();
     };
-    supportDialog = std::make_unique<varnik::SupportDialog> (std::move (support));
     addChildComponent (*supportDialog, -1);
 
     welcomeDialog = std::make_unique<varnik::WelcomeDialog> (telemetry, varnik::WelcomeDialog::Config { productDescription, varnik::getMakerPages().terms });

@@ -31,13 +31,14 @@ namespace
     }
 
     varnik::TelemetryConfig createTelemetryConfig (juce::AudioProcessor::WrapperType wrapperType,
-                                                   const varnik::TelemetryHostContext& hostContext)
+                                                   const varnik::TelemetryHostContext& hostContext,
+                                                   const CadrelleProcessor::ServiceSettings& services)
     {
         varnik::TelemetryConfig config;
         config.productId = ProductInfo::productId;
         config.productName = ProductInfo::productName;
         config.version = ProductInfo::version;
-        config.endpoint = varnik::getHeartbeatEndpoint();
+        config.endpoint = services.heartbeatEndpoint;
         config.settingsFolder = ProductInfo::settingsFolder;
         config.pluginFormat = pluginFormatName (wrapperType);
         config.daw = "Unknown";
@@ -58,18 +59,18 @@ namespace
             return host.type == juce::PluginHostType::UnknownHost ? juce::String ("Unknown")
                                                                   : juce::String (host.getHostDescription());
         };
-        config.consentVersion = "2026-07-10";
-        config.welcomeVersion = "2026-08-26";
+        config.consentVersion = ProductInfo::consentVersion;
+        config.welcomeVersion = ProductInfo::welcomeVersion;
         config.internalBuild = false;
-        config.startupDelayMs = 15000;
+        config.startupDelayMs = services.heartbeatStartupDelayMs;
         config.timeoutMs = 10000;
         return config;
     }
 
-    varnik::UpdateChecker::Config createUpdateCheckerConfig()
+    varnik::UpdateChecker::Config createUpdateCheckerConfig (const CadrelleProcessor::ServiceSettings& services)
     {
         return { ProductInfo::productId, ProductInfo::productName, ProductInfo::version,
-                 varnik::getUpdateFeedEndpoint(), ProductInfo::settingsFolder };
+                 services.updateFeedEndpoint, ProductInfo::settingsFolder, 10000 };
     }
 
     template <typename ParameterType>
@@ -80,12 +81,23 @@ namespace
 }
 
 //==============================================================================
+CadrelleProcessor::ServiceSettings CadrelleProcessor::ServiceSettings::ofBuild()
+{
+    return { varnik::getHeartbeatEndpoint(), varnik::getUpdateFeedEndpoint(), varnik::getSupportEndpoint(), 15000 };
+}
+
 CadrelleProcessor::CadrelleProcessor()
+    : CadrelleProcessor (ServiceSettings::ofBuild())
+{
+}
+
+CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
     : juce::AudioProcessor (BusesProperties())
     , parameters (*this, nullptr, CadrelleState::stateDocumentType, createParameterLayout())
     , generationThread (*this)
-    , updateChecker (createUpdateCheckerConfig())
-    , telemetry (createTelemetryConfig (wrapperType, telemetryHostContext))
+    , supportEndpoint (services.supportEndpoint)
+    , updateChecker (createUpdateCheckerConfig (services))
+    , telemetry (createTelemetryConfig (wrapperType, telemetryHostContext, services))
     , sharedAutoAdvance (varnik::getAppDataFolder ("VARNIK/Shared").getChildFile ("auto-advance.json"))
 {
     syncModeParameter = findParameter<juce::AudioParameterChoice> (parameters, "syncMode");

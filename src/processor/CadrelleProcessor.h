@@ -73,7 +73,23 @@ public:
         exact     // when its normalised value differs at all; after a whole state was loaded
     };
 
+    /** Where the kit services talk to, and how long the heartbeat waits after its first
+        trigger. The build's endpoints are empty unless a build sets them; tests point them at
+        a server on this machine.
+    */
+    struct ServiceSettings
+    {
+        juce::String heartbeatEndpoint;
+        juce::String updateFeedEndpoint;
+        juce::String supportEndpoint;
+        int heartbeatStartupDelayMs = 15000;
+
+        /** The build's endpoints and the 15-second start-up delay. */
+        static ServiceSettings ofBuild();
+    };
+
     CadrelleProcessor();
+    explicit CadrelleProcessor (const ServiceSettings& services);
     ~CadrelleProcessor() override;
 
     //==============================================================================
@@ -237,6 +253,9 @@ public:
     /** The auto-advance switch shared with the other instances on this machine; message thread. */
     varnik::SharedAutoAdvance& getSharedAutoAdvance() noexcept { return sharedAutoAdvance; }
     varnik::TelemetryClient& getTelemetryClient() noexcept { return telemetry; }
+
+    /** The support service the editor's contact form sends to; empty: none. */
+    const juce::String& getSupportEndpoint() const noexcept { return supportEndpoint; }
 
     /** The MCP bridge's instance id; empty while there is no bridge. */
     juce::String getMcpBridgeInstanceId() const { return mcpBridge != nullptr ? mcpBridge->getInstanceId() : juce::String(); }
@@ -479,6 +498,7 @@ private:
     double currentSampleRate = 44100.0;
 
     ChordGenerationThread generationThread;
+    const juce::String supportEndpoint;
     varnik::UpdateChecker updateChecker;
     varnik::TelemetryHostContext telemetryHostContext;
     varnik::TelemetryClient telemetry;

@@ -9,4 +9,8 @@ namespace ProductInfo
     inline const juce::String productName { "Cadrelle" };
     inline const juce::String version { "1.3.7" };
     inline const juce::String settingsFolder { "VARNIK/Cadrelle" };
+
+    /** The consent text and welcome dialog the user last saw; a new version asks again. */
+    inline const juce::String consentVersion { "2026-07-10" };
+    inline const juce::String welcomeVersion { "2026-08-26" };
 }

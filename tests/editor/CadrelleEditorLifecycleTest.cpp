@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "kit/services/LoopbackHttpServer.h"
 #include "io/AppDataFolder.h"
 #include "kit/settings/SettingsFileKinds.h"
 #include "kit/theme/ThemeTestSupport.h"
@@ -80,25 +81,31 @@ TEST_F (CadrelleEditorLifecycle, TheFirstPollTickReReadsTheProcessorOnce)
 
 TEST_F (CadrelleEditorLifecycle, TheEditorOpenHeartbeatWaitsAQuarterSecond)
 {
-    auto& telemetry = processor.getTelemetryClient();
+    LoopbackHttpServer server;
+    server.setDefaultReply (LoopbackHttpServer::Reply::json (204, {}));
+    CadrelleProcessor::ServiceSettings services;
+    services.heartbeatEndpoint = server.url ("/api/telemetry/heartbeat");
+    services.heartbeatStartupDelayMs = 0;
+    CadrelleProcessor withHeartbeat (services);
+    withHeartbeat.getTelemetryClient().setTelemetryEnabled (true);
 
-    openEditorOf (processor).reset();
+    openEditorOf (withHeartbeat).reset();
     runMessageLoopFor (400);
-    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 0) << "a window closed within 250 ms asks for nothing";
+    EXPECT_EQ (server.requestCount(), 0) << "a window closed within 250 ms asks for nothing";
 
     // However slow the machine, the heartbeat comes about a quarter second after the window
     // opens (JUCE's timer thread counts from its own last tick, so it may be a tick early), and
     // comes once.
     const auto opened = juce::Time::getMillisecondCounterHiRes();
-    auto editor = openEditorOf (processor);
+    auto editor = openEditorOf (withHeartbeat);
 
-    while (telemetry.getEditorOpenRequestCount() == 0 && juce::Time::getMillisecondCounterHiRes() - opened < 5000.0)
+    while (server.requestCount() == 0 && juce::Time::getMillisecondCounterHiRes() - opened < 5000.0)
         runMessageLoopFor (5);
 
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - opened, 200.0);
-    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 1);
+    EXPECT_EQ (server.requestCount(), 1);
     runMessageLoopFor (300);
-    EXPECT_EQ (telemetry.getEditorOpenRequestCount(), 1);
+    EXPECT_EQ (server.requestCount(), 1);
 }
 
 TEST_F (CadrelleEditorLifecycle, TheEditorOpensAndFollowsWhateverIsAtTheSettingsPath)
@@ -162,14 +169,13 @@ TEST_F (CadrelleEditorLifecycle, AnUpdateFoundAfterTheWindowClosedReachesNoEdito
     auto editor = openEditorOf (processor);
     auto& checker = processor.getUpdateChecker();
 
-    checker.setFoundUpdate ("9.9.9", "https://example.com/download");
+    checker.setSnapshot ({ varnik::UpdateChecker::updateAvailable, "9.9.9", "https://example.com/download", {} });
     runMessageLoopFor (50);
     EXPECT_TRUE (checker.isUpdateAvailable());
     EXPECT_EQ (checker.getLatestVersion(), "9.9.9");
 
     editor.reset();
-    checker.setFoundUpdate ({}, "https://example.com/ignored");
+    checker.setSnapshot ({ varnik::UpdateChecker::upToDate, "9.9.9", {}, {} });
     runMessageLoopFor (50);
     EXPECT_FALSE (checker.isUpdateAvailable());
-    EXPECT_TRUE (checker.getDownloadUrl().isEmpty()) << "no link without a version";
 }

@@ -325,8 +325,8 @@ TEST (EditorCallbacks, HelpLeadsToSupportAndBack)
     EXPECT_TRUE (probe.supportDialog().isVisible());
     EXPECT_EQ (probe.supportDialog().getBounds(), juce::Rectangle<int> (0, 0, 600, 860));
 
-    probe.supportDialog().setVisible (false);
-    probe.supportDialog().getConfig().onClose();
+    probe.supportDialog().dismiss();
+    EXPECT_FALSE (probe.supportDialog().isVisible());
     EXPECT_TRUE (probe.helpPanel().isVisible());
 }
 
@@ -358,14 +358,14 @@ TEST (EditorCallbacks, HelpShowsTheUpdateNoticeOnlyWhileAnUpdateIsKnown)
     auto& updates = open.processor.getUpdateChecker();
     auto& help = open.button ("Show help, privacy & tips");
 
-    updates.setFoundUpdate ("9.9.9", "https://example.com/download");
+    updates.setSnapshot ({ varnik::UpdateChecker::updateAvailable, "9.9.9", "https://example.com/download", {} });
     help.triggerClick();
     settle();
     EXPECT_EQ (content.updateVersion, "9.9.9");
     EXPECT_FALSE (content.getUpdateBox().isEmpty());
 
     open.probe.helpPanel().onClose();
-    updates.setFoundUpdate ({}, {});
+    updates.setSnapshot ({});
     help.triggerClick();
     settle();
     EXPECT_TRUE (content.updateVersion.isEmpty());

@@ -341,7 +341,7 @@ TEST (EditorControls, AnUpdateShowsOnTheHelpButtonAndOnAFreeStatusLineThatOpensI
 
     // A held message is never cut short.
     window.probe->showHeldStatus ("Status: Project saved - Demo");
-    updates.setFoundUpdate ("1.4.0", "https://example.com/download");
+    updates.setSnapshot ({ varnik::UpdateChecker::updateAvailable, "1.4.0", "https://example.com/download", {} });
     settle (60);
     EXPECT_EQ (help.getButtonText(), "!");
     EXPECT_EQ (help.getTooltip(), "Update available - show details");
@@ -359,7 +359,7 @@ TEST (EditorControls, AnUpdateShowsOnTheHelpButtonAndOnAFreeStatusLineThatOpensI
     // Only an https link counts: a feed cannot make the window open anything else.
     for (const auto* link : { "http://example.com/download", "file:///etc/passwd", "javascript:alert(1)", "" })
     {
-        updates.setFoundUpdate ("1.4.0", link);
+        updates.setSnapshot ({ varnik::UpdateChecker::updateAvailable, "1.4.0", link, {} });
         settle (60);
         EXPECT_EQ (help.getButtonText(), "?") << link;
         EXPECT_EQ (help.getTooltip(), "Show help, privacy & tips") << link;

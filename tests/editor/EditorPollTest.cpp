@@ -513,7 +513,7 @@ TEST (EditorPoll, ThePlayheadShowsOnlyOnThePlayingSection)
 TEST (EditorPoll, AnAvailableUpdateLeavesTheTickIdle)
 {
     PolledEditor open;
-    open.processor.getUpdateChecker().setFoundUpdate ("9.9.9", "https://example.com/download");
+    open.processor.getUpdateChecker().setSnapshot ({ varnik::UpdateChecker::updateAvailable, "9.9.9", "https://example.com/download", {} });
     settle (80);
     open.endStatusHold();
     open.tick();

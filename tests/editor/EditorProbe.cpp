@@ -1,11 +1,13 @@
 #include "EditorProbe.h"
 
+#include "io/WelcomeSeen.h"
 #include "kit/settings/SettingsStore.h"
 #include "processor/ProcessorTestSupport.h"
 
 EditorFixtureSettings::EditorFixtureSettings()
 {
     varnik::SettingsStore ("VARNIK/Cadrelle").updateSection ("ui", [] (juce::DynamicObject& ui) { ui.setProperty ("openGL", false); });
+    storeWelcomeAsSeen();
 }
 
 EditorOnSections::EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare)

@@ -137,7 +137,7 @@ TEST (EditorTheme, AnUpdateTurnsTheHelpButtonMauveWithReadableText)
         auto& help = withTooltip<juce::TextButton> (*open.editor, "Show help");
         EXPECT_EQ (help.findColour (juce::TextButton::buttonColourId), pal().surface0);
 
-        open.processor.getUpdateChecker().setFoundUpdate ("9.9.9", "https://example.invalid/download");
+        open.processor.getUpdateChecker().setSnapshot ({ varnik::UpdateChecker::updateAvailable, "9.9.9", "https://example.invalid/download", {} });
         open.processor.getUpdateChecker().dispatchPendingMessages();
 
         EXPECT_EQ (help.findColour (juce::TextButton::buttonColourId), pal().mauve) << appearance;

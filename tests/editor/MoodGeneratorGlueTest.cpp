@@ -279,7 +279,7 @@ TEST (MoodGeneratorGlue, ThePianoRollFitsItsViewAndKeepsTheUsersScroll)
 TEST (MoodGeneratorGlue, TheSupportSnapshotIsTheSongInAProjectEnvelope)
 {
     MoodWindow window;
-    const auto snapshot = [&window] { return juce::JSON::parse (window.probe->supportDialog().getConfig().projectSnapshot()); };
+    const auto snapshot = [&window] { return juce::JSON::parse (window.probe->supportDialog().onCaptureProject()); };
 
     const auto first = snapshot();
     const auto second = snapshot();
@@ -290,7 +290,7 @@ TEST (MoodGeneratorGlue, TheSupportSnapshotIsTheSongInAProjectEnvelope)
     EXPECT_EQ (first["projectId"].toString(), first["projectId"].toString().toLowerCase());
     EXPECT_NE (first["projectId"].toString(), second["projectId"].toString()) << "a fresh id on every call";
     EXPECT_EQ (first["project"]["sections"].size(), 2);
-    EXPECT_FALSE (window.probe->supportDialog().getConfig().projectSnapshot().containsChar ('\n'));
+    EXPECT_FALSE (window.probe->supportDialog().onCaptureProject().containsChar ('\n'));
 
     // After a load the snapshot carries the project file's name and description.
     const auto folder = window.probe->projectDirectory();
@@ -311,5 +311,5 @@ TEST (MoodGeneratorGlue, TheSupportSnapshotIsTheSongInAProjectEnvelope)
 
     // A song no project can hold is not attached at all.
     window.processor.commitSectionChain ({}, -1, false);
-    EXPECT_EQ (window.probe->supportDialog().getConfig().projectSnapshot(), "");
+    EXPECT_EQ (window.probe->supportDialog().onCaptureProject(), "");
 }

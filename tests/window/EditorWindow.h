@@ -2,6 +2,7 @@
 
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
+#include "io/WelcomeSeen.h"
 #include "processor/CadrelleProcessor.h"
 
 #include "XTestInput.h"
@@ -41,6 +42,7 @@ struct EditorWindow
 
     explicit EditorWindow (Placement placement = Placement::ownWindow)
     {
+        storeWelcomeAsSeen();
         editor.reset (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
         editor->getContent().addAndMakeVisible (field);
         editor->getContent().addAndMakeVisible (label);

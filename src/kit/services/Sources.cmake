@@ -16,9 +16,18 @@ set(CADRELLE_GUIDE_URL "" CACHE STRING "The product's user guide")
 
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceConnection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TelemetryState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SupportRequestClient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SupportDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SupportDialogLook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WelcomeDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WelcomeDialogLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDragController.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiFileSaveController.cpp)

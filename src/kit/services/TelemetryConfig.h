@@ -28,7 +28,12 @@ namespace varnik
         juce::String consentVersion;
         juce::String welcomeVersion;
         bool internalBuild = false;
-        int startupDelayMs = 0;
-        int timeoutMs = 0;
+        int startupDelayMs = 15000;
+        int timeoutMs = 10000;
+
+        /** The current time, which decides the local day a heartbeat counts for; empty: the
+            system clock. Called on the message thread and the heartbeat thread.
+        */
+        std::function<juce::Time()> clock;
     };
 }

@@ -1,4 +1,5 @@
 list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
