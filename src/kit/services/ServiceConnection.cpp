@@ -73,15 +73,18 @@ namespace varnik
         const auto connected = stream.connect (&watch);
         juce::MemoryBlock body;
 
-        if (connected && ! worker.threadShouldExit())
+        // A connection that ended without a status line (refused, dropped, timed out, or
+        // answered with something that is no HTTP) is no reply at all.
+        reply.statusCode = connected ? stream.getStatusCode() : 0;
+
+        if (reply.statusCode >= 100 && ! worker.threadShouldExit())
         {
             reply.opened = true;
-            reply.statusCode = stream.getStatusCode();
             body = readLimited (stream, worker, reply.bodyTooLarge);
         }
         else
         {
-            reply.statusCode = connected ? stream.getStatusCode() : 0;
+            reply.statusCode = 0;
         }
 
         {

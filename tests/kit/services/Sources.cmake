@@ -2,6 +2,10 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpServer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateCheckerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryClientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TelemetryHeartbeatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SupportRequestClientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SupportDialogTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WelcomeDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileClipboardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDragControllerTest.cpp

@@ -1,4 +1,11 @@
+#include "LoopbackHttpServer.h"
+#include "kit/services/ServiceTime.h"
 #include "kit/services/UpdateChecker.h"
+#include "kit/settings/SettingsStore.h"
+#include "platform/PlatformRecorders.h"
+#include "processor/CadrelleProcessor.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -23,4 +30,196 @@ TEST (UpdateChecker, WithoutEndpointOrVersionStartupCheckStartsNoThread)
 
         EXPECT_FALSE (checker.isThreadRunning()) << "endpoint '" << c.endpoint << "', version '" << c.version << "'";
     }
+}
+
+namespace
+{
+    using Reply = LoopbackHttpServer::Reply;
+    using Status = varnik::UpdateChecker::Status;
+
+    /** An update checker of version 1.3.7 in a scratch settings folder, asking a loopback feed. */
+    class UpdateFeed : public ::testing::Test
+    {
+    protected:
+        varnik::UpdateChecker::Config configFor (const LoopbackHttpServer& feed) const
+        {
+            return { "cadrelle", "Cadrelle", "1.3.7", feed.url ("/api/updates/cadrelle.json"), "VARNIK/Cadrelle", 1000 };
+        }
+
+        static void waitUntilDone (varnik::UpdateChecker& checker)
+        {
+            for (int waited = 0; checker.isThreadRunning() && waited < 10000; waited += 5)
+                juce::Thread::sleep (5);
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        void storeCache (const juce::String& version, const juce::String& link, const juce::String& checked) const
+        {
+            auto* cache = new juce::DynamicObject();
+            cache->setProperty ("last_checked_utc", checked);
+            cache->setProperty ("latest_version", version);
+            cache->setProperty ("download_url", link);
+            cache->setProperty ("release_notes_url", "");
+            cache->setProperty ("update_available", true);
+            store.setSection ("updates", juce::var (cache));
+        }
+
+        static juce::String hoursAgo (double hours)
+        {
+            return (juce::Time::getCurrentTime() - juce::RelativeTime::hours (hours)).toISO8601 (true);
+        }
+
+        const ScopedAppDataFolder appData;
+        const varnik::SettingsStore store { "VARNIK/Cadrelle" };
+    };
+}
+
+TEST (UpdateCheckerVersions, ComparesNumberByNumber)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        { "V2", "1.9.9", 1 }, { "1.3.7", "1.3.7.0", 0 }, { "1.3.7", "", 0 }, { "1.3.x", "1.0", 0 }, { "1.2", "1.10", -1 },
+        { "v1.10", "1.9", 1 }, { "1.3", "1.3.0", 0 }, { "1.3.7-beta", "1.0", 0 }, { "1..2", "1.0", 0 }, { "1.2.", "1.0", 0 },
+        { " 1.4.0 ", "1.3.7", 1 }, { "99999999999", "1", 0 }, { "vv1", "1", 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (varnik::UpdateChecker::compareVersions (c.a, c.b), c.result) << c.a << " vs " << c.b;
+}
+
+TEST_F (UpdateFeed, ACacheYoungerThanADayIsUsedWithoutAsking)
+{
+    // The feed's address is not on the list of local hosts whose cache is skipped.
+    LoopbackHttpServer feed ("127.0.0.2");
+    feed.setDefaultReply (Reply::of (Reply::Kind::drop));
+
+    const struct
+    {
+        const char* name;
+        const char* version;
+        juce::String checked;
+        Status status;
+        bool asks;
+    } cases[] = {
+        { "2 hours, newer", "1.4.0", hoursAgo (2), Status::updateAvailable, false },
+        { "30 hours, newer: shown, then asked; the failure keeps it", "1.4.0", hoursAgo (30), Status::updateAvailable, true },
+        { "1 hour, the same version", "1.3.7", hoursAgo (1), Status::idle, false },
+        { "in the future", "1.3.7", hoursAgo (-5), Status::idle, false },
+        { "a time that is no time", "1.4.0", "yesterday", Status::updateAvailable, true },
+        { "stored in UTC", "1.4.0", varnik::toUtcIso8601 (juce::Time::getCurrentTime() - juce::RelativeTime::hours (3)), Status::updateAvailable, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        storeCache (c.version, "https://example.com/download", c.checked);
+        const auto before = feed.connectionCount();
+        varnik::UpdateChecker checker (configFor (feed));
+        checker.checkOnStartup();
+        EXPECT_EQ (checker.getStatus(), c.asks && c.status != Status::updateAvailable ? Status::checking : c.status) << c.name;
+        waitUntilDone (checker);
+
+        juce::Thread::sleep (30);
+        EXPECT_EQ (feed.connectionCount() - before, c.asks ? 1 : 0) << c.name;
+        EXPECT_EQ (checker.getStatus(), c.status) << c.name;
+    }
+}
+
+TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
+{
+    LoopbackHttpServer feed;
+
+    const auto newer = [] (const juce::String& link) { return Reply::json (200, R"({"latest_version": "1.4.0", "download_url": ")" + link + "\"}"); };
+
+    const struct
+    {
+        const char* name;
+        Reply reply;
+        Status status; // idle: the fetch failed
+        const char* link;
+    } cases[] = {
+        { "newer with https", newer ("https://example.com/download"), Status::updateAvailable, "https://example.com/download" },
+        { "newer with http", newer ("http://example.com/download"), Status::upToDate, "" },
+        { "newer with file:", newer ("file:///etc/passwd"), Status::upToDate, "" },
+        { "newer with javascript:", newer ("javascript:alert(1)"), Status::upToDate, "" },
+        { "newer without a link", Reply::json (200, R"({"latest_version": "1.4.0"})"), Status::upToDate, "" },
+        { "the same version", Reply::json (200, R"({"latest_version": "v1.3.7", "download_url": "https://example.com/d"})"), Status::upToDate, "https://example.com/d" },
+        { "404 with JSON", Reply::json (404, R"({"latest_version": "1.4.0", "download_url": "https://example.com/d"})"), Status::idle, "" },
+        { "500 with JSON", Reply::json (500, R"({"latest_version": "1.3.7"})"), Status::idle, "" },
+        { "garbage", Reply::of (Reply::Kind::garbage), Status::idle, "" },
+        { "an empty object", Reply::json (200, "{}"), Status::idle, "" },
+        { "an array", Reply::json (200, "[1]"), Status::idle, "" },
+        { "no version", Reply::json (200, R"({"latest_version": "1.4-beta", "download_url": "https://example.com/d"})"), Status::idle, "" },
+        { "silence until the time-out", Reply::of (Reply::Kind::silence), Status::idle, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        store.setSection ("updates", juce::var (new juce::DynamicObject()));
+        feed.enqueue (c.reply);
+
+        varnik::UpdateChecker checker (configFor (feed));
+        checker.checkOnStartup();
+        waitUntilDone (checker);
+
+        EXPECT_EQ (checker.getStatus(), c.status) << c.name;
+        EXPECT_EQ (checker.getDownloadUrl(), c.link) << c.name;
+
+        const auto cache = store.getSection ("updates");
+        EXPECT_EQ (cache.hasProperty ("last_checked_utc"), c.status != Status::idle) << c.name << ": a failed fetch leaves the cache";
+
+        if (c.status != Status::idle)
+            EXPECT_TRUE (cache["last_checked_utc"].toString().endsWith ("Z")) << c.name;
+    }
+
+    const auto requests = feed.requests();
+    EXPECT_TRUE (std::all_of (requests.begin(), requests.end(), [] (const auto& r)
+                              { return r.method == "GET" && r.path == "/api/updates/cadrelle.json" && r.header ("Accept") == "application/json"; }));
+}
+
+TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLink)
+{
+    RecordingBrowser browser;
+    varnik::UpdateChecker checker ({ "cadrelle", "Cadrelle", "1.3.7", {}, "VARNIK/Cadrelle" });
+
+    checker.openDownloadPage();
+    checker.setSnapshot ({ Status::updateAvailable, "1.4.0", "javascript:alert(1)", {} });
+    checker.openDownloadPage();
+    checker.setSnapshot ({ Status::updateAvailable, "1.4.0", "https://example.com/download", {} });
+    checker.openDownloadPage();
+
+    EXPECT_EQ (browser.opened, juce::StringArray ("https://example.com/download"));
+}
+
+TEST_F (UpdateFeed, AProcessorDestroyedWhileItsFeedHangsEndsAtOnceAndCachesNothing)
+{
+    LoopbackHttpServer feed;
+    feed.setDefaultReply (Reply::of (Reply::Kind::silence));
+
+    CadrelleProcessor::ServiceSettings services;
+    services.updateFeedEndpoint = feed.url ("/api/updates/cadrelle.json");
+    auto processor = std::make_unique<CadrelleProcessor> (services);
+    ASSERT_TRUE (feed.waitForRequests (1));
+
+    struct Listener : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
+        int changes = 0;
+    } listener;
+
+    processor->getUpdateChecker().addChangeListener (&listener);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    listener.changes = 0;
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (listener.changes, 0) << "no late broadcast";
+    EXPECT_FALSE (store.getSection ("updates").isObject());
 }
