@@ -1,5 +1,6 @@
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
+#include "io/WelcomeSeen.h"
 #include "kit/theme/ThemePickersOpen.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
@@ -18,6 +19,7 @@ TEST (CadrelleEditor, LaysTheKitControlsOnTheScaledCanvas)
 {
     const ScopedAppDataFolder appData;
     const ScopedTheme restore;
+    storeWelcomeAsSeen();
     CadrelleProcessor processor;
     auto editor = openEditor (processor);
     ASSERT_NE (editor, nullptr);
@@ -49,6 +51,7 @@ TEST (CadrelleEditor, ClosingWithThePickerOpenGoesBackToTheStoredTheme)
     const ScopedAppDataFolder appData;
     const ScopedTheme restore;
     ASSERT_TRUE (varnik::theme::saveSelection (varnik::SettingsStore ("VARNIK/Cadrelle"), { 7, 0 }));
+    storeWelcomeAsSeen();
 
     CadrelleProcessor processor;
     auto editor = openEditor (processor);

@@ -4,6 +4,7 @@
 #include "editor/look/CadrelleUiColours.h"
 #include "editor/look/EditorColourIds.h"
 #include "io/ScopedAppDataFolder.h"
+#include "io/WelcomeSeen.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
@@ -18,6 +19,7 @@ namespace
     {
         OpenEditor()
         {
+            storeWelcomeAsSeen();
             editor.reset (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
             editor->setSize (600, 860);
         }

@@ -2,6 +2,7 @@
 #include "editor/CadrelleEditor.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "io/ScopedAppDataFolder.h"
+#include "io/WelcomeSeen.h"
 #include "kit/theme/ThemeState.h"
 #include "processor/CadrelleProcessor.h"
 
@@ -20,6 +21,7 @@ namespace
 TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismissesIt)
 {
     ScopedAppDataFolder appData;
+    storeWelcomeAsSeen();
     CadrelleProcessor processor;
     auto editor = std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);

@@ -11,7 +11,10 @@ namespace CadrelleGallery
         const juce::TemporaryFile appData;
         appData.getFile().createDirectory();
         ::setenv ("VARNIK_APP_DATA_DIR", appData.getFile().getFullPathName().toRawUTF8(), 1);
-        varnik::theme::saveSelection (varnik::SettingsStore (ProductInfo::settingsFolder), selection);
+        const varnik::SettingsStore store (ProductInfo::settingsFolder);
+        varnik::theme::saveSelection (store, selection);
+        store.updateSection ("ui", [] (juce::DynamicObject& ui) { ui.setProperty ("openGL", false); });
+        store.updateSection ("telemetry", [] (juce::DynamicObject& t) { t.setProperty ("welcome_version", ProductInfo::welcomeVersion); });
 
         juce::Image image;
 
@@ -26,6 +29,8 @@ namespace CadrelleGallery
 
             if (arrange != nullptr)
                 arrange (cadrelleEditor);
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
             image = cadrelleEditor.getContent().createComponentSnapshot ({ 0, 0, CadrelleEditor::logicalWidth, CadrelleEditor::logicalHeight },
                                                                           true, 1.0f);

@@ -2,6 +2,7 @@
 #include "ChordPopoverPicture.h"
 #include "EditorPicture.h"
 #include "HelpDialogPicture.h"
+#include "KitDialogsPicture.h"
 #include "PalettesPicture.h"
 #include "PianoRollPicture.h"
 #include "ProgressionStripPicture.h"
@@ -23,6 +24,7 @@ namespace
         "usage: cadrelle-gallery palettes --out FILE.png\n"
         "       cadrelle-gallery theme-picker [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery help-dialog [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
+        "       cadrelle-gallery support-dialog [--theme FAMILY[:dark|light]] [--state form|invalid|sending|sent|failed] --out FILE.png\n"
         "       cadrelle-gallery editor [--theme FAMILY[:dark|light]] [--update VERSION] --out FILE.png\n"
         "       cadrelle-gallery section-row [--theme FAMILY[:dark|light]] --out FILE.png\n"
         "       cadrelle-gallery section-dialogs [--theme FAMILY[:dark|light]] --out FILE.png\n"
@@ -35,8 +37,10 @@ namespace
         "  theme-picker     the editor's canvas with the theme picker open\n"
         "  help-dialog      the help dialog at 600 x 860 with a sample configuration, with an update\n"
         "                   notice for VERSION when --update is given\n"
-        "  editor           the whole editor at 600 x 860 on a new song; with --update, the update\n"
-        "                   checker reports VERSION: \"!\" on the help button and the status line\n"
+        "  support-dialog   the contact-support form over the editor in one of its states (default form)\n"
+        "  editor           the whole editor at 600 x 860 on a new song, and with its help dialog open;\n"
+        "                   with --update, the update checker reports VERSION: \"!\" on the help\n"
+        "                   button, the status line and the dialog's notice\n"
         "  section-row      section rows at 330 x 24: one section; six with selected, playing, next,\n"
         "                   hovered and own-scale chips; 32 with the selection beyond the fifth chip\n"
         "  section-dialogs  the delete confirmation, the rename dialog and the section scale popover\n"
@@ -84,6 +88,7 @@ namespace
     {
         int scale = 1;
         juce::String updateVersion;
+        juce::String state = "form";
     };
 
     /** One picture the gallery draws, and the options it takes besides --out. */
@@ -92,6 +97,7 @@ namespace
         const char* command;
         bool takesTheme, takesScale, takesUpdate;
         std::function<juce::Image (varnik::theme::Selection, const Options&)> render;
+        bool takesState = false;
     };
 
     const Picture* findPicture (const juce::String& command)
@@ -103,6 +109,7 @@ namespace
             { "palettes", false, false, false, [] (Selection, const Options&) { return renderPalettes(); } },
             { "theme-picker", true, false, false, [] (Selection theme, const Options&) { return renderThemePicker (theme); } },
             { "help-dialog", true, false, true, [] (Selection theme, const Options& o) { return renderHelpDialog (theme, o.updateVersion); } },
+            { "support-dialog", true, false, false, [] (Selection theme, const Options& o) { return renderSupportDialog (theme, o.state); }, true },
             { "editor", true, false, true, [] (Selection theme, const Options& o) { return renderEditor (theme, o.updateVersion); } },
             { "section-row", true, false, false, [] (Selection theme, const Options&) { return renderSectionRow (theme); } },
             { "section-dialogs", true, false, false, [] (Selection theme, const Options&) { return renderSectionDialogs (theme); } },
@@ -151,6 +158,8 @@ int main (int argc, char* argv[])
             theme = value;
         else if (arguments[i] == "--update" && picture->takesUpdate)
             options.updateVersion = value;
+        else if (arguments[i] == "--state" && picture->takesState && CadrelleGallery::isSupportDialogState (value))
+            options.state = value;
         else if (arguments[i] == "--scale" && picture->takesScale && (value == "1" || value == "2"))
             options.scale = value.getIntValue();
         else

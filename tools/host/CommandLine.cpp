@@ -19,7 +19,7 @@ namespace CadrelleHost
             static const std::vector<CommandSpec> specs {
                 { "info", { "plugin", "save-state" } },
                 { "play", { "plugin", "state", "state-stack", "param", "bars", "beats", "start-beat", "bpm", "sample-rate", "block", "midi", "events", "save-state" } },
-                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "projects", "temp-folder", "out", "save-state",
+                { "shot", { "plugin", "state", "param", "theme", "scale", "opengl", "welcome", "projects", "temp-folder", "out", "save-state",
                            "click", "right-click", "hover", "drag", "hold", "key", "type", "wait" },
                   { "leader-elsewhere" } },
                 { "run", { "plugin", "state", "param", "seconds", "save-state" } },
@@ -137,7 +137,7 @@ namespace CadrelleHost
               << "                          [--midi FILE] [--events FILE] [--save-state FILE]\n"
               << "       cadrelle-host shot [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                          [--theme FAMILY[:dark|light]] [--scale S] [--opengl on|off]\n"
-              << "                          [--projects FOLDER] [--temp-folder DIR] [--leader-elsewhere]\n"
+              << "                          [--welcome seen|show] [--projects FOLDER] [--temp-folder DIR] [--leader-elsewhere]\n"
               << "                          [ACTION]... [--save-state FILE] --out FILE.png\n"
               << "       cadrelle-host run [--plugin PATH] [--state FILE] [--param NAME=VALUE]...\n"
               << "                         [--seconds N] [--save-state FILE]\n"
@@ -180,6 +180,8 @@ namespace CadrelleHost
               << "  --scale S           the UI scale the window opens at, 0.5 to 2.0 (default 1.0); the\n"
               << "                      screen must hold 600 x 860 times S\n"
               << "  --opengl on|off     draw the window through OpenGL or in software (default off)\n"
+              << "  --welcome seen|show whether the scratch settings hold the welcome as seen (default) or\n"
+              << "                      leave the plug-in to show it, as on a first start\n"
               << "  --projects FOLDER   the project files (*.json) the window's project library lists\n"
               << "  --temp-folder DIR   the temporary folder the plug-in sees (TMPDIR), for instance one\n"
               << "                      it cannot write to\n"

@@ -31,6 +31,9 @@ namespace CadrelleHost
         // change has been applied.
         constexpr int longestLeaderWaitMs = 5000;
 
+        // The welcome version the plug-in asks under; stored as seen, the welcome stays hidden.
+        constexpr const char* welcomeVersion = "2026-08-26";
+
         /** The application-data folder the plug-in sees while the shot is taken. */
         class ScratchApplicationData
         {
@@ -43,7 +46,7 @@ namespace CadrelleHost
 
             ~ScratchApplicationData() { folder.deleteRecursively(); }
 
-            bool seedSettings (const juce::String& theme, const juce::String& themeMode, double scale, bool openGL) const
+            bool seedSettings (const juce::String& theme, const juce::String& themeMode, double scale, bool openGL, bool welcomeSeen) const
             {
                 auto* ui = new juce::DynamicObject();
                 ui->setProperty ("theme", theme);
@@ -54,6 +57,13 @@ namespace CadrelleHost
                 auto* settings = new juce::DynamicObject();
                 settings->setProperty ("ui", juce::var (ui));
                 settings->setProperty ("schema", 1);
+
+                if (welcomeSeen)
+                {
+                    auto* telemetry = new juce::DynamicObject();
+                    telemetry->setProperty ("welcome_version", welcomeVersion);
+                    settings->setProperty ("telemetry", juce::var (telemetry));
+                }
 
                 const auto file = folder.getChildFile ("VARNIK/Cadrelle/settings.json");
                 return file.getParentDirectory().createDirectory().wasOk()
@@ -275,6 +285,11 @@ namespace CadrelleHost
         if (openGLText != "on" && openGLText != "off")
             return usageError ("--opengl takes on or off");
 
+        const auto welcomeText = invocation.hasOption ("welcome") ? invocation.getOption ("welcome") : juce::String ("seen");
+
+        if (welcomeText != "seen" && welcomeText != "show")
+            return usageError ("--welcome takes seen or show");
+
         juce::String error;
         const auto parameterSettings = parseParameterSettings (invocation.getOptionValues ("param"), error);
 
@@ -294,7 +309,7 @@ namespace CadrelleHost
         const auto out = invocation.getFileOption ("out");
         const ScratchApplicationData appData;
 
-        if (! appData.seedSettings (theme, mode, scale, openGLText == "on"))
+        if (! appData.seedSettings (theme, mode, scale, openGLText == "on", welcomeText == "seen"))
             return fail ("cannot write the scratch settings");
 
         if (invocation.hasOption ("projects") && ! appData.seedProjects (invocation.getFileOption ("projects")))
