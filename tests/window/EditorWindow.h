@@ -40,9 +40,15 @@ struct EditorWindow
         insideHostFrame
     };
 
-    explicit EditorWindow (Placement placement = Placement::ownWindow)
+    /** welcomeSeen: the scratch settings hold the welcome as seen, so it stays hidden. */
+    explicit EditorWindow (Placement placement = Placement::ownWindow,
+                           const CadrelleProcessor::ServiceSettings& services = CadrelleProcessor::ServiceSettings::ofBuild(),
+                           bool welcomeSeen = true)
+        : processor (services)
     {
-        storeWelcomeAsSeen();
+        if (welcomeSeen)
+            storeWelcomeAsSeen();
+
         editor.reset (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
         editor->getContent().addAndMakeVisible (field);
         editor->getContent().addAndMakeVisible (label);

@@ -240,6 +240,11 @@ namespace varnik
                                           (juce::Component*) &includeProjectToggle, (juce::Component*) &includeDawToggle,
                                           (juce::Component*) &sendButton })
             control->setEnabled (enabled);
+
+        // A disabled field or button gives its focus away; the dialog keeps it, so Escape
+        // still closes it while sending and after a send.
+        if (! enabled && isShowing() && ! hasKeyboardFocus (true))
+            grabKeyboardFocus();
     }
 
     void SupportDialog::captureBackdrop()
