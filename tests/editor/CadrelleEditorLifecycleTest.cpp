@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "kit/services/LoopbackHttpServer.h"
+#include "kit/services/LoopbackServices.h"
 #include "io/AppDataFolder.h"
 #include "kit/settings/SettingsFileKinds.h"
 #include "kit/theme/ThemeTestSupport.h"
@@ -82,11 +82,7 @@ TEST_F (CadrelleEditorLifecycle, TheFirstPollTickReReadsTheProcessorOnce)
 TEST_F (CadrelleEditorLifecycle, TheEditorOpenHeartbeatWaitsAQuarterSecond)
 {
     LoopbackHttpServer server;
-    server.setDefaultReply (LoopbackHttpServer::Reply::json (204, {}));
-    CadrelleProcessor::ServiceSettings services;
-    services.heartbeatEndpoint = server.url ("/api/telemetry/heartbeat");
-    services.heartbeatStartupDelayMs = 0;
-    CadrelleProcessor withHeartbeat (services);
+    CadrelleProcessor withHeartbeat (servicesWithHeartbeatAt (server));
     withHeartbeat.getTelemetryClient().setTelemetryEnabled (true);
 
     openEditorOf (withHeartbeat).reset();

@@ -46,4 +46,19 @@ namespace varnik::dialog
 
     /** The accent of the current theme. */
     juce::Colour accent();
+
+    /** The look of both cards' switches: drawCheckBox with its caption height. */
+    class CheckBoxLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        explicit CheckBoxLookAndFeel (float captionHeightToUse) : captionHeight (captionHeightToUse) {}
+
+        void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override
+        {
+            drawCheckBox (g, button, highlighted, down, captionHeight);
+        }
+
+    private:
+        const float captionHeight;
+    };
 }

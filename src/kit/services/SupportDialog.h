@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogDrawing.h"
 #include "SupportRequestClient.h"
 #include "kit/theme/RoundedShapes.h"
 
@@ -93,11 +94,7 @@ namespace varnik
             void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
         };
 
-        class ToggleLookAndFeel : public juce::LookAndFeel_V4
-        {
-        public:
-            void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
-        };
+        using ToggleLookAndFeel = dialog::CheckBoxLookAndFeel;
 
         class RoundedInputLookAndFeel : public theme::RoundedShapes<juce::LookAndFeel_V4>
         {
@@ -119,7 +116,7 @@ namespace varnik
         std::function<juce::String()> hostNameProvider;
         SupportRequestClient client;
         DialogButtonLookAndFeel buttonLookAndFeel;
-        ToggleLookAndFeel toggleLookAndFeel;
+        ToggleLookAndFeel toggleLookAndFeel { 12.5f };
         RoundedInputLookAndFeel inputLookAndFeel;
         juce::TextEditor replyEmailEditor { "Reply email" };
         juce::TextEditor messageEditor { "Problem description" };

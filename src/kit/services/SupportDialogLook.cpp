@@ -120,11 +120,6 @@ namespace varnik
         g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (8, 0), juce::Justification::centred, 1);
     }
 
-    void SupportDialog::ToggleLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
-    {
-        dialog::drawCheckBox (g, button, highlighted, down, labelHeight);
-    }
-
     void SupportDialog::RoundedInputLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
     {
         g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogDrawing.h"
 #include "TelemetryClient.h"
 #include "platform/DefaultBrowser.h"
 
@@ -69,11 +70,7 @@ namespace varnik
             void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
         };
 
-        class ToggleLookAndFeel : public juce::LookAndFeel_V4
-        {
-        public:
-            void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
-        };
+        using ToggleLookAndFeel = dialog::CheckBoxLookAndFeel;
 
         juce::ToggleButton& getConsentToggle() noexcept { return consentToggle; }
         juce::Button& getContinueButton() noexcept { return continueButton; }
@@ -88,7 +85,7 @@ namespace varnik
         juce::String productName;
         juce::String description;
         DialogButtonLookAndFeel buttonLookAndFeel;
-        ToggleLookAndFeel toggleLookAndFeel;
+        ToggleLookAndFeel toggleLookAndFeel { textHeight };
         juce::ToggleButton consentToggle;
         LinkButton termsLink;
         juce::TextButton continueButton { "Continue" };

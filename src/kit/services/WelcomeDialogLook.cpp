@@ -48,9 +48,4 @@ namespace varnik
         g.setFont (juce::Font (textHeight, juce::Font::bold));
         g.drawFittedText (button.getButtonText(), button.getLocalBounds().reduced (6, 0), juce::Justification::centred, 1);
     }
-
-    void WelcomeDialog::ToggleLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
-    {
-        dialog::drawCheckBox (g, button, highlighted, down, textHeight);
-    }
 }

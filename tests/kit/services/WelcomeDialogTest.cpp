@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "LoopbackServices.h"
 #include "editor/EditorProbe.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/services/WelcomeDialog.h"
@@ -105,12 +105,7 @@ TEST (WelcomeDialog, ConsentFromTheEditorsWelcomePostsAHeartbeat)
     const ScopedAppDataFolder appData;
     const ScopedTheme theme;
     LoopbackHttpServer server;
-    server.setDefaultReply (LoopbackHttpServer::Reply::json (204, {}));
-
-    CadrelleProcessor::ServiceSettings services;
-    services.heartbeatEndpoint = server.url ("/api/telemetry/heartbeat");
-    services.heartbeatStartupDelayMs = 0;
-    CadrelleProcessor processor (services);
+    CadrelleProcessor processor (servicesWithHeartbeatAt (server));
     auto editor = openEditorOf (processor);
     CadrelleEditorProbe probe (*editor);
 
