@@ -11,8 +11,13 @@ namespace varnik
         const auto fraction = (int) (millis - (juce::int64) seconds * 1000);
 
         std::tm utc {};
+       #if JUCE_WINDOWS
+        if (gmtime_s (&utc, &seconds) != 0)
+            return {};
+       #else
         if (gmtime_r (&seconds, &utc) == nullptr)
             return {};
+       #endif
 
         return juce::String::formatted ("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                                         utc.tm_hour, utc.tm_min, utc.tm_sec, fraction);
