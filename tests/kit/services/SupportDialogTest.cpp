@@ -163,9 +163,13 @@ TEST (SupportDialog, TheUserSeesAndDecidesWhatTheHostAdds)
         const auto body = juce::JSON::parse (open.server.requests().front().body);
         EXPECT_EQ (body.hasProperty ("daw"), c.sentDaw != nullptr) << c.daw;
         if (c.sentDaw != nullptr)
+        {
             EXPECT_EQ (body["daw"].toString(), c.sentDaw);
+        }
         if (juce::String (c.daw).equalsIgnoreCase ("standalone") || ! c.include)
+        {
             EXPECT_FALSE (body.hasProperty ("daw_version"));
+        }
     }
 }
 

@@ -286,7 +286,9 @@ TEST_F (Heartbeat, DestructionCutsAWaitOrAHangingRequestShort)
         client->sendHeartbeatOnOpenIfAllowed();
 
         if (delayMs == 0)
+        {
             ASSERT_TRUE (server.waitForRequests (1));
+        }
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         client.reset();

@@ -173,7 +173,9 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         EXPECT_EQ (cache.hasProperty ("last_checked_utc"), c.status != Status::idle) << c.name << ": a failed fetch leaves the cache";
 
         if (c.status != Status::idle)
+        {
             EXPECT_TRUE (cache["last_checked_utc"].toString().endsWith ("Z")) << c.name;
+        }
     }
 
     const auto requests = feed.requests();
