@@ -283,6 +283,13 @@ private:
     void reportProjectOutcome (const juce::String& statusText, juce::Colour statusColour, int holdMs,
                                const juce::String& libraryText, bool libraryError);
 
+    // Chord preset JSON and the channel-routing card (CadrelleEditorChordJson.cpp)
+    void connectChordJsonCallbacks();
+    /** "{}": the song's sections as JSON in the overlay, the poll stopped until it closes. */
+    void openChordJsonOverlay();
+    /** Every section replaced by the chain, the first selected, as one undo step. */
+    void applyImportedSections (const SectionMode::SectionChain& chain, const juce::String& statusText);
+
     // Control routing (CadrelleEditorRouting.cpp)
     void openOverlay (juce::Component& overlay);
     void closeProgressionTextPanel();
@@ -607,6 +614,8 @@ private:
     ProgressionUndoRedoHistory progressionHistory;
     bool applyingProgressionHistory = false;
     std::unique_ptr<juce::MouseListener> keyboardFocusMouseListener;
+    // Before the caption it listens to, so it outlives it.
+    std::unique_ptr<juce::MouseListener> outputsCaptionClick;
     varnik::BrandTitle brandTitle { "Cadrelle", varnik::theme::Slot::base };
     juce::TextEditor progressionEditor { {}, 0 };
     juce::TextButton progressionPanelCloseButton;

@@ -24,6 +24,7 @@ void CadrelleEditor::connectControlCallbacks()
     connectKnobMenuCallbacks();
     connectPianoRollCallbacks();
     connectPanelCallbacks();
+    connectChordJsonCallbacks();
     connectProjectLibraryCallbacks();
     connectSectionRowCallbacks();
 }
@@ -234,40 +235,6 @@ void CadrelleEditor::connectPanelCallbacks()
         arrangementHelp.setVisible (false);
         layoutChildren();
     };
-
-    // An applied preset or palette replaces the song; a follower plays its leader's sections.
-    chordJsonOverlay->onPresetApplied = [this] (const ChordPreset& preset)
-    {
-        if (isFollower())
-            return;
-
-        SectionMode::SectionChain chain;
-        chain.add (preset.section);
-        processorRef.commitImportedSectionChain (chain, 0);
-        syncFromProcessorAsOneUndoStep();
-        showStatus ("Status: JSON preset applied");
-    };
-
-    chordJsonOverlay->onPaletteApplied = [this] (const std::vector<ChordPreset>& palette)
-    {
-        if (isFollower())
-            return;
-
-        SectionMode::SectionChain chain;
-        for (const auto& preset : palette)
-            if (chain.size() < SectionMode::SectionChain::maxSections)
-                chain.add (preset.section);
-
-        if (chain.isEmpty())
-            processorRef.setSectionChain (chain);
-        else
-            processorRef.commitImportedSectionChain (chain, 0);
-
-        syncFromProcessorAsOneUndoStep();
-        showStatus ("Status: Section Palette imported");
-    };
-
-    chordJsonOverlay->onClosed = [this] { startTimer (1, pollIntervalMs); };
 
     processorRef.onSharedSelectionApplied = [this] { onSharedSelectionApplied(); };
     autoAdvanceButton.onClick = [this] { toggleAutoAdvance(); };

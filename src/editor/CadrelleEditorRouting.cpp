@@ -21,7 +21,7 @@ void CadrelleEditor::buttonClicked (juce::Button* button)
 
     if (button == &helpButton)                         toggleHelpPanel();
     else if (button == &projectsButton)                confirmAbandonChordProgressionEditorThen ([this] { openProjectLibrary(); });
-    else if (button == &chordJsonButton)               confirmAbandonChordProgressionEditorThen ([this] { openOverlay (*chordJsonOverlay); });
+    else if (button == &chordJsonButton)               confirmAbandonChordProgressionEditorThen ([this] { openChordJsonOverlay(); });
     else if (button == &progressionPanelCloseButton)   closeProgressionTextPanel();
     else if (button == &moodGeneratorButton)           confirmAbandonChordProgressionEditorThen ([this] { toggleMoodGeneratorPanel(); });
     else if (button == &bassTabButton)                 selectArrangementVoiceTab (ArrangementVoiceTab::bass);

@@ -8,6 +8,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditDraftHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordEditOpening.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordInfos.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorChordJson.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorControls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorFactories.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorHints.cpp

@@ -1,9 +1,12 @@
 #include "HelpComponent.h"
 
+#include "ProductHelpSections.h"
 #include "kit/services/ServiceEndpoints.h"
 #include "processor/ProductInfo.h"
 
 HelpComponent::HelpComponent() : varnik::HelpDialog (makeConfig()) {}
+
+HelpComponent::~HelpComponent() = default;
 
 varnik::HelpDialogConfig HelpComponent::makeConfig()
 {
@@ -11,13 +14,9 @@ varnik::HelpDialogConfig HelpComponent::makeConfig()
     config.productName = ProductInfo::productName;
     config.version = ProductInfo::version;
     config.guideUrl = varnik::getMakerPages().userGuide;
-
-    for (const auto* title : { "Quick start", "Chords", "Sections", "MIDI routing", "Layers", "Legato", "Sync", "Save & export" })
-        config.sections.push_back ({ title, {}, {} });
-
-    config.sections.push_back ({ "Shortcuts", {}, { { "Cmd/Ctrl + Z", "Undo chord edits" }, { "Cmd/Ctrl + Shift + Z", "Redo chord edits" } } });
-
-    config.mcpDescription = "Connect an AI client to edit Cadrelle or manage saved Projects. Use this instance ID to select the right plugin. Edit Followers through their Leader.";
+    config.sections = productHelpSections();
+    config.mcpDescription = "Connect an AI client to edit Cadrelle or manage saved Projects. Use this instance ID to select the "
+                            "right plugin. Edit Followers through their Leader.";
     return config;
 }
 

@@ -15,6 +15,14 @@ namespace varnik::platform
             juce::SystemClipboard::copyTextToClipboard (text);
     }
 
+    juce::String getTextFromClipboard()
+    {
+        if (installedBackend != nullptr)
+            return installedBackend->getText();
+
+        return juce::SystemClipboard::getTextFromClipboard();
+    }
+
     void setClipboardBackend (ClipboardBackend* backend)
     {
         installedBackend = backend;

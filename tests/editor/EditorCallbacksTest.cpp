@@ -278,40 +278,6 @@ TEST (EditorCallbacks, TheAddColumnTipClearsOnlyItself)
     EXPECT_EQ (tip.getText(), "Drag to set Body voicing");
 }
 
-TEST (EditorCallbacks, ChordJsonPresetsAndPalettesReplaceTheSections)
-{
-    CallbackEditor open;
-    auto& overlay = open.probe.chordJsonOverlay();
-    open.processor.commitSectionChain (chainOf ({ "A", "B" }), 1, true);
-
-    ChordPreset preset;
-    preset.section.name = "Hook";
-    overlay.onPresetApplied (preset);
-    EXPECT_EQ (namesOf (open.processor.getSectionChain()), juce::StringArray ("Hook")) << "the sections before are not kept";
-    EXPECT_EQ (open.processor.copyPersistentState().selectedSectionViewIndex, 0);
-    EXPECT_EQ (open.status(), "Status: JSON preset applied");
-
-    std::vector<ChordPreset> palette (SectionMode::SectionChain::maxSections + 1);
-    for (size_t i = 0; i < palette.size(); ++i)
-        palette[i].section.name = juce::String ((int) i + 1);
-
-    overlay.onPaletteApplied (palette);
-    EXPECT_EQ (open.processor.getSectionChain().size(), SectionMode::SectionChain::maxSections) << "presets beyond the 32nd are dropped";
-    EXPECT_EQ (open.processor.getSectionChain()[0].name, "1");
-    EXPECT_EQ (open.status(), "Status: Section Palette imported");
-
-    overlay.onPaletteApplied ({});
-    ASSERT_EQ (open.processor.getSectionChain().size(), 1) << "an empty palette leaves one empty section, never none";
-    EXPECT_EQ (open.processor.getSectionChain()[0].name, "A");
-    EXPECT_EQ (open.status(), "Status: Section Palette imported");
-
-    open.processor.commitSectionChain (chainOf ({ "A", "B" }), 0, true);
-    open.processor.setSyncMode (InstanceSync::Mode::follower);
-    overlay.onPresetApplied (preset);
-    overlay.onPaletteApplied (palette);
-    EXPECT_EQ (namesOf (open.processor.getSectionChain()), juce::StringArray ("A", "B")) << "a follower keeps its leader's sections";
-}
-
 TEST (EditorCallbacks, HelpLeadsToSupportAndBack)
 {
     CallbackEditor open;

@@ -41,6 +41,7 @@ public:
     auto& progressionPanelCloseButton() { return editor.progressionPanelCloseButton; }
     auto& projectLibrary() { return editor.projectLibrary; }
     auto& chordJsonOverlay() { return *editor.chordJsonOverlay; }
+    bool isPollRunning() const { return editor.isTimerRunning (1); }
     auto& arrangementHelp() { return editor.arrangementHelp; }
     auto& sectionRow() { return editor.sectionRow; }
     auto& sectionRenameDialog() { return editor.sectionRenameDialog; }

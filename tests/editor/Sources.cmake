@@ -4,6 +4,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditDraftTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordJsonActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordTimelineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorCallbacksTest.cpp

@@ -1,4 +1,6 @@
 list(APPEND CADRELLE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChordPresetReaderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ChordPresetSectionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorPanelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MoodReferenceTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFilesTest.cpp

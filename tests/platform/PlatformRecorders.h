@@ -9,16 +9,30 @@
 #include <functional>
 #include <vector>
 
-/** Takes the clipboard's place for its lifetime and keeps every text copied. */
+/** Takes the clipboard's place for its lifetime and keeps every text copied; a paste reads
+    `text`, which a copy replaces as on a real clipboard.
+*/
 class RecordingClipboard : public varnik::platform::ClipboardBackend
 {
 public:
     RecordingClipboard() { varnik::platform::setClipboardBackend (this); }
     ~RecordingClipboard() override { varnik::platform::setClipboardBackend (nullptr); }
 
-    void copyText (const juce::String& text) override { copied.add (text); }
+    void copyText (const juce::String& copiedText) override
+    {
+        copied.add (copiedText);
+        text = copiedText;
+    }
+
+    juce::String getText() override
+    {
+        ++reads;
+        return text;
+    }
 
     juce::StringArray copied;
+    juce::String text;
+    int reads = 0;
 };
 
 /** Takes the browser's place for its lifetime and keeps every address opened. */

@@ -1,0 +1,167 @@
+#include "ChordJsonOverlay.h"
+
+#include "kit/theme/ThemeState.h"
+#include "platform/SystemClipboard.h"
+
+namespace
+{
+    constexpr int outlineFaultMs = 500;
+
+    void focusIfShowing (juce::Component& component)
+    {
+        if (component.isShowing())
+            component.grabKeyboardFocus();
+    }
+}
+
+ChordJsonOverlay::ChordJsonOverlay()
+{
+    jsonEditor.setMultiLine (true, true);
+    jsonEditor.setReturnKeyStartsNewLine (true);
+    jsonEditor.setScrollbarsShown (true);
+    jsonEditor.setCaretVisible (true);
+    jsonEditor.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
+
+    pasteButton.setEdgeIndent (2);
+    pasteButton.setTooltip ("Paste recognized Cadrelle JSON from clipboard");
+
+    for (auto* button : std::initializer_list<juce::Button*> { &pasteButton, &applyButton, &closeButton })
+        button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    pasteHintLabel.setText ("Paste from clipboard", juce::dontSendNotification);
+    pasteHintLabel.setJustificationType (juce::Justification::centred);
+    pasteHintLabel.setFont (juce::Font (12.0f, juce::Font::plain));
+
+    errorLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+
+    for (auto* child : std::initializer_list<juce::Component*> { &jsonEditor, &applyButton, &closeButton, &pasteButton, &errorLabel })
+        addAndMakeVisible (child);
+
+    addChildComponent (pasteHintLabel);
+
+    applyButton.onClick = [this] { apply(); };
+    closeButton.onClick = [this] { close(); };
+    jsonEditor.onEscapeKey = [this] { close(); };
+    pasteButton.onClick = [this] { paste(); };
+    pasteButton.onStateChange = [this] { updatePasteHint(); };
+
+    applyThemeColours();
+}
+
+ChordJsonOverlay::~ChordJsonOverlay() = default;
+
+void ChordJsonOverlay::showText (const juce::String& text)
+{
+    jsonEditor.setText (text, false);
+    errorLabel.setText ({}, juce::dontSendNotification);
+    setVisible (true);
+    focusIfShowing (jsonEditor);
+    toFront (true);
+}
+
+void ChordJsonOverlay::apply()
+{
+    const auto reading = readText (jsonEditor.getText());
+
+    switch (reading.shape)
+    {
+        case Reading::Shape::refused:
+            showError (reading.error);
+            return;
+
+        case Reading::Shape::preset:
+            if (onApplyPreset != nullptr)
+                onApplyPreset (reading.preset);
+            break;
+
+        case Reading::Shape::palette:
+            if (onApplyPalette != nullptr)
+                onApplyPalette (reading.palette);
+            break;
+    }
+
+    // The owner has reported the outcome already, so the status shows as the panel goes.
+    hideAndReport();
+}
+
+void ChordJsonOverlay::paste()
+{
+    const auto text = varnik::platform::getTextFromClipboard();
+
+    if (readText (text).shape == Reading::Shape::refused)
+    {
+        showError ("Clipboard JSON is not recognized by Cadrelle.");
+        focusIfShowing (jsonEditor);
+        return;
+    }
+
+    errorLabel.setText ({}, juce::dontSendNotification);
+    jsonEditor.setColour (juce::TextEditor::outlineColourId, varnik::theme::palette().surface2);
+    jsonEditor.setText (text, false);
+    focusIfShowing (jsonEditor);
+    resized();
+    repaint();
+}
+
+void ChordJsonOverlay::close()
+{
+    hideAndReport();
+}
+
+void ChordJsonOverlay::hideAndReport()
+{
+    setVisible (false);
+
+    if (onClosed != nullptr)
+        onClosed();
+}
+
+void ChordJsonOverlay::showError (const juce::String& message)
+{
+    errorLabel.setText (message, juce::dontSendNotification);
+    jsonEditor.setColour (juce::TextEditor::outlineColourId, varnik::theme::palette().red);
+    outlineReset.scheduleAfter (outlineFaultMs);
+}
+
+void ChordJsonOverlay::updatePasteHint()
+{
+    const auto over = pasteButton.isMouseOver();
+    pasteHintLabel.setVisible (over);
+
+    if (over)
+        pasteHintLabel.toFront (false);
+}
+
+//==============================================================================
+void ChordJsonOverlay::OutlineReset::scheduleAfter (int milliseconds)
+{
+    dueTimes.push_back (juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds);
+
+    if (! isTimerRunning())
+        startTimer (milliseconds);
+}
+
+void ChordJsonOverlay::OutlineReset::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    auto due = false;
+
+    // Each fault has its own reset: a second fault 300 ms after the first is cleared by the
+    // first's, 200 ms later, and its own comes after that.
+    while (! dueTimes.empty() && (juce::int32) (dueTimes.front() - now) <= 0)
+    {
+        dueTimes.pop_front();
+        due = true;
+    }
+
+    if (due)
+    {
+        owner.jsonEditor.setColour (juce::TextEditor::outlineColourId, varnik::theme::palette().surface2);
+        owner.repaint();
+    }
+
+    if (dueTimes.empty())
+        stopTimer();
+    else
+        startTimer (juce::jmax (1, (int) (juce::int32) (dueTimes.front() - now)));
+}

@@ -1,0 +1,47 @@
+#include "ChordPreset.h"
+
+#include "engine/MusicTheory.h"
+#include "engine/ProgressionTokens.h"
+
+SectionMode::SectionData chordPresetToSection (const ChordPreset& preset)
+{
+    SectionMode::SectionData section;
+    section.name = preset.name.isNotEmpty() ? preset.name : juce::String ("Custom");
+    section.progression = serializeProgressionTokens (parseProgressionTokens (preset.progression));
+
+    section.voicing = preset.bodyVoicing;
+    section.bassVoicing = preset.bassVoicing;
+    section.bodyVoicing = preset.bodyVoicing;
+    section.shimmerVoicing = preset.shimmerVoicing;
+
+    section.bassLegato = preset.arrangeBassLegato;
+    section.bodyLegato = preset.arrangeBodyLegato;
+    section.shimmerLegato = preset.arrangeShimmerLegato;
+    section.bassAddOctave = preset.arrangeBassAddOctave;
+    section.bassAddFifth = preset.arrangeBassAddFifth;
+    section.bodyAddRoot = preset.arrangeBodyAddRoot;
+    section.bodyAddFifth = preset.arrangeBodyAddFifth;
+    section.bodyWithShimmer = preset.arrangeBodyWithShimmer;
+    section.shimmerTopNote = preset.arrangeShimmerTopNoteEnabled;
+    section.shimmerColorNotes = preset.arrangeShimmerColorNotesEnabled;
+
+    section.bassOctave = juce::jlimit (-5, 5, preset.bassOctave);
+    section.bodyOctave = juce::jlimit (-5, 5, preset.bodyOctave);
+    section.shimmerOctave = juce::jlimit (-5, 5, preset.shimmerOctave);
+
+    if (preset.bpm > 0)
+        section.suggestedBpm = juce::String (preset.bpm) + " BPM";
+
+    // Only a note name before the first blank is a root: "Whole Tone" and "Pent. Minor" written
+    // without one are scale names whole, as the writer wrote them.
+    section.scale = preset.scale;
+    const auto blank = preset.scale.indexOfChar (' ');
+
+    if (blank > 0 && MusicTheory::pitchClassForNote (preset.scale.substring (0, blank)) >= 0)
+    {
+        section.rootKey = preset.scale.substring (0, blank).trim();
+        section.scale = preset.scale.substring (blank + 1).trim();
+    }
+
+    return section;
+}
