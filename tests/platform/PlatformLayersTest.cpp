@@ -20,6 +20,7 @@ TEST (PlatformLayers, LinksAndCopiesReachTheInstalledRecordersAndEmptyAddressesO
 
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://example.com/terms" }));
     EXPECT_EQ (clipboard.copied, juce::StringArray ({ "abc-123" }));
+    EXPECT_EQ (varnik::platform::getTextFromClipboard(), "abc-123") << "a paste reads what the backend holds";
 }
 
 TEST (PlatformLayers, TheFileManagerGetsTheFolderAsOneArgumentThatNoShellReads)

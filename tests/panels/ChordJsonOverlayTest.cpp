@@ -1,0 +1,131 @@
+#include "editor/look/CadrelleUiColours.h"
+#include "editor/look/LookPixels.h"
+#include "kit/theme/ThemeContrast.h"
+#include "kit/theme/ThemeState.h"
+#include "kit/theme/ThemeTestSupport.h"
+#include "panels/ChordJsonOverlay.h"
+
+#include <gtest/gtest.h>
+
+// The overlay alone: where its children go, what it paints, its colours, and that each outcome
+// reaches its owner only through the callbacks.
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+
+    void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+    LookCanvas paintOverlay (ChordJsonOverlay& overlay)
+    {
+        LookCanvas canvas (600, 860, juce::Colours::black);
+        juce::Graphics g (canvas.image);
+        overlay.paintEntireComponent (g, false);
+        return canvas;
+    }
+}
+
+TEST (ChordJsonOverlayLook, PlacesItsChildrenOnTheCanvasAndNeverNegativeWhenSmall)
+{
+    const auto layout = ChordJsonOverlay::layoutFor (600, 860);
+    EXPECT_EQ (layout.panel, Rect (30, 30, 540, 800));
+    EXPECT_EQ (layout.closeButton, Rect (480, 44, 70, 27));
+    EXPECT_EQ (layout.applyButton, Rect (380, 44, 90, 27));
+    EXPECT_EQ (layout.jsonEditor, Rect (50, 99, 500, 677));
+    EXPECT_EQ (layout.footer, Rect (50, 784, 500, 32));
+    EXPECT_EQ (layout.pasteButton, Rect (525, 789, 22, 22));
+    EXPECT_EQ (layout.errorLabel, Rect (58, 784, 448, 32));
+    EXPECT_EQ (layout.pasteHintLabel, Rect (407, 789, 112, 22));
+
+    const auto tiny = ChordJsonOverlay::layoutFor (40, 30);
+    for (const auto& r : { tiny.panel, tiny.closeButton, tiny.applyButton, tiny.jsonEditor, tiny.footer, tiny.errorLabel })
+        EXPECT_TRUE (r.getWidth() >= 0 && r.getHeight() >= 0);
+
+    ChordJsonOverlay overlay;
+    overlay.setBounds (0, 0, 600, 860);
+    EXPECT_EQ (overlay.jsonEditor.getBounds(), layout.jsonEditor);
+    EXPECT_EQ (overlay.pasteHintLabel.getBounds(), layout.pasteHintLabel);
+    EXPECT_FALSE (overlay.pasteHintLabel.isVisible());
+    EXPECT_TRUE (overlay.jsonEditor.isMultiLine() && overlay.jsonEditor.getReturnKeyStartsNewLine());
+}
+
+TEST (ChordJsonOverlayLook, PaintsScrimPanelHeaderFooterAndBorderFromTheTheme)
+{
+    for (const auto* appearance : { "catppuccin-mocha", "catppuccin-latte" })
+    {
+        SCOPED_TRACE (appearance);
+        const ScopedTheme theme { ScopedTheme::selectionOf (appearance) };
+        const auto& palette = varnik::theme::palette();
+        ChordJsonOverlay overlay;
+        overlay.setBounds (0, 0, 600, 860);
+        const auto canvas = paintOverlay (overlay);
+
+        const auto scrim = palette.dark ? palette.mantle.withAlpha ((juce::uint8) 240) : palette.text.withAlpha ((juce::uint8) 107);
+        EXPECT_TRUE (coloursNear (canvas.at (10, 400), canvas.seen (scrim))) << "scrim";
+        EXPECT_TRUE (coloursNear (canvas.at (40, 500), palette.mantle)) << "panel";
+        EXPECT_TRUE (coloursNear (canvas.at (300, 40), palette.base)) << "header";
+        EXPECT_TRUE (coloursNear (canvas.at (300, 800), palette.surface0)) << "footer";
+        EXPECT_TRUE (coloursNear (canvas.at (50, 800), palette.overlay2)) << "footer outline";
+        EXPECT_TRUE (coloursNear (canvas.at (30, 400), palette.overlay2)) << "panel border";
+
+        EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::backgroundColourId), palette.mantle);
+        EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::outlineColourId), palette.surface2);
+        EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::focusedOutlineColourId),
+                   palette[varnik::theme::familySlot (varnik::theme::Slot::lavender)]);
+        EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::textColourId), CadrelleUiColours::colorAccentText());
+        EXPECT_EQ (overlay.errorLabel.findColour (juce::Label::textColourId), CadrelleUiColours::colorDangerText());
+        EXPECT_EQ (overlay.applyButton.findColour (juce::TextButton::textColourOffId), CadrelleUiColours::colorButtonPrimaryText());
+        EXPECT_EQ (overlay.closeButton.findColour (juce::TextButton::textColourOffId), CadrelleUiColours::colorButtonText());
+
+        ASSERT_NE (overlay.pasteButton.getNormalImage(), nullptr);
+        bool iconInked = false;
+        for (int y = 789; y < 811 && ! iconInked; ++y)
+            for (int x = 525; x < 547 && ! iconInked; ++x)
+                iconInked = coloursNear (canvas.at (x, y), palette.text, 8);
+        EXPECT_TRUE (iconInked) << "the paste icon is stroked in the text colour";
+    }
+}
+
+TEST (ChordJsonOverlayBehaviour, OutcomesLeaveOnlyThroughTheirCallbacks)
+{
+    const ScopedTheme theme;
+    ChordJsonOverlay overlay;
+    overlay.setBounds (0, 0, 600, 860);
+
+    std::vector<juce::String> heard;
+    overlay.onApplyPreset = [&] (const ChordPreset& p) { heard.push_back ("preset " + p.name); };
+    overlay.onApplyPalette = [&] (const ChordPalette& p) { heard.push_back ("palette " + juce::String ((int) p.size())); };
+    overlay.onClosed = [&] { heard.push_back ("closed"); };
+
+    overlay.showText (R"({"name": "Hook", "progression": "C G"})");
+    EXPECT_TRUE (overlay.isVisible());
+    overlay.applyButton.triggerClick();
+    settle();
+    EXPECT_EQ (heard, (std::vector<juce::String> { "preset Hook", "closed" })) << "the song changes before the overlay goes";
+    EXPECT_FALSE (overlay.isVisible());
+
+    heard.clear();
+    overlay.showText (R"([{"progression": "C"}, {"progression": "D"}])");
+    overlay.applyButton.triggerClick();
+    settle();
+    EXPECT_EQ (heard, (std::vector<juce::String> { "palette 2", "closed" }));
+
+    heard.clear();
+    overlay.showText ("{ nope");
+    overlay.applyButton.triggerClick();
+    overlay.jsonEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    settle();
+    EXPECT_TRUE (heard.empty()) << "a fault, and Return, which only starts a line";
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.errorLabel.getText(), "Invalid JSON syntax.");
+
+    overlay.closeButton.triggerClick();
+    settle();
+    EXPECT_EQ (heard, (std::vector<juce::String> { "closed" }));
+
+    ChordJsonOverlay unwired;
+    unwired.showText (R"({"progression": "C"})");
+    unwired.applyButton.triggerClick();
+    settle();
+    EXPECT_FALSE (unwired.isVisible()) << "no callback set is no fault";
+}
