@@ -42,6 +42,7 @@ public:
     auto& projectLibrary() { return editor.projectLibrary; }
     auto& chordJsonOverlay() { return *editor.chordJsonOverlay; }
     bool isPollRunning() const { return editor.isTimerRunning (1); }
+    void openChordJsonOverlay() { editor.openChordJsonOverlay(); }
     auto& arrangementHelp() { return editor.arrangementHelp; }
     auto& sectionRow() { return editor.sectionRow; }
     auto& sectionRenameDialog() { return editor.sectionRenameDialog; }

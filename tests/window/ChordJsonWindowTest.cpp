@@ -1,0 +1,172 @@
+#include "EditorWindow.h"
+#include "XClipboardOwner.h"
+#include "editor/EditorChildren.h"
+#include "editor/EditorProbe.h"
+#include "kit/theme/ThemeTestSupport.h"
+#include "state/SectionChainNames.h"
+
+#include <gtest/gtest.h>
+
+// The "{}" overlay and the MIDI routing card under the X server's own pointer and keyboard,
+// under catppuccin mocha: opening with the focus in the text, typing and APPLY, a paste from
+// another X client's clipboard, the paste hint, Escape, the card from the "Outputs" caption, and
+// the colours they show.
+
+namespace
+{
+    // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
+    const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
+
+    constexpr juce::Point<int> jsonButtonCentre { 516, 27 };
+
+    struct JsonWindow
+    {
+        JsonWindow()
+        {
+            SectionMode::SectionChain chain;
+            for (const auto* name : { "A", "B" })
+            {
+                SectionMode::SectionData section;
+                section.name = name;
+                section.progression = "Am7 Fmaj7 C G";
+                chain.add (section);
+            }
+            open.processor.commitSectionChain (chain, 0, true);
+            EditorWindow::settle();
+        }
+
+        void openOverlay()
+        {
+            open.clickAtPoint (open.editor->getContent(), jsonButtonCentre);
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return overlay.isShowing(); }));
+        }
+
+        juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onCanvas) const
+        {
+            const auto inEditor = open.editor->getLocalPoint (&open.editor->getContent(), onCanvas);
+            return image.getPixelAt (inEditor.x, inEditor.y);
+        }
+
+        const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
+        EditorWindow open;
+        CadrelleEditorProbe probe { *open.editor };
+        ChordJsonOverlay& overlay = probe.chordJsonOverlay();
+    };
+
+    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
+    {
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
+        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
+                     && near (actual.getBlue(), expected.getBlue()))
+            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
+    }
+}
+
+TEST (ChordJsonWindow, TypedJsonAndAClickOnApplyReachTheStatusLine)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    window.openOverlay();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.overlay.jsonEditor.hasKeyboardFocus (false); }))
+        << "the text has the focus as the overlay opens";
+
+    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    window.open.type (R"({"name": "Typed", "progression": "Dm7 G7"})");
+    window.open.pressKey ("Return");
+    EXPECT_TRUE (window.overlay.isVisible()) << "Return only starts a new line";
+
+    window.open.clickAt (window.overlay.applyButton);
+
+    EXPECT_FALSE (window.overlay.isVisible());
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("Typed"));
+    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: JSON preset applied");
+}
+
+TEST (ChordJsonWindow, PasteTakesTheTextAnotherClientCopiedAndTheHintFollowsThePointer)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    window.openOverlay();
+
+    const juce::String copied { R"([{"name": "Verse", "progression": "C G"}, {"name": "Chorus", "progression": "F C"}])" };
+    const XClipboardOwner clipboard (copied);
+    ASSERT_TRUE (clipboard.isReady());
+
+    auto& input = window.open.input;
+    input.movePointerTo (window.open.screenCentreOf (window.overlay.pasteButton));
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.overlay.pasteHintLabel.isVisible(); }));
+    EXPECT_EQ (window.overlay.pasteHintLabel.getText(), "Paste from clipboard");
+
+    window.open.clickAt (window.overlay.pasteButton);
+    EXPECT_GE (clipboard.answeredCount(), 1);
+    EXPECT_EQ (window.overlay.jsonEditor.getText(), copied);
+    EXPECT_TRUE (window.overlay.errorLabel.getText().isEmpty());
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("A", "B")) << "nothing applied yet";
+
+    input.movePointerTo (window.open.screenCentreOf (window.overlay.applyButton));
+    EXPECT_TRUE (EditorWindow::waitUntil ([&window] { return ! window.overlay.pasteHintLabel.isVisible(); }));
+}
+
+TEST (ChordJsonWindow, EscapeClosesWithoutApplying)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    window.openOverlay();
+    window.open.type ("garbage");
+    window.open.pressKey ("Escape");
+
+    EXPECT_FALSE (window.overlay.isVisible());
+    EXPECT_TRUE (window.probe.isPollRunning());
+    EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("A", "B"));
+}
+
+TEST (ChordJsonWindow, ThePanelAndTheOutlineOfAFaultInTheirColours)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    window.openOverlay();
+    const auto& palette = varnik::theme::palette();
+
+    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    window.open.type ("nope");
+    window.open.clickAt (window.overlay.applyButton);
+    const auto fault = juce::Time::getMillisecondCounter();
+    const auto shot = window.open.capture();
+
+    ASSERT_LT (juce::Time::getMillisecondCounter() - fault, 400u) << "the picture came too late to show the fault";
+    expectNear (window.pixelAt (shot, { 40, 500 }), palette.mantle, "panel");
+    expectNear (window.pixelAt (shot, { 30, 500 }), palette.overlay2, "panel border");
+    expectNear (window.pixelAt (shot, { 300, 40 }), palette.base, "header");
+    expectNear (window.pixelAt (shot, { 50, 400 }), palette.red, "outline just after the fault");
+    EXPECT_EQ (window.overlay.errorLabel.getText(), "Invalid JSON syntax.");
+
+    EditorWindow::waitUntil ([&] { return juce::Time::getMillisecondCounter() - fault > 650; });
+    expectNear (window.pixelAt (window.open.capture(), { 50, 400 }), palette.surface2, "outline 500 ms later");
+}
+
+TEST (ChordJsonWindow, TheOutputsCaptionOpensTheRoutingCardAndCloseHidesIt)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    auto& card = window.probe.arrangementHelp();
+    // Found by its tooltip, as a user finds it by pointing at it.
+    auto& caption = EditorChildren::withTooltip<juce::Label> (*window.open.editor, "Show MIDI channel routing");
+    EXPECT_EQ (caption.getText(), "Outputs");
+
+    window.open.clickAt (caption);
+    ASSERT_TRUE (EditorWindow::waitUntil ([&card] { return card.isShowing(); }));
+    EXPECT_EQ (card.getBounds(), juce::Rectangle<int> (90, 240, 420, 380));
+
+    const auto shot = window.open.capture();
+    expectNear (window.pixelAt (shot, { 300, 246 }), varnik::theme::palette().base, "the card's header band");
+    expectNear (window.pixelAt (shot, { 300, 600 }), varnik::theme::palette().mantle, "the card's body");
+
+    window.open.clickAt (card.closeButton);
+    EXPECT_FALSE (card.isVisible());
+
+    // The card explains; a follower may read it too.
+    window.open.processor.setSyncMode (InstanceSync::Mode::follower);
+    EditorWindow::settle();
+    window.open.clickAt (caption);
+    EXPECT_TRUE (EditorWindow::waitUntil ([&card] { return card.isShowing(); }));
+}
