@@ -70,7 +70,14 @@ void ChordJsonOverlay::paint (juce::Graphics& g)
     const auto ph = (float) juce::jmax (getHeight() - 2 * margin, 0);
     const auto footer = layoutFor (getWidth(), getHeight()).footer.toFloat();
 
-    g.fillAll (palette.dark ? palette.mantle.withAlpha ((juce::uint8) 240) : palette.text.withAlpha ((juce::uint8) 107));
+    {
+        // The scrim shows only around the panel; the panel's rounded corners still lie on it.
+        const juce::Graphics::ScopedSaveState outsideThePanel (g);
+        const auto panel = juce::Rectangle<int> (margin, margin, (int) pw, (int) ph);
+        g.excludeClipRegion (panel.reduced (6, 0));
+        g.excludeClipRegion (panel.reduced (0, 6));
+        g.fillAll (palette.dark ? palette.mantle.withAlpha ((juce::uint8) 240) : palette.text.withAlpha ((juce::uint8) 107));
+    }
 
     g.setColour (palette.mantle);
     g.fillRoundedRectangle (30.0f, 30.0f, pw, ph, 6.0f);

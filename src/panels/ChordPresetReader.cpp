@@ -1,7 +1,6 @@
 #include "ChordJsonOverlay.h"
 
 #include "engine/MusicTheory.h"
-#include "engine/ProgressionTokens.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 #include "io/UntrustedJson.h"
@@ -110,14 +109,11 @@ namespace
     }
 
     // A progression no project can hold could be played but never saved to the library, as a
-    // typed one is held to the same limit. Text four times the limit cannot spell one that fits,
-    // and is refused before the token grammar walks it.
+    // typed one is held to the same limit. Checked as written: the canonical spelling has the
+    // same chords, and re-spelling each of a thousand presets would cost more than the read.
     bool fitsAProject (const juce::String& progression)
     {
-        if (progression.getNumBytesAsUTF8() > 4 * CadrelleState::maxProgressionBytes)
-            return false;
-
-        return CadrelleState::fitsProjectLimits (serializeProgressionTokens (parseProgressionTokens (progression)));
+        return CadrelleState::fitsProjectLimits (progression);
     }
 }
 
