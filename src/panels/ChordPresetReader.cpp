@@ -1,6 +1,7 @@
 #include "ChordJsonOverlay.h"
 
 #include "engine/MusicTheory.h"
+#include "engine/ProgressionTokens.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 #include "io/UntrustedJson.h"
@@ -109,11 +110,16 @@ namespace
     }
 
     // A progression no project can hold could be played but never saved to the library, as a
-    // typed one is held to the same limit. Checked as written: the canonical spelling has the
-    // same chords, and re-spelling each of a thousand presets would cost more than the read.
+    // typed one is held to the same limit, in the canonical spelling the song will keep.
+    // Re-spelling keeps the chords and at most doubles a token ("C+" is "Caug"), so only text
+    // past half the byte limit is re-spelled to be sure: a palette of a thousand presets is not.
     bool fitsAProject (const juce::String& progression)
     {
-        return CadrelleState::fitsProjectLimits (progression);
+        if (CadrelleState::countProgressionChords (progression) > CadrelleState::maxChordsPerSection)
+            return false;
+
+        return progression.getNumBytesAsUTF8() <= CadrelleState::maxProgressionBytes / 2
+            || CadrelleState::fitsProjectLimits (serializeProgressionTokens (parseProgressionTokens (progression)));
     }
 }
 

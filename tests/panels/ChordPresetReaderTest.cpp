@@ -137,6 +137,9 @@ TEST (ChordPresetReader, AbsentOrIgnoredKeysLeaveTheNewPresetsValues)
     EXPECT_EQ (voicingFirst.preset.name, "");
     EXPECT_EQ (voicingFirst.preset.bassVoicing, "Jazz") << "voicing sets every layer before the layer keys";
     EXPECT_EQ (voicingFirst.preset.shimmerVoicing, "None");
+
+    const auto spaced = ChordJsonOverlay::readText ("{\"progression\": \"Am7" + repeated (" ", 17000) + "G7\"}");
+    EXPECT_EQ (spaced.shape, Shape::preset) << "held to the limits as the song will spell it, its blanks collapsed";
 }
 
 TEST (ChordPresetReader, APaletteKeepsEveryPresetInOrder)
