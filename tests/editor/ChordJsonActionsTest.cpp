@@ -200,9 +200,12 @@ TEST (ChordJsonActions, AFollowerNeitherOpensNorApplies)
     JsonWindow open (chainOf (2));
     open.processor.setSyncMode (InstanceSync::Mode::follower);
     open.clickJsonButton();
+    open.probe->openChordJsonOverlay(); // as "{}" would, were it not dimmed
     EXPECT_FALSE (open.overlay().isVisible());
 
+    // The poll enables the header's buttons again once it sees the mode.
     open.processor.setSyncMode (InstanceSync::Mode::off);
+    settleUntil ([&] { return open.probe->child ("json")->isEnabled(); });
     open.clickJsonButton();
     ASSERT_TRUE (open.overlay().isVisible());
 

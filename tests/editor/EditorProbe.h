@@ -41,7 +41,6 @@ public:
     auto& progressionPanelCloseButton() { return editor.progressionPanelCloseButton; }
     auto& projectLibrary() { return editor.projectLibrary; }
     auto& chordJsonOverlay() { return *editor.chordJsonOverlay; }
-    bool isPollRunning() const { return editor.isTimerRunning (1); }
     void openChordJsonOverlay() { editor.openChordJsonOverlay(); }
     auto& arrangementHelp() { return editor.arrangementHelp; }
     auto& sectionRow() { return editor.sectionRow; }
