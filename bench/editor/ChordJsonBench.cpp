@@ -1,12 +1,8 @@
+#include "BenchEditorWindow.h"
 #include "BenchSong.h"
-#include "editor/CadrelleEditor.h"
-#include "editor/EditorProbe.h"
 #include "panels/ArrangementHelpComponent.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
 
 // The "{}" overlay and the MIDI routing card, without a display. The figures the code aims for:
 //
@@ -19,8 +15,6 @@
 
 namespace
 {
-    const juce::File scratchAppData = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cadrelle-bench-json-app-data");
-
     juce::String presetText (int index, const juce::String& progression)
     {
         return R"({"name": "Preset )" + juce::String (index) + R"(", "scale": "A Minor", "bpm": 92, "progression": ")" + progression
@@ -47,25 +41,12 @@ namespace
     }
 
     /** A window over the 32-section song, the overlay shown as "{}" shows it. */
-    struct JsonWindow
+    struct JsonWindow : BenchEditorWindow
     {
-        JsonWindow()
+        JsonWindow() : BenchEditorWindow ("cadrelle-bench-json-app-data")
         {
-            ::setenv ("VARNIK_APP_DATA_DIR", scratchAppData.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("VARNIK_OPENGL", "0", 1);
-            processor = std::make_unique<CadrelleProcessor>();
             loaded = BenchSong::load (*processor, false);
-            window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
-            window->setSize (600, 860);
-            probe = std::make_unique<CadrelleEditorProbe> (*window);
-        }
-
-        ~JsonWindow()
-        {
-            probe.reset();
-            window.reset();
-            processor.reset();
-            scratchAppData.deleteRecursively();
+            window->syncFromProcessor (true);
         }
 
         ChordJsonOverlay& overlay() { return probe->chordJsonOverlay(); }
@@ -86,10 +67,7 @@ namespace
             }
         }
 
-        std::unique_ptr<CadrelleProcessor> processor;
         bool loaded = false;
-        std::unique_ptr<CadrelleEditor> window;
-        std::unique_ptr<CadrelleEditorProbe> probe;
     };
 
     void chordJsonOverlayOpenedOn32Sections (benchmark::State& state)

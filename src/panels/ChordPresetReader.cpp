@@ -18,13 +18,15 @@ namespace
 {
     constexpr int lowestOctave = -4, highestOctave = 4;
 
-    struct ArrangementSwitch
+    /** A key of the format and the preset field it fills. */
+    template <typename Value>
+    struct KeyedField
     {
         const char* key;
-        bool ChordPreset::*field;
+        Value ChordPreset::*field;
     };
 
-    constexpr std::array<ArrangementSwitch, 8> arrangementSwitches { {
+    constexpr std::array<KeyedField<bool>, 8> arrangementSwitches { {
         { "bass_legato", &ChordPreset::arrangeBassLegato },
         { "body_legato", &ChordPreset::arrangeBodyLegato },
         { "shimmer_legato", &ChordPreset::arrangeShimmerLegato },
@@ -35,25 +37,13 @@ namespace
         { "body_with_shimmer", &ChordPreset::arrangeBodyWithShimmer },
     } };
 
-    struct ArrangementOctave
-    {
-        const char* key;
-        int ChordPreset::*field;
-    };
-
-    constexpr std::array<ArrangementOctave, 3> arrangementOctaves { {
+    constexpr std::array<KeyedField<int>, 3> arrangementOctaves { {
         { "bass_octave", &ChordPreset::bassOctave },
         { "body_octave", &ChordPreset::bodyOctave },
         { "shimmer_octave", &ChordPreset::shimmerOctave },
     } };
 
-    struct LayerVoicing
-    {
-        const char* key;
-        juce::String ChordPreset::*field;
-    };
-
-    constexpr std::array<LayerVoicing, 3> layerVoicings { {
+    constexpr std::array<KeyedField<juce::String>, 3> layerVoicings { {
         { "bass_voicing", &ChordPreset::bassVoicing },
         { "body_voicing", &ChordPreset::bodyVoicing },
         { "shimmer_voicing", &ChordPreset::shimmerVoicing },

@@ -41,25 +41,11 @@ namespace
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return overlay.isShowing(); }));
         }
 
-        juce::Colour pixelAt (const juce::Image& image, juce::Point<int> onCanvas) const
-        {
-            const auto inEditor = open.editor->getLocalPoint (&open.editor->getContent(), onCanvas);
-            return image.getPixelAt (inEditor.x, inEditor.y);
-        }
-
         const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
         ChordJsonOverlay& overlay = probe.chordJsonOverlay();
     };
-
-    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
-    {
-        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
-        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
-                     && near (actual.getBlue(), expected.getBlue()))
-            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
-    }
 }
 
 TEST (ChordJsonWindow, TypedJsonAndAClickOnApplyReachTheStatusLine)
@@ -134,14 +120,14 @@ TEST (ChordJsonWindow, ThePanelAndTheOutlineOfAFaultInTheirColours)
     const auto shot = window.open.capture();
 
     ASSERT_LT (juce::Time::getMillisecondCounter() - fault, 400u) << "the picture came too late to show the fault";
-    expectNear (window.pixelAt (shot, { 40, 500 }), palette.mantle, "panel");
-    expectNear (window.pixelAt (shot, { 30, 500 }), palette.overlay2, "panel border");
-    expectNear (window.pixelAt (shot, { 300, 40 }), palette.base, "header");
-    expectNear (window.pixelAt (shot, { 50, 400 }), palette.red, "outline just after the fault");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 40, 500 }), palette.mantle, "panel");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 30, 500 }), palette.overlay2, "panel border");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 300, 40 }), palette.base, "header");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 50, 400 }), palette.red, "outline just after the fault");
     EXPECT_EQ (window.overlay.errorLabel.getText(), "Invalid JSON syntax.");
 
     EditorWindow::waitUntil ([&] { return juce::Time::getMillisecondCounter() - fault > 650; });
-    expectNear (window.pixelAt (window.open.capture(), { 50, 400 }), palette.surface2, "outline 500 ms later");
+    expectColourNear (window.open.pixelOnCanvas (window.open.capture(), { 50, 400 }), palette.surface2, "outline 500 ms later");
 }
 
 TEST (ChordJsonWindow, TheOutputsCaptionOpensTheRoutingCardAndCloseHidesIt)
@@ -158,8 +144,8 @@ TEST (ChordJsonWindow, TheOutputsCaptionOpensTheRoutingCardAndCloseHidesIt)
     EXPECT_EQ (card.getBounds(), juce::Rectangle<int> (90, 240, 420, 380));
 
     const auto shot = window.open.capture();
-    expectNear (window.pixelAt (shot, { 300, 246 }), varnik::theme::palette().base, "the card's header band");
-    expectNear (window.pixelAt (shot, { 300, 600 }), varnik::theme::palette().mantle, "the card's body");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 300, 246 }), varnik::theme::palette().base, "the card's header band");
+    expectColourNear (window.open.pixelOnCanvas (shot, { 300, 600 }), varnik::theme::palette().mantle, "the card's body");
 
     window.open.clickAt (card.closeButton);
     EXPECT_FALSE (card.isVisible());

@@ -111,6 +111,13 @@ struct EditorWindow
                                              editor->getWidth(), editor->getHeight());
     }
 
+    /** A captured pixel at a point of the 600 x 860 canvas, wherever the scale put it. */
+    juce::Colour pixelOnCanvas (const juce::Image& image, juce::Point<int> onCanvas) const
+    {
+        const auto inEditor = editor->getLocalPoint (&editor->getContent(), onCanvas);
+        return image.getPixelAt (inEditor.x, inEditor.y);
+    }
+
     /** The target's centre in screen pixels. */
     juce::Point<int> screenCentreOf (const juce::Component& target) const
     {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "XEventThread.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
-#include <thread>
 
 /** Another X client that owns the CLIPBOARD selection with one UTF-8 text, as a text editor
     does after Ctrl+C: it answers every request for the text over its own connection on its own
@@ -22,15 +23,13 @@ public:
     int answeredCount() const noexcept { return answered.load(); }
 
 private:
-    void run();
+    void answer (void* request);
 
-    void* display = nullptr;
+    XEventThread events;
     unsigned long window = 0;
     juce::MemoryBlock utf8;
     bool owning = false;
-    std::atomic<bool> running { true };
     std::atomic<int> answered { 0 };
-    std::thread thread;
 
     JUCE_DECLARE_NON_COPYABLE (XClipboardOwner)
 };

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
 
 namespace
 {
@@ -31,7 +30,7 @@ namespace
 
 XdndDropTarget::XdndDropTarget (juce::Rectangle<int> area)
 {
-    auto* d = XOpenDisplay (nullptr);
+    auto* d = asDisplay (events.getDisplay());
 
     if (d == nullptr)
         return;
@@ -49,44 +48,21 @@ XdndDropTarget::XdndDropTarget (juce::Rectangle<int> area)
     XMapRaised (d, window);
     XSync (d, False);
 
-    thread = std::thread ([this] { run(); });
+    events.start ([this] (void*, void* event) { handle (event); });
 }
 
 XdndDropTarget::~XdndDropTarget()
 {
-    running = false;
-
-    if (thread.joinable())
-        thread.join();
+    events.stop();
 
     if (auto* d = asDisplay (display))
-    {
         XDestroyWindow (d, window);
-        XCloseDisplay (d);
-    }
 }
 
 juce::String XdndDropTarget::receivedUriList() const
 {
     const std::lock_guard<std::mutex> guard (lock);
     return uriList;
-}
-
-void XdndDropTarget::run()
-{
-    auto* d = asDisplay (display);
-
-    while (running)
-    {
-        while (XPending (d) > 0)
-        {
-            XEvent event;
-            XNextEvent (d, &event);
-            handle (&event);
-        }
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
 }
 
 void XdndDropTarget::handle (void* anyEvent)

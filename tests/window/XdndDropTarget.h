@@ -1,10 +1,11 @@
 #pragma once
 
+#include "XEventThread.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 /** A small X window that takes file drops as a desktop application does (XDND version 5): it
     accepts the drag, asks the source for its "text/uri-list" and keeps what came. It talks to
@@ -27,17 +28,15 @@ public:
     int enterCount() const noexcept { return enters.load(); }
 
 private:
-    void run();
     void handle (void* event);
 
+    XEventThread events;
     void* display = nullptr;
     unsigned long window = 0;
-    std::atomic<bool> running { true };
     std::atomic<int> enters { 0 };
     mutable std::mutex lock;
     juce::String uriList;
     unsigned long source = 0;
-    std::thread thread;
 
     JUCE_DECLARE_NON_COPYABLE (XdndDropTarget)
 };
