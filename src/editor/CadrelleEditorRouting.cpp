@@ -5,9 +5,10 @@
 #include "state/SongScale.h"
 #include "sync/InstanceSync.h"
 
-// Where each of the window's own controls leads: clicks, combo choices, knob moves and the
-// progression field write their part of the processor's state, then the controls are brought
-// back in step with what the state now holds and changed host parameters are pushed.
+// Where each of the window's own buttons and combo boxes leads, in the order they are told
+// apart, and the actions that have no other home: the help and mood panels, the text panel's
+// Close, the playing-section chip and the song's key and scale. Opening a panel over a chord
+// edit asks first whether to abandon it.
 
 namespace
 {
