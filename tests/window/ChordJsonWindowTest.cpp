@@ -3,6 +3,7 @@
 #include "editor/EditorChildren.h"
 #include "editor/EditorProbe.h"
 #include "kit/theme/ThemeTestSupport.h"
+#include "processor/PlaybackTestSupport.h"
 #include "state/SectionChainNames.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,9 @@ namespace
     {
         JsonWindow()
         {
-            SectionMode::SectionChain chain;
-            for (const auto* name : { "A", "B" })
-            {
-                SectionMode::SectionData section;
-                section.name = name;
-                section.progression = "Am7 Fmaj7 C G";
-                chain.add (section);
-            }
-            open.processor.commitSectionChain (chain, 0, true);
+            using PlaybackTestSupport::sectionWith;
+            open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("A", "Am7 Fmaj7 C G"), sectionWith ("B", "Am7 Fmaj7 C G") }),
+                                               0, true);
             EditorWindow::settle();
         }
 
