@@ -1,5 +1,7 @@
 #include "DefaultBrowser.h"
 
+#include "DesktopOpener.h"
+
 namespace varnik::platform
 {
     namespace
@@ -15,7 +17,7 @@ namespace varnik::platform
         if (installedBackend != nullptr)
             installedBackend->open (url);
         else
-            url.launchInDefaultBrowser();
+            openWithDesktopOpener (url.toString (true));
     }
 
     void setBrowserBackend (BrowserBackend* backend)

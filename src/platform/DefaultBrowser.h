@@ -14,7 +14,10 @@ namespace varnik::platform
         virtual void open (const juce::URL& url) = 0;
     };
 
-    /** Opens url in the default browser; an empty address does nothing. Message thread. */
+    /** Opens url in the default browser; an empty address does nothing. The link reaches the
+        desktop's opener as one argument, never a shell: links come from feeds and settings
+        files, which are outside data. Message thread.
+    */
     void openInBrowser (const juce::URL& url);
 
     /** Routes openInBrowser to backend until called again; nullptr restores the desktop's

@@ -5,6 +5,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExternalFileDrag.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderReveal.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopOpener.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostApplicationVersion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowManagerAtoms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OpenGLAvailability.cpp)

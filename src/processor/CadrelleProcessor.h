@@ -395,6 +395,13 @@ private:
         yet, as applying them will; they stay waiting. False when none waits. Any thread. */
     bool storeHostValuesWaitingForMessageThread (PersistentState& state);
     void applyHostChangesWaitingForMessageThread();
+
+    /** Hands a Sync Mode the host set to the instance sync. Message thread. */
+    void applyWaitingSyncMode();
+
+    /** The sync mode in force, or the one the host has set that waits for the message thread.
+        Any thread. */
+    InstanceSync::Mode runningSyncMode() const;
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 
     /** Gives the shared auto-advance its callbacks; each captures only the processor and runs on

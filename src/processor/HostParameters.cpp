@@ -17,6 +17,11 @@ namespace
 
     juce::ParameterID idOf (const char* id) { return { id, parameterVersionHint }; }
 
+    InstanceSync::Mode syncModeFromHostValue (int value)
+    {
+        return static_cast<InstanceSync::Mode> (value < numSyncModes ? value : 0);
+    }
+
     int choiceIndexFor (int value, const juce::AudioParameterChoice& parameter)
     {
         return value < 0 ? 0 : juce::jmin (value, parameter.choices.size() - 1);
@@ -97,24 +102,7 @@ void CadrelleProcessor::applyHostChangesWaitingForMessageThread()
 
 void CadrelleProcessor::handleAsyncUpdate()
 {
-    if (const auto v = pendingSyncMode.exchange (-1); v >= 0)
-    {
-        const auto mode = static_cast<InstanceSync::Mode> (v < numSyncModes ? v : 0);
-        syncModeSetAtRuntime = true;
-
-        if (instanceSync != nullptr)
-        {
-            instanceSync->setMode (mode);
-        }
-        else
-        {
-            const juce::ScopedLock lock (stateLock);
-            persistentState.syncMode = (int) mode;
-            rebuildStateTreeLocked();
-        }
-
-        syncHostParametersFromProcessorState (HostParameterSync::discrete);
-    }
+    applyWaitingSyncMode();
 
     if (const auto v = pendingOutputLayerMode.exchange (-1); v >= 0)
     {
@@ -131,6 +119,38 @@ void CadrelleProcessor::handleAsyncUpdate()
     }
 
     applyPendingMusicalHostValues (getSyncMode());
+}
+
+void CadrelleProcessor::applyWaitingSyncMode()
+{
+    if (const auto v = pendingSyncMode.exchange (-1); v >= 0)
+    {
+        const auto mode = syncModeFromHostValue (v);
+        syncModeSetAtRuntime = true;
+
+        if (instanceSync != nullptr)
+        {
+            instanceSync->setMode (mode);
+        }
+        else
+        {
+            const juce::ScopedLock lock (stateLock);
+            persistentState.syncMode = (int) mode;
+            rebuildStateTreeLocked();
+        }
+
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    }
+}
+
+InstanceSync::Mode CadrelleProcessor::runningSyncMode() const
+{
+    // A mode the host has set already replaced the one in force, even while it waits for the
+    // message thread to reach the instance sync.
+    if (const auto v = pendingSyncMode.load(); v >= 0)
+        return syncModeFromHostValue (v);
+
+    return getSyncMode();
 }
 
 namespace
@@ -218,7 +238,7 @@ bool CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState&
 
     if (const auto v = pendingSyncMode.load(); v >= 0)
     {
-        state.syncMode = v < numSyncModes ? v : 0;
+        state.syncMode = (int) syncModeFromHostValue (v);
         storedAny = true;
     }
 

@@ -36,9 +36,17 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    for (auto* slot : { &pendingSyncMode, &pendingOutputLayerMode, &pendingBassLegato, &pendingBodyLegato,
+    // Values the host parked belong to the state being replaced, except a Sync Mode once the mode
+    // was set at run time: a restore then keeps the running mode, and that value already is it.
+    // It stays waiting, and the restore's last steps hand it to the instance sync.
+    const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
+
+    for (auto* slot : { &pendingOutputLayerMode, &pendingBassLegato, &pendingBodyLegato,
                         &pendingShimmerLegato, &pendingBodyVoicing, &pendingShimmerVoicing })
         slot->store (-1);
+
+    if (! syncModeWasSetAtRuntime)
+        pendingSyncMode = -1;
 
     if (instanceSync != nullptr)
         instanceSync->beginHostStateLoad();
@@ -49,7 +57,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (xml != nullptr && CadrelleState::isAttributeFormRoot (*xml))
     {
-        resetToPersistentState (CadrelleState::persistentStateFromAttributeForm (*xml), syncModeSetAtRuntime);
+        resetToPersistentState (CadrelleState::persistentStateFromAttributeForm (*xml), syncModeWasSetAtRuntime);
         return;
     }
 
@@ -57,7 +65,7 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     if (! tree.isValid())
     {
-        resetToPersistentState (PersistentState(), syncModeSetAtRuntime);
+        resetToPersistentState (PersistentState(), syncModeWasSetAtRuntime);
         return;
     }
 
@@ -74,7 +82,6 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     auto state = persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType));
-    const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
 
     if (syncModeWasSetAtRuntime)
         preserveRuntimeSyncFields (state);
@@ -119,7 +126,13 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
 {
     const auto finish = [this, synchroniseSyncMode, sectionNamesChanged]
     {
-        if (instanceSync != nullptr && synchroniseSyncMode)
+        if (! synchroniseSyncMode)
+        {
+            // The running mode the state kept may be one the host set that still waits; the
+            // instance sync takes it now, so it agrees with the state just loaded.
+            applyWaitingSyncMode();
+        }
+        else if (instanceSync != nullptr)
         {
             instanceSync->synchroniseModeFromProcessorState();
 

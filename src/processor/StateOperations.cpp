@@ -324,7 +324,7 @@ bool CadrelleProcessor::hasActiveExternalLeader() const
 
 void CadrelleProcessor::preserveRuntimeSyncFields (PersistentState& state) const
 {
-    state.syncMode = (int) getSyncMode();
+    state.syncMode = (int) runningSyncMode();
 
     const juce::ScopedLock lock (stateLock);
     state.syncInstanceId = persistentState.syncInstanceId;

@@ -23,25 +23,66 @@ TEST (PlatformLayers, LinksAndCopiesReachTheInstalledRecordersAndEmptyAddressesO
     EXPECT_EQ (varnik::platform::getTextFromClipboard(), "abc-123") << "a paste reads what the backend holds";
 }
 
-TEST (PlatformLayers, TheFileManagerGetsTheFolderAsOneArgumentThatNoShellReads)
+namespace
+{
+    /** An xdg-open first on PATH that writes the arguments it was given, count first, into a
+        file, and a way to wait for that file. */
+    struct RecordingDesktopOpener
+    {
+        explicit RecordingDesktopOpener (const juce::File& folder)
+            : received (folder.getChildFile ("received.txt"))
+        {
+            const auto opener = folder.getChildFile ("xdg-open");
+            opener.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + received.getFullPathName() + ".part'\nmv '"
+                                    + received.getFullPathName() + ".part' '" + received.getFullPathName() + "'\n", false, false, "\n");
+            opener.setExecutePermission (true);
+        }
+
+        juce::String takeArguments()
+        {
+            const auto start = juce::Time::getMillisecondCounter();
+            while (! received.existsAsFile() && juce::Time::getMillisecondCounter() - start < 5000)
+                juce::Thread::sleep (10);
+
+            const auto text = received.loadFileAsString();
+            received.deleteFile();
+            return text;
+        }
+
+        const juce::File received;
+    };
+}
+
+TEST (PlatformLayers, FoldersAndLinksReachTheDesktopOpenerAsOneArgumentThatNoShellReads)
 {
     ScratchFolder scratch;
-    const auto opener = scratch.base.getChildFile ("xdg-open");
-    const auto received = scratch.base.getChildFile ("received.txt");
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + received.getFullPathName() + ".part'\nmv '"
-                            + received.getFullPathName() + ".part' '" + received.getFullPathName() + "'\n", false, false, "\n");
-    opener.setExecutePermission (true);
-
-    const auto folder = scratch.base.getChildFile ("my projects $(touch injected) ; x");
+    RecordingDesktopOpener opener (scratch.base);
     const ScopedEnvironmentVariable path ("PATH", (scratch.base.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", {})).toRawUTF8());
 
+    const auto injected = scratch.base.getChildFile ("injected");
+    const auto quotedInjected = injected.getFullPathName();
+
+    const juce::StringArray links {
+        "https://example.com/$(touch${IFS}" + quotedInjected + ")",
+        "https://example.com/`touch " + quotedInjected + "`",
+        "https://example.com/\"; touch " + quotedInjected + "; \"",
+        "https://example.com/download;touch " + quotedInjected,
+        "https://example.com/a|touch " + quotedInjected,
+        "https://example.com/x${IFS}y'z",
+        "https://example.com/releases/1.4.0#notes",
+    };
+
+    for (const auto& link : links)
+    {
+        SCOPED_TRACE (link.toStdString());
+        varnik::platform::openInBrowser (juce::URL (link));
+        EXPECT_EQ (opener.takeArguments(), "1|" + link + "|");
+    }
+
+    const auto folder = scratch.base.getChildFile ("my projects $(touch injected) ; x");
     varnik::platform::revealFolder (folder);
+    EXPECT_EQ (opener.takeArguments(), "1|" + folder.getFullPathName() + "|");
 
-    const auto start = juce::Time::getMillisecondCounter();
-    while (! received.existsAsFile() && juce::Time::getMillisecondCounter() - start < 5000)
-        juce::Thread::sleep (10);
-
-    EXPECT_EQ (received.loadFileAsString(), "1|" + folder.getFullPathName() + "|");
+    EXPECT_FALSE (injected.exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("injected").exists());
-    EXPECT_FALSE (scratch.base.getChildFile ("injected").exists());
 }

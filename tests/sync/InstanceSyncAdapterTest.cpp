@@ -127,6 +127,62 @@ namespace
         EXPECT_EQ (loaded.copyPersistentState().syncInstanceId, runningId);
     }
 
+    TEST_F (InstanceSyncAdapter, ARestoreKeepsTheSyncModeTheHostSetAMomentBefore)
+    {
+        using ProcessorTestSupport::hostSets;
+        using ProcessorTestSupport::plainValueOf;
+
+        const struct
+        {
+            Mode running, setByHost;
+            bool restoreOnMessageThread;
+        } cases[] {
+            { Mode::leader, Mode::off, false },
+            { Mode::leader, Mode::off, true },
+            { Mode::off, Mode::leader, false },
+            { Mode::off, Mode::leader, true },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String ("running ") + juce::String ((int) c.running) + ", host sets " + juce::String ((int) c.setByHost)
+                          + (c.restoreOnMessageThread ? ", restored on the message thread" : ", restored on the host's thread"));
+            CadrelleProcessor processor;
+            giveSong (processor, { "Verse", "Chorus" }, 0);
+
+            // Set at run time, so a restore keeps the running mode.
+            ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+            ASSERT_TRUE (processor.setSyncMode (c.running));
+
+            // The host sets the mode and saves at once on its own thread, before the message
+            // thread has picked the change up.
+            juce::MemoryBlock document;
+            std::thread hostThread ([&]
+            {
+                hostSets (processor, "syncMode", (float) c.setByHost);
+                processor.getStateInformation (document);
+
+                if (! c.restoreOnMessageThread)
+                    processor.setStateInformation (document.getData(), (int) document.getSize());
+            });
+            hostThread.join();
+
+            if (c.restoreOnMessageThread)
+                processor.setStateInformation (document.getData(), (int) document.getSize());
+            else
+                EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.setByHost) << "as the restore returns";
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+            EXPECT_EQ (processor.getSyncMode(), c.setByHost);
+            EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.setByHost);
+            const auto saved = ProcessorTestSupport::savedPersistentState (processor);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getIntAttribute ("syncMode", -1), (int) c.setByHost);
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
+        }
+    }
+
     TEST_F (InstanceSyncAdapter, ABurstOfChangesFromAHostThreadGivesOneBuild)
     {
         CadrelleProcessor processor;
