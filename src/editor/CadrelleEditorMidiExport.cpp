@@ -52,12 +52,8 @@ juce::File CadrelleEditor::createMidiExportFileForButton (juce::Component* butto
     if (layer < 0 || snapshot == nullptr)
         return {};
 
-    auto name = makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex);
-
-    if (layer > 0)
-        name << " - " << MidiExport::layerText (layer);
-
-    const auto file = folder.getChildFile (name + ".mid");
+    const auto file = folder.getChildFile (makeMidiExportFileName (makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex),
+                                                                   layer));
 
     if (file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, MidiExport::makeExportBytes (*snapshot, layer)))
         return {};
@@ -232,7 +228,7 @@ void CadrelleEditor::saveMidiExportToDrive (const juce::File& file, const juce::
     };
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    midiFileSaveController->save (*this, std::move (bytes), "Cadrelle-" + file.getFileName(), layerText, std::move (presentation),
+    midiFileSaveController->save (*this, std::move (bytes), makeMidiExportSaveName (file.getFileName()), layerText, std::move (presentation),
                                  [safeEditor, layerText] (varnik::MidiFileSaveController::Result result)
                                  {
                                      const auto text = result.message (layerText);
