@@ -52,10 +52,13 @@ juce::File CadrelleEditor::createMidiExportFileForButton (juce::Component* butto
     if (layer < 0 || snapshot == nullptr)
         return {};
 
+    const auto bytes = MidiExport::makeExportBytes (*snapshot, layer);
     const auto file = folder.getChildFile (makeMidiExportFileName (makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex),
                                                                    layer));
 
-    if (file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, MidiExport::makeExportBytes (*snapshot, layer)))
+    // A section whose notes lie beyond what a MIDI file can hold gives no bytes: no file is
+    // better than a broken one that looks exported.
+    if (bytes.isEmpty() || file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, bytes))
         return {};
 
     return file;

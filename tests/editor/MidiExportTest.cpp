@@ -234,6 +234,51 @@ TEST (MidiExport, TheMenuOffersCopyAndSaveAndAFailedExportSaysSo)
     EXPECT_TRUE (pasteboard.urls.isEmpty());
 }
 
+TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
+{
+    // Ten million bars: the chord's note-off lies more than 2^28 ticks after its note-on, past
+    // what a file's delta time holds.
+    SectionMode::SectionChain chain;
+    chain.add (sectionOf ("Drone", "Am7:10000000 Fmaj7:1"));
+    ExportingEditor open (chain);
+    settle (120);
+
+    const auto danger = CadrelleUiColours::colorDangerText();
+    RecordingPasteboard pasteboard;
+    RecordingFileDrag drags;
+    auto chooserAsked = false;
+    auto backend = choosing (open.folder().getChildFile ("saved.mid"));
+    backend.chooseFile = [&chooserAsked] (juce::Component&, const juce::File&, const juce::String&, varnik::MidiFileSaveController::OnChosen) { chooserAsked = true; };
+    open.probe->useSaveDialogs (std::move (backend));
+
+    for (int layer = 0; layer < 4; ++layer)
+    {
+        const auto text = MidiExport::layerText (layer);
+        ASSERT_TRUE (open.probe->exportIcon (layer).isEnabled()) << text;
+        EXPECT_EQ (open.probe->exportFile (layer), juce::File()) << text;
+
+        for (const auto item : { 1, 2 })
+        {
+            open.probe->chooseFromExportMenu (layer, item);
+            EXPECT_EQ (open.status(), "Status: Could not create MIDI file.") << text << ", item " << item;
+            EXPECT_EQ (open.statusColour(), danger) << text << ", item " << item;
+        }
+
+        auto& icon = open.probe->exportIcon (layer);
+        open.editor->mouseDown (pressOn (icon, juce::ModifierKeys::leftButtonModifier));
+        open.editor->mouseDrag (pressOn (icon, juce::ModifierKeys::leftButtonModifier, { 20.0f, 5.0f }));
+        EXPECT_EQ (open.status(), "Status: Could not create a readable " + text + " MIDI file.") << text;
+        EXPECT_EQ (open.statusColour(), danger) << text;
+    }
+
+    settle (50);
+    EXPECT_TRUE (pasteboard.urls.isEmpty());
+    EXPECT_TRUE (drags.drags.empty());
+    EXPECT_FALSE (chooserAsked);
+    EXPECT_FALSE (open.folder().getChildFile ("saved.mid").exists());
+    EXPECT_TRUE (open.exportsFolder().findChildFiles (juce::File::findFiles, true).isEmpty()) << "no file is left for anyone to find";
+}
+
 TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)
 {
     ExportingEditor open;
