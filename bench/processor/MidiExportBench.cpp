@@ -43,12 +43,7 @@ namespace
         juce::File exportFile (int layer) const
         {
             const auto folder = varnik::FileClipboard::createExportDirectory ("Cadrelle");
-            auto name = makeSectionMidiExportBaseName (processor.getSectionChain(), 0);
-
-            if (layer > 0)
-                name << " - " << MidiExport::layerText (layer);
-
-            const auto file = folder.getChildFile (name + ".mid");
+            const auto file = folder.getChildFile (makeMidiExportFileName (makeSectionMidiExportBaseName (processor.getSectionChain(), 0), layer));
             return MidiExport::writeExportFile (file, MidiExport::makeExportBytes (*snapshot, layer)) ? file : juce::File();
         }
 

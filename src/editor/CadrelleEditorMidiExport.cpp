@@ -52,14 +52,13 @@ juce::File CadrelleEditor::createMidiExportFileForButton (juce::Component* butto
     if (layer < 0 || snapshot == nullptr)
         return {};
 
-    auto name = makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex);
+    const auto bytes = MidiExport::makeExportBytes (*snapshot, layer);
+    const auto file = folder.getChildFile (makeMidiExportFileName (makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex),
+                                                                   layer));
 
-    if (layer > 0)
-        name << " - " << MidiExport::layerText (layer);
-
-    const auto file = folder.getChildFile (name + ".mid");
-
-    if (file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, MidiExport::makeExportBytes (*snapshot, layer)))
+    // A section whose notes lie beyond what a MIDI file can hold gives no bytes: no file is
+    // better than a broken one that looks exported.
+    if (bytes.isEmpty() || file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, bytes))
         return {};
 
     return file;
@@ -232,7 +231,7 @@ void CadrelleEditor::saveMidiExportToDrive (const juce::File& file, const juce::
     };
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    midiFileSaveController->save (*this, std::move (bytes), "Cadrelle-" + file.getFileName(), layerText, std::move (presentation),
+    midiFileSaveController->save (*this, std::move (bytes), makeMidiExportSaveName (file.getFileName()), layerText, std::move (presentation),
                                  [safeEditor, layerText] (varnik::MidiFileSaveController::Result result)
                                  {
                                      const auto text = result.message (layerText);

@@ -97,7 +97,7 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
 
     // Saving the loaded project under its own name writes its file, even when another file
     // shows the same name; otherwise the first file that shows the name; otherwise a new one.
-    auto target = folder.getChildFile (legal + ".json");
+    auto target = folder.getChildFile (legal + projectFileExtension);
     const juce::File current (currentProjectPath);
 
     if (currentProjectPath.isNotEmpty() && current.existsAsFile() && getProjectDisplayName (current).equalsIgnoreCase (trimmed))

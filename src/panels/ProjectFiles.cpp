@@ -1,5 +1,6 @@
 #include "ProjectFiles.h"
 
+#include "io/FileNames.h"
 #include "io/JsonText.h"
 #include "io/SharedFiles.h"
 #include "io/UntrustedJson.h"
@@ -32,11 +33,6 @@ namespace
         return texts;
     }
 
-    bool isControlCharacter (juce::juce_wchar c) noexcept
-    {
-        return c < 0x20 || (c >= 0x7f && c < 0xa0);
-    }
-
     bool isJsonInteger (const juce::var& value) noexcept
     {
         return value.isInt() || value.isInt64();
@@ -48,7 +44,7 @@ std::vector<juce::File> getSortedProjectFiles (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return {};
 
-    const auto found = folder.findChildFiles (juce::File::findFiles, false, "*.json");
+    const auto found = folder.findChildFiles (juce::File::findFiles, false, "*" + projectFileExtension);
     std::vector<juce::File> files (found.begin(), found.end());
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
@@ -116,13 +112,7 @@ juce::String makeProjectId()
 
 juce::String makeLegalProjectFileName (const juce::String& name)
 {
-    juce::String kept;
-
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! isControlCharacter (*p))
-            kept += *p;
-
-    return juce::File::createLegalFileName (kept.trim()).trimCharactersAtStart (". ~").trimEnd();
+    return varnik::fileNames::makeBase (name, (int) varnik::utf8::byteCount (projectFileExtension));
 }
 
 std::optional<juce::MemoryBlock> readProjectFileBytes (const juce::File& file)

@@ -26,6 +26,7 @@ inline constexpr juce::int64 maxProjectFileBytes = 8 * 1024 * 1024;
 inline const juce::String projectFileFormat { "varnik-plugin-project" };
 inline const juce::String projectFilePlugin { "Cadrelle" };
 inline constexpr int projectFileVersion = 2;
+inline const juce::String projectFileExtension { ".json" };
 
 /** Every "*.json" file directly in folder, by natural order of the name without extension; empty
     when folder is not an existing folder.
@@ -53,9 +54,10 @@ bool isValidProjectId (const juce::String& text);
 /** A new project id: a random version-4 UUID in dashed lower-case form. */
 juce::String makeProjectId();
 
-/** The file name (without ".json") that a project name gives: what a file name may hold, without
-    control characters and without leading dots, tildes and spaces, so that the file always lies
-    directly in the projects folder. Empty when nothing is left.
+/** The file name (without projectFileExtension) that a project name gives: its legal file name
+    base (varnik::fileNames::makeBase), so that the file always lies directly in the projects
+    folder and the owner-only writer's staging name beside it still fits. Empty when nothing is
+    left.
 */
 juce::String makeLegalProjectFileName (const juce::String& name);
 

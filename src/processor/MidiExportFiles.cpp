@@ -5,6 +5,7 @@
 #include "processor/compiler/OutputLayerLegatoMap.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace MidiExport
@@ -44,6 +45,50 @@ namespace MidiExport
         {
             sequence.sort();
             sequence.updateMatchedPairs();
+        }
+
+        /** Whether juce's writer can store every event of the sorted sequence truthfully: it
+            rounds each time to an int and stores the gap to the previous event as a
+            variable-length quantity of at most four bytes (28 bits). Beyond either it writes a
+            file that reads back with other times, or cannot be read at all.
+        */
+        bool timesFitAFile (const juce::MidiMessageSequence& sequence)
+        {
+            constexpr auto latestTick = (double) std::numeric_limits<int>::max();
+            constexpr int longestGap = 0x0fffffff;
+            auto previous = 0;
+
+            for (const auto* event : sequence)
+            {
+                const auto time = event->message.getTimeStamp();
+
+                // Written so that a time that is not a number fails as well.
+                if (! (time >= 0.0 && time <= latestTick - 0.5))
+                    return false;
+
+                const auto tick = juce::roundToInt (time);
+
+                if (tick - previous > longestGap)
+                    return false;
+
+                previous = tick;
+            }
+
+            return true;
+        }
+
+        constexpr size_t trackLengthOffset = 18, trackDataOffset = 22;
+
+        /** Whether the track chunk's length field holds the length of what follows it: a 32-bit
+            field that juce fills without a check.
+        */
+        bool trackLengthFits (const juce::MemoryBlock& bytes)
+        {
+            if (bytes.getSize() < trackDataOffset)
+                return false;
+
+            const auto length = juce::ByteOrder::bigEndianInt (static_cast<const char*> (bytes.getData()) + trackLengthOffset);
+            return (juce::uint64) length == (juce::uint64) (bytes.getSize() - trackDataOffset);
         }
     }
 
@@ -157,13 +202,20 @@ namespace MidiExport
 
     juce::MemoryBlock makeFileBytes (const juce::MidiMessageSequence& sequence)
     {
+        if (! timesFitAFile (sequence))
+            return {};
+
         juce::MidiFile file;
         file.setTicksPerQuarterNote (ticksPerQuarterNote);
         file.addTrack (sequence);
 
         juce::MemoryOutputStream out;
-        file.writeTo (out, 1);
-        return out.getMemoryBlock();
+
+        if (! file.writeTo (out, 1))
+            return {};
+
+        auto bytes = out.getMemoryBlock();
+        return trackLengthFits (bytes) ? bytes : juce::MemoryBlock();
     }
 
     juce::MemoryBlock makeExportBytes (const Compiled::CompiledSnapshot& snapshot, int layer)

@@ -31,10 +31,16 @@ namespace MidiExport
     */
     juce::MidiMessageSequence makeAllSequence (const Compiled::CompiledSnapshot& snapshot);
 
-    /** The whole file of one sequence as bytes. */
+    /** The whole file of one sequence as bytes; no bytes at all when its events do not fit a
+        standard MIDI file (a time before 0 or past the largest int, two events more than
+        0x0fffffff ticks apart, a track longer than its 32-bit length field), which a long
+        enough chord gives, as chord lengths have no upper bound.
+    */
     juce::MemoryBlock makeFileBytes (const juce::MidiMessageSequence& sequence);
 
-    /** The bytes of a layer file (1, 2, 3) or, for 0, of the All file. */
+    /** The bytes of a layer file (1, 2, 3) or, for 0, of the All file; none when the section's
+        events do not fit a file.
+    */
     juce::MemoryBlock makeExportBytes (const Compiled::CompiledSnapshot& snapshot, int layer);
 
     /** Replaces whatever file holds with exactly bytes, flushed; false on any failure to open,

@@ -1,26 +1,22 @@
 #include "MidiExportNames.h"
 
+#include "io/FileNames.h"
+#include "io/Utf8Text.h"
+#include "processor/MidiExportFiles.h"
+
 #include <algorithm>
 
 namespace
 {
-    juce::String withoutControlCharacters (const juce::String& text)
+    /** The bytes that the longest name built on a base adds to it. */
+    int longestAddedBytes()
     {
-        juce::String kept;
-        kept.preallocateBytes (text.getNumBytesAsUTF8());
+        size_t longest = 0;
 
-        for (auto c : text)
-            if (c >= 0x20 && c != 0x7f && ! (c >= 0x80 && c < 0xa0))
-                kept << juce::String::charToString (c);
+        for (int layer = 0; layer <= 3; ++layer)
+            longest = std::max (longest, varnik::utf8::byteCount (makeMidiExportSaveName (makeMidiExportFileName ({}, layer))));
 
-        return kept;
-    }
-
-    // A trailing dot or space is dropped by some file systems and a leading one hides the file,
-    // so either could turn the name into another file's or into "..".
-    juce::String withoutDotsOrSpacesAtEnds (const juce::String& name)
-    {
-        return name.trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
+        return (int) longest;
     }
 }
 
@@ -28,12 +24,19 @@ juce::String makeSectionMidiExportBaseName (const SectionMode::SectionChain& cha
 {
     const auto name = sectionIndex >= 0 && sectionIndex < chain.size() ? chain[sectionIndex].name : juce::String();
 
-    // Made legal first: it may shorten the name, which can leave a new space or dot at its end.
-    const auto base = withoutDotsOrSpacesAtEnds (juce::File::createLegalFileName (withoutDotsOrSpacesAtEnds (withoutControlCharacters (name))));
-
-    if (base.isNotEmpty())
+    if (const auto base = varnik::fileNames::makeBase (name, longestAddedBytes()); base.isNotEmpty())
         return base;
 
     // 64-bit, so the largest index still counts up instead of overflowing.
     return "Section " + juce::String ((juce::int64) std::max (sectionIndex, 0) + 1);
+}
+
+juce::String makeMidiExportFileName (const juce::String& baseName, int layer)
+{
+    return baseName + (layer > 0 ? " - " + MidiExport::layerText (layer) : juce::String()) + ".mid";
+}
+
+juce::String makeMidiExportSaveName (const juce::String& fileName)
+{
+    return "Cadrelle-" + fileName;
 }

@@ -82,32 +82,74 @@ namespace
         backend.dismiss = [] {};
         return backend;
     }
+
+    /** Proposes the folder and takes the proposed file as it is. */
+    varnik::MidiFileSaveController::Backend choosingTheProposal (const juce::File& folder)
+    {
+        auto backend = choosing ({});
+        backend.defaultDirectory = [folder] { return folder; };
+        backend.chooseFile = [] (juce::Component&, const juce::File& proposed, const juce::String&, varnik::MidiFileSaveController::OnChosen chosen)
+        {
+            juce::MessageManager::callAsync ([proposed, chosen] { chosen (proposed); });
+        };
+        return backend;
+    }
 }
 
 TEST (MidiExport, EachIconWritesItsFileOfTheSectionOnScreenIntoAFreshFolder)
 {
-    ExportingEditor open;
+    const auto cjk = [] (int count) { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xe6\x9b\xb2")), count); };
 
-    // The window shows the Chorus while the Verse stays the active section.
-    open.probe->sectionRow().selectedIndex = 1;
-    ASSERT_EQ (open.processor.getActiveSectionIndex(), 0);
-
-    const char* const names[] { "Chorus.mid", "Chorus - Bass.mid", "Chorus - Body.mid", "Chorus - Shimmer.mid" };
-
-    for (int layer = 0; layer < 4; ++layer)
+    // A leading tilde would make the name a path below the home folder; long names are cut by
+    // bytes, so that the save dialog's proposal and its temporary file still fit.
+    const struct
     {
-        const auto first = open.probe->exportFile (layer);
-        const auto second = open.probe->exportFile (layer);
+        juce::String sectionName, base;
+    } cases[] = {
+        { "Chorus", "Chorus" },
+        { "~", "Section 2" },
+        { "~Intro", "Intro" },
+        { cjk (81), cjk (64) },
+    };
 
-        ASSERT_TRUE (first.existsAsFile()) << names[layer];
-        EXPECT_EQ (first.getFileName(), names[layer]);
-        EXPECT_EQ (first.getParentDirectory().getParentDirectory(), open.exportsFolder());
-        EXPECT_NE (first.getParentDirectory(), second.getParentDirectory()) << names[layer];
-        EXPECT_EQ (open.bytesOf (first), open.expectedBytes (1, layer)) << names[layer];
-        EXPECT_EQ (open.bytesOf (first), open.bytesOf (second)) << names[layer];
+    for (const auto& c : cases)
+    {
+        auto chain = twoSections();
+        chain[1].name = c.sectionName;
+        ExportingEditor open (chain);
+
+        // The window shows the second section while the Verse stays the active section.
+        open.probe->sectionRow().selectedIndex = 1;
+        ASSERT_EQ (open.processor.getActiveSectionIndex(), 0);
+
+        const juce::String names[] { c.base + ".mid", c.base + " - Bass.mid", c.base + " - Body.mid", c.base + " - Shimmer.mid" };
+
+        for (int layer = 0; layer < 4; ++layer)
+        {
+            const auto first = open.probe->exportFile (layer);
+            const auto second = open.probe->exportFile (layer);
+
+            ASSERT_TRUE (first.existsAsFile()) << names[layer];
+            EXPECT_EQ (first.getFileName(), names[layer]);
+            EXPECT_EQ (first.getParentDirectory().getParentDirectory(), open.exportsFolder());
+            EXPECT_NE (first.getParentDirectory(), second.getParentDirectory()) << names[layer];
+            EXPECT_EQ (open.bytesOf (first), open.expectedBytes (1, layer)) << names[layer];
+            EXPECT_EQ (open.bytesOf (first), open.bytesOf (second)) << names[layer];
+        }
+
+        // The save dialog's proposal, taken as it is, saves.
+        const auto destination = open.folder().getChildFile ("saved");
+        ASSERT_TRUE (destination.createDirectory());
+        open.probe->useSaveDialogs (choosingTheProposal (destination));
+        open.probe->chooseFromExportMenu (3, 2);
+        ASSERT_TRUE (settleUntil ([&] { return open.status().startsWith ("Status: Shimmer MIDI saved") || open.status().startsWith ("Status: Could not"); }));
+        const auto saved = destination.getChildFile ("Cadrelle-" + names[3]);
+        EXPECT_EQ (open.status(), "Status: Shimmer MIDI saved to " + saved.getFullPathName());
+        EXPECT_EQ (open.bytesOf (saved), open.expectedBytes (1, 3));
     }
 
     // Anything but an icon exports nothing.
+    ExportingEditor open;
     juce::Component other;
     EXPECT_EQ (open.probe->exportFileFor (&other), juce::File());
     EXPECT_EQ (open.probe->exportFileFor (nullptr), juce::File());
@@ -190,6 +232,51 @@ TEST (MidiExport, TheMenuOffersCopyAndSaveAndAFailedExportSaysSo)
     EXPECT_EQ (open.statusColour(), CadrelleUiColours::colorDangerText());
     settle (50);
     EXPECT_TRUE (pasteboard.urls.isEmpty());
+}
+
+TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
+{
+    // Ten million bars: the chord's note-off lies more than 2^28 ticks after its note-on, past
+    // what a file's delta time holds.
+    SectionMode::SectionChain chain;
+    chain.add (sectionOf ("Drone", "Am7:10000000 Fmaj7:1"));
+    ExportingEditor open (chain);
+    settle (120);
+
+    const auto danger = CadrelleUiColours::colorDangerText();
+    RecordingPasteboard pasteboard;
+    RecordingFileDrag drags;
+    auto chooserAsked = false;
+    auto backend = choosing (open.folder().getChildFile ("saved.mid"));
+    backend.chooseFile = [&chooserAsked] (juce::Component&, const juce::File&, const juce::String&, varnik::MidiFileSaveController::OnChosen) { chooserAsked = true; };
+    open.probe->useSaveDialogs (std::move (backend));
+
+    for (int layer = 0; layer < 4; ++layer)
+    {
+        const auto text = MidiExport::layerText (layer);
+        ASSERT_TRUE (open.probe->exportIcon (layer).isEnabled()) << text;
+        EXPECT_EQ (open.probe->exportFile (layer), juce::File()) << text;
+
+        for (const auto item : { 1, 2 })
+        {
+            open.probe->chooseFromExportMenu (layer, item);
+            EXPECT_EQ (open.status(), "Status: Could not create MIDI file.") << text << ", item " << item;
+            EXPECT_EQ (open.statusColour(), danger) << text << ", item " << item;
+        }
+
+        auto& icon = open.probe->exportIcon (layer);
+        open.editor->mouseDown (pressOn (icon, juce::ModifierKeys::leftButtonModifier));
+        open.editor->mouseDrag (pressOn (icon, juce::ModifierKeys::leftButtonModifier, { 20.0f, 5.0f }));
+        EXPECT_EQ (open.status(), "Status: Could not create a readable " + text + " MIDI file.") << text;
+        EXPECT_EQ (open.statusColour(), danger) << text;
+    }
+
+    settle (50);
+    EXPECT_TRUE (pasteboard.urls.isEmpty());
+    EXPECT_TRUE (drags.drags.empty());
+    EXPECT_FALSE (chooserAsked);
+    EXPECT_FALSE (open.folder().getChildFile ("saved.mid").exists());
+    EXPECT_TRUE (open.exportsFolder().findChildFiles (juce::File::findFiles, true).isEmpty()) << "no file is left for anyone to find";
 }
 
 TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)

@@ -205,9 +205,15 @@ TEST (ProjectActions, ASaveWritesOneOwnerOnlyFileInTheProjectsFolder)
 
 TEST (ProjectActions, NamesThatCouldLeaveTheFolderAreRefusedOrKeptInside)
 {
-    const struct { const char* name; const char* file; } cases[] {
-        { "///", nullptr }, { "..", nullptr }, { ".", nullptr }, { "\t", nullptr },
+    const auto repeated = [] (const char* utf8, int count) { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 (utf8)), count); };
+    const char* const song = "\xe6\x9b\xb2";
+    const char* const tune = "\xe6\xad\x8c";
+
+    // Long names are cut by bytes, so that the owner-only writer's staging name still fits.
+    const struct { juce::String name, file; } cases[] {
+        { "///", {} }, { "..", {} }, { ".", {} }, { "\t", {} }, { "~", {} },
         { "~x", "x.json" }, { "../y", "y.json" }, { "Take 2.5", "Take 2.5.json" }, { "Take 2.7", "Take 2.7.json" },
+        { "~Intro", "Intro.json" }, { repeated (song, 71), repeated (song, 70) + ".json" }, { repeated (tune, 300), repeated (tune, 70) + ".json" },
     };
 
     ProjectWindow window;
@@ -218,29 +224,34 @@ TEST (ProjectActions, NamesThatCouldLeaveTheFolderAreRefusedOrKeptInside)
 
         EXPECT_FALSE (window.library().confirmationVisible) << c.name;
 
-        if (c.file == nullptr)
+        if (c.file.isEmpty())
         {
             EXPECT_EQ (window.status(), "Status: Project name required") << c.name;
             EXPECT_EQ (window.statusColour(), CadrelleUiColours::colorWarningText()) << c.name;
             EXPECT_EQ (window.libraryMessage(), "Project name required") << c.name;
             EXPECT_TRUE (window.library().messageIsError) << c.name;
+            continue;
         }
-        else
-        {
-            EXPECT_EQ (window.status(), juce::String ("Status: Project saved - ") + c.name) << c.name;
-            EXPECT_TRUE (window.file (c.file).existsAsFile()) << c.name;
-        }
+
+        EXPECT_EQ (window.status(), "Status: Project saved - " + c.name) << c.name;
+        ASSERT_TRUE (window.file (c.file).existsAsFile()) << c.name;
+
+        // The whole name lives in the file, whatever its file name kept of it.
+        window.load (window.file (c.file));
+        EXPECT_EQ (window.status(), "Status: Project loaded - " + c.name) << c.name;
+        EXPECT_EQ (window.probe->currentProjectPath(), window.file (c.file).getFullPathName()) << c.name;
     }
 
     // Wherever the names could have led, every project file lies in the projects folder.
-    const juce::StringArray projectFiles { "Take 2.5.json", "Take 2.7.json", "x.json", "y.json", "..json", "x", "y" };
+    const juce::StringArray projectFiles { "Take 2.5.json", "Take 2.7.json", "x.json", "y.json", "Intro.json", "..json", "x", "y" };
     juce::StringArray written;
     for (const auto& file : window.settings.appData.getFolder().findChildFiles (juce::File::findFiles, true))
         if (projectFiles.contains (file.getFileName()))
             written.add (file.getRelativePathFrom (window.folder()));
 
     written.sort (false);
-    EXPECT_EQ (written.joinIntoString ("|"), "Take 2.5.json|Take 2.7.json|x.json|y.json");
+    EXPECT_EQ (written.joinIntoString ("|"), "Intro.json|Take 2.5.json|Take 2.7.json|x.json|y.json");
+    EXPECT_EQ (window.folder().getNumberOfChildFiles (juce::File::findFiles), 7) << "nothing else was written, nothing was left staged";
 }
 
 TEST (ProjectActions, AnOverwriteAsksFirstAndKeepsTheIdOnlyForTheSameName)

@@ -19,7 +19,9 @@ namespace
 
 TEST (ProjectFiles, ANameBecomesAFileNameThatStaysInTheProjectsFolder)
 {
-    const struct { const char* name; const char* legal; } cases[] {
+    const auto cjk = [] (int count) { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xe6\x9b\xb2")), count); };
+
+    const struct { juce::String name, legal; } cases[] {
         { "  Demo  ", "Demo" },
         { "Take 2.5", "Take 2.5" },
         { "///", "" },
@@ -33,13 +35,20 @@ TEST (ProjectFiles, ANameBecomesAFileNameThatStaysInTheProjectsFolder)
         { ".hidden", "hidden" },
         { "a\tb\nc", "abc" },
         { "Verse: \"A\"?", "Verse A" },
+        { "~", "" },
+        { "~Intro", "Intro" },
+        { "Demo.", "Demo" },
+        // Cut by bytes, so that the owner-only writer's staging name beside the file still fits
+        // in 255 bytes.
+        { cjk (71), cjk (70) },
+        { cjk (300), cjk (70) },
     };
 
     const juce::File folder ("/projects");
 
     for (const auto& c : cases)
     {
-        const auto legal = makeLegalProjectFileName (juce::CharPointer_UTF8 (c.name));
+        const auto legal = makeLegalProjectFileName (c.name);
         EXPECT_EQ (legal, c.legal) << c.name;
 
         if (legal.isNotEmpty())

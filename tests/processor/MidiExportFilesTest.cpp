@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -152,6 +154,65 @@ TEST (MidiExportFiles, AllFileChannelOneTiesAndRestrikesAsPlaybackDoesWhereLayer
 
     for (const auto& c : cases)
         EXPECT_EQ (notesOf (c.snapshot), c.expected) << c.name;
+}
+
+TEST (MidiExportFiles, EventsBeyondWhatAFileHoldsGiveNoBytesRatherThanABrokenFile)
+{
+    // Each chord ends its note 4 ticks early, so a chord of longestGap + 4 ticks puts exactly
+    // longestGap ticks between the note's two events.
+    constexpr double longestGap = 0x0fffffff;
+    constexpr double gapChord = longestGap + 4.0;
+
+    const auto chordsOf = [] (int count, double length)
+    {
+        std::vector<ChordSpec> chords;
+
+        for (int i = 0; i < count; ++i)
+            chords.push_back ({ i * length, length, { C2 }, { C4 }, {} });
+
+        return chords;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<ChordSpec> chords;
+        bool fits;
+    } cases[] = {
+        { "the longest gap a delta time holds", chordsOf (1, gapChord), true },
+        { "one tick more", chordsOf (1, gapChord + 1.0), false },
+        { "ten million bars", chordsOf (1, 1.0e7 * 512.0), false },
+        // Every gap fits, but the later ticks pass what a 32-bit signed count holds.
+        { "eight chords of the longest gap, ending below 2^31", chordsOf (8, longestGap), true },
+        { "nine chords of the longest gap, ending past 2^31", chordsOf (9, longestGap), false },
+        { "a length without an end", chordsOf (2, std::numeric_limits<double>::max()), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto layer : { 0, 1, 2 })
+        {
+            const auto snapshot = snapshotOf (c.chords);
+            const auto bytes = MidiExport::makeExportBytes (snapshot, layer);
+            EXPECT_EQ (! bytes.isEmpty(), c.fits) << c.name << ", layer " << layer;
+
+            if (bytes.isEmpty())
+                continue;
+
+            // What fits reads back with the very note times that were written.
+            juce::MemoryInputStream in (bytes, false);
+            juce::MidiFile file;
+            ASSERT_TRUE (file.readFrom (in)) << c.name;
+
+            const auto sequence = layer == 0 ? MidiExport::makeAllSequence (snapshot) : MidiExport::makeLayerSequence (snapshot, layer);
+            const auto* track = file.getTrack (0);
+            ASSERT_EQ (track->getNumEvents(), sequence.getNumEvents() + 1) << c.name << ", layer " << layer << ": the end of track follows";
+
+            for (int i = 0; i < sequence.getNumEvents(); ++i)
+                EXPECT_EQ (track->getEventPointer (i)->message.getTimeStamp(), std::round (sequence.getEventPointer (i)->message.getTimeStamp()))
+                    << c.name << ", layer " << layer << ", event " << i;
+        }
+    }
 }
 
 TEST (MidiExportFiles, WriteReplacesAnOlderLongerFileWholeAndFailsWithoutItsFolder)

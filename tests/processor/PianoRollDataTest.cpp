@@ -258,6 +258,7 @@ TEST (MidiExportBaseName, IsTheLegalSectionNameOrItsNumber)
 TEST (MidiExportBaseName, NamesAFileInsideTheExportFolderWhateverTheSectionIsCalled)
 {
     const auto longName = juce::String::repeatedString ("x", 300);
+    const auto cjk = [] (int count) { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xe6\x9b\xb2")), count); };
 
     const struct
     {
@@ -276,6 +277,12 @@ TEST (MidiExportBaseName, NamesAFileInsideTheExportFolderWhateverTheSectionIsCal
         { "Intro\n\x1b[31m", "Intro[31m" },
         { longName, longName.substring (0, 128) },
         { juce::String::repeatedString ("y", 127) + " z", juce::String::repeatedString ("y", 127) },
+        { "~", "Section 1" },
+        { "~Intro", "Intro" },
+        { " ~ Intro", "Intro" },
+        // Cut by bytes, so that the save dialog's "Cadrelle-<base> - Shimmer.mid" and its hidden
+        // temporary file still fit in 255 bytes.
+        { cjk (81), cjk (64) },
     };
 
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("exports");
@@ -289,6 +296,6 @@ TEST (MidiExportBaseName, NamesAFileInsideTheExportFolderWhateverTheSectionIsCal
 
         const auto base = makeSectionMidiExportBaseName (chain, 0);
         EXPECT_EQ (base, c.expected) << c.name.quoted();
-        EXPECT_EQ (folder.getChildFile (base + " - Shimmer.mid").getParentDirectory(), folder) << c.name.quoted();
+        EXPECT_EQ (folder.getChildFile (makeMidiExportFileName (base, 3)).getParentDirectory(), folder) << c.name.quoted();
     }
 }

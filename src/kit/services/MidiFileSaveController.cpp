@@ -1,5 +1,7 @@
 #include "MidiFileSaveController.h"
 
+#include "io/FileNames.h"
+#include "io/Utf8Text.h"
 #include "kit/theme/StandardColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
@@ -7,6 +9,11 @@
 namespace varnik
 {
     using Status = MidiFileSaveController::Result::Status;
+
+    namespace
+    {
+        const juce::String midiExtension { ".mid" };
+    }
 
     juce::String MidiFileSaveController::Result::message (const juce::String& label) const
     {
@@ -95,7 +102,7 @@ namespace varnik
             if (file.isDirectory())
                 return recover ({ Status::failed, file, "The destination is a directory." });
 
-            file = file.withFileExtension (".mid");
+            file = file.withFileExtension (midiExtension);
 
             if (file.isDirectory())
                 return recover ({ Status::failed, file, "The destination is a directory." });
@@ -219,7 +226,7 @@ namespace varnik
         {
             *slot = std::make_shared<NativeDialogs>();
             auto& dialogs = **slot;
-            dialogs.chooser = std::make_unique<juce::FileChooser> (title, proposed, "*.mid", true);
+            dialogs.chooser = std::make_unique<juce::FileChooser> (title, proposed, "*" + midiExtension, true);
 
             // No overwrite warning here: a replacement is confirmed separately.
             dialogs.chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
@@ -299,13 +306,14 @@ namespace varnik
         if (! folder.isDirectory())
             folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-        auto name = juce::File::createLegalFileName (suggestedName);
+        // The extension is ".mid" whatever the suggestion ends in; the rest is cut so that the
+        // hidden temporary file of the write still fits beside it.
+        auto base = fileNames::makeBase (suggestedName.upToLastOccurrenceOf (".", false, false), (int) utf8::byteCount (midiExtension));
 
-        // "." or ".." would name the folder or its parent rather than a file in it.
-        if (name.trimCharactersAtStart (".").isEmpty())
-            name = "Export.mid";
+        if (base.isEmpty())
+            base = "Export";
 
-        const auto proposed = folder.getChildFile (name).withFileExtension (".mid");
+        const auto proposed = folder.getChildFile (base + midiExtension);
 
         if (presentation.title.isEmpty())
             presentation.title = label;

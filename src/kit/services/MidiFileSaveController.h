@@ -9,10 +9,10 @@
 namespace varnik
 {
     /** Saves a prepared MIDI file, held in memory, where the user chooses: it proposes a folder
-        and a name, asks before replacing a file, writes through a hidden temporary file that
-        then replaces the destination, and reports one Result. Every dialog is reached through
-        a Backend, so the flow runs with JUCE's dialogs (the default), dialogs of the caller's
-        own, or none.
+        and a legal ".mid" name short enough for the temporary file beside it, asks before
+        replacing a file, writes through a hidden temporary file that then replaces the
+        destination, and reports one Result. Every dialog is reached through a Backend, so the
+        flow runs with JUCE's dialogs (the default), dialogs of the caller's own, or none.
 
         Answers that arrive after the flow moved on (a second save, a cancel, a newer step) are
         dropped by counters, not locks. Message thread only.

@@ -102,16 +102,22 @@ TEST (MidiFileSaveController, ProposesALegalMidiNameInTheBackendsFolder)
 {
     SaveFixture f;
 
+    const auto cjk = [] (int count) { return juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xe6\x9b\xb2")), count); };
+
     const struct
     {
-        const char* suggested;
-        const char* proposed;
+        juce::String suggested, proposed;
     } cases[] = {
         { "Cadrelle-A - Bass.mid", "Cadrelle-A - Bass.mid" },
         { "song.txt", "song.mid" },
         { "a/b:c", "abc.mid" },
         { "?*:", "Export.mid" },
         { "..", "Export.mid" },
+        // A leading tilde would make the proposal a path below the home folder.
+        { "~", "Export.mid" },
+        { "~Intro.mid", "Intro.mid" },
+        // Cut by bytes, not inside a character, so the hidden temporary file still fits.
+        { cjk (80) + ".mid", cjk (70) + ".mid" },
     };
 
     MidiFileSaveController controller (f.dialogs.backend());
@@ -121,6 +127,12 @@ TEST (MidiFileSaveController, ProposesALegalMidiNameInTheBackendsFolder)
         f.save (controller, c.suggested);
         EXPECT_EQ (f.dialogs.proposals.strings.getLast(), f.temporary.folder().getChildFile (c.proposed).getFullPathName()) << c.suggested;
     }
+
+    // The longest proposal, taken as it is, saves.
+    f.dialogs.choosers.back() (f.temporary.folder().getChildFile (cjk (70) + ".mid"));
+    ASSERT_EQ (f.results.size(), 1u);
+    EXPECT_EQ (f.results[0].status, Status::saved) << f.results[0].error;
+    EXPECT_TRUE (f.temporary.folder().getChildFile (cjk (70) + ".mid").existsAsFile());
 
     EXPECT_EQ (f.dialogs.titles[0], "Save Bass MIDI");
 
