@@ -2,6 +2,7 @@
 
 #include "editor/look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
+#include "state/PortableProjectStructure.h"
 
 // Every callback the window sets on its children, in one place and in the order it sets them.
 // Each captures only the editor: the children are its members, so none outlives it.
@@ -46,6 +47,14 @@ void CadrelleEditor::connectChordEditCallbacks()
     {
         if (! isFollower() && chordEditDraftActive)
         {
+            // A progression no project can hold could be played but never saved: the draft
+            // stays open, as it was, for the user to shorten.
+            if (! CadrelleState::fitsProjectLimits (captureChordEditDraftSnapshot().text))
+            {
+                showStatus ("Status: Progression too long", CadrelleUiColours::colorWarningText());
+                return;
+            }
+
             materializeCurrentChordEditDraft();
 
             if (chordEditDraftChanged)

@@ -1,7 +1,6 @@
 #include "ChordJsonOverlay.h"
 
 #include "engine/MusicTheory.h"
-#include "engine/ProgressionTokens.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 #include "io/UntrustedJson.h"
@@ -98,19 +97,6 @@ namespace
 
         return true;
     }
-
-    // A progression no project can hold could be played but never saved to the library, as a
-    // typed one is held to the same limit, in the canonical spelling the song will keep.
-    // Re-spelling keeps the chords and at most doubles a token ("C+" is "Caug"), so only text
-    // past half the byte limit is re-spelled to be sure: a palette of a thousand presets is not.
-    bool fitsAProject (const juce::String& progression)
-    {
-        if (CadrelleState::countProgressionChords (progression) > CadrelleState::maxChordsPerSection)
-            return false;
-
-        return progression.getNumBytesAsUTF8() <= CadrelleState::maxProgressionBytes / 2
-            || CadrelleState::fitsProjectLimits (serializeProgressionTokens (parseProgressionTokens (progression)));
-    }
 }
 
 bool ChordJsonOverlay::parsePreset (const juce::var& json, ChordPreset& preset, juce::String& error)
@@ -137,7 +123,9 @@ bool ChordJsonOverlay::parsePreset (const juce::var& json, ChordPreset& preset, 
         return false;
     }
 
-    if (! fitsAProject (preset.progression))
+    // A progression no project can hold could be played but never saved to the library, as a
+    // typed one is held to the same limit, in the canonical spelling the song will keep.
+    if (! CadrelleState::fitsProjectLimitsOnceSpelled (preset.progression))
     {
         error = inQuotes ("progression") + " must have at most " + juce::String (CadrelleState::maxChordsPerSection) + " chords and "
                 + juce::String ((int) CadrelleState::maxProgressionBytes) + " bytes.";

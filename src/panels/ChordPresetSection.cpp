@@ -6,7 +6,8 @@
 SectionMode::SectionData chordPresetToSection (const ChordPreset& preset)
 {
     SectionMode::SectionData section;
-    section.name = preset.name.isNotEmpty() ? preset.name : juce::String ("Custom");
+    // A blank name is no name; the song trims the others when the section joins it.
+    section.name = preset.name.trim().isNotEmpty() ? preset.name : juce::String ("Custom");
     section.progression = serializeProgressionTokens (parseProgressionTokens (preset.progression));
 
     section.voicing = preset.bodyVoicing;

@@ -144,6 +144,9 @@ public:
     void setProgression (const juce::String& text);
     void setSectionChain (const SectionMode::SectionChain& chain);
     void commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, bool applySelected);
+    /** Sections a file or the mood generator brought: fitted to what a project keeps, the song's
+        key and scale adopted from them, then committed with the selected one applied.
+    */
     void commitImportedSectionChain (const SectionMode::SectionChain& chain, int selectedIndex);
     void selectSection (int index);
     void setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode);

@@ -2,6 +2,7 @@
 #include "CadrelleSectionParameter.h"
 #include "state/PersistentStateTree.h"
 #include "state/SectionNames.h"
+#include "state/SectionsForProject.h"
 #include "state/SongScale.h"
 #include "sync/InstanceSync.h"
 
@@ -145,6 +146,7 @@ void CadrelleProcessor::commitSectionChain (const SectionMode::SectionChain& cha
 void CadrelleProcessor::commitImportedSectionChain (const SectionMode::SectionChain& chain, int selectedIndex)
 {
     auto adopted = chain;
+    CadrelleState::fitSectionsToProject (adopted);
 
     {
         const juce::ScopedLock lock (stateLock);

@@ -3,6 +3,7 @@
 #include "PortableArrangement.h"
 #include "SectionPlaybackModeValue.h"
 #include "engine/MusicTheory.h"
+#include "engine/ProgressionTokens.h"
 
 namespace CadrelleState
 {
@@ -48,6 +49,11 @@ namespace CadrelleState
             if (countProgressionChords (progression.toString()) > maxChordsPerSection)
                 return "Section " + name + " contains too many chords.";
 
+            // A project is written with its progressions canonically spelled, which can be longer:
+            // a project taken in must still be one that can be written out again.
+            if (! fitsProjectLimitsOnceSpelled (progression.toString()))
+                return "Section " + name + " has an invalid progression.";
+
             if (section.hasProperty ("scale"))
             {
                 if (! isNonEmptyString (section["scale"]))
@@ -61,7 +67,7 @@ namespace CadrelleState
             {
                 juce::int64 bpm = 0;
 
-                if (! readPortableInteger (section["bpm"], bpm) || bpm < 1 || bpm > 999)
+                if (! readPortableInteger (section["bpm"], bpm) || bpm < 1 || bpm > maxPortableBpm)
                     return "Section BPM must be an integer from 1 to 999.";
             }
 
@@ -117,6 +123,17 @@ namespace CadrelleState
     bool fitsProjectLimits (const juce::String& progression)
     {
         return progression.getNumBytesAsUTF8() <= maxProgressionBytes && countProgressionChords (progression) <= maxChordsPerSection;
+    }
+
+    // Re-spelling keeps the chords and at most doubles a token ("C+" is "Caug"), so only text
+    // past half the byte limit is re-spelled to be sure: a palette of a thousand presets is not.
+    bool fitsProjectLimitsOnceSpelled (const juce::String& progression)
+    {
+        if (countProgressionChords (progression) > maxChordsPerSection)
+            return false;
+
+        return progression.getNumBytesAsUTF8() <= maxProgressionBytes / 2
+            || fitsProjectLimits (serializeProgressionTokens (parseProgressionTokens (progression)));
     }
 
     juce::String validatePortableCadrelleProject (const juce::var& project)

@@ -19,11 +19,19 @@ namespace CadrelleState
     inline constexpr size_t maxProgressionBytes = 16384;
     inline constexpr int maxChordsPerSection = 256;
 
+    /** The fastest suggested tempo a section of a project may carry, in beats per minute. */
+    inline constexpr int maxPortableBpm = 999;
+
     /** The number of blank-separated tokens of a progression. */
     int countProgressionChords (const juce::String& progression);
 
     /** True when a project can hold the progression, so a typed one can still be saved. */
     bool fitsProjectLimits (const juce::String& progression);
+
+    /** True when a project can hold the progression once it is spelled as the song keeps it
+        (the canonical token spelling a project writes).
+    */
+    bool fitsProjectLimitsOnceSpelled (const juce::String& progression);
 
     /** A root note, exactly one blank and the exact name of a known scale ("F# Harm. Minor"),
         at most 256 bytes, no other white space.

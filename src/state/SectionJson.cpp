@@ -62,15 +62,6 @@ namespace SectionMode
             return static_cast<int> (juce::jlimit<juce::int64> (lowestOctave, highestOctave, offset));
         }
 
-        juce::var suggestedBpmNumber (const juce::String& suggestedBpm)
-        {
-            if (suggestedBpm.isEmpty())
-                return {};
-
-            const auto bpm = CadrelleState::leadingNumber (suggestedBpm.replace (" BPM", "").trim());
-            return bpm > 0 ? juce::var (bpm) : juce::var();
-        }
-
         // A first word that is no note name belongs to the scale name ("Whole Tone"), so what
         // the writer wrote without a root key reads back unchanged. The text is trimmed first:
         // " C Major" and "A " would otherwise read as a scale the writer writes in another form,
@@ -152,6 +143,11 @@ namespace SectionMode
         return true;
     }
 
+    int portableBpm (const juce::String& suggestedBpm)
+    {
+        return juce::jmax (0, CadrelleState::leadingNumber (suggestedBpm.replace (" BPM", "").trim()));
+    }
+
     juce::var SectionData::toJson() const
     {
         auto* object = new juce::DynamicObject();
@@ -163,7 +159,7 @@ namespace SectionMode
         if (scale.isNotEmpty())
             object->setProperty ("scale", rootKey.isNotEmpty() ? rootKey + " " + scale : scale);
 
-        if (const auto bpm = suggestedBpmNumber (suggestedBpm); ! bpm.isVoid())
+        if (const auto bpm = portableBpm (suggestedBpm); bpm > 0)
             object->setProperty ("bpm", bpm);
 
         for (const auto& [key, field] : layerVoicingKeys)

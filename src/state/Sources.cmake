@@ -13,6 +13,7 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProjectStructure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionsForProject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedXml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostStateBlock.cpp)

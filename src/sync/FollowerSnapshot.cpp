@@ -3,6 +3,7 @@
 #include "io/JsonValues.h"
 #include "processor/CadrelleProcessor.h"
 #include "state/SectionPlaybackMode.h"
+#include "state/SectionsForProject.h"
 #include "state/SongScale.h"
 
 // Taking a leader's snapshot as this follower's song.
@@ -117,6 +118,9 @@ namespace InstanceSync
                     received.add (receivedSection (element, i < old.sections.size() ? old.sections[i] : fresh));
             }
         }
+
+        // A leader of another version or a hand-written file may bring what no project keeps.
+        CadrelleState::fitSectionsToProject (received);
 
         if (! songScaleReceived)
             SectionMode::adoptSongScaleFromSections (received, working.songRootKey, working.songScaleName, true);

@@ -20,4 +20,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SectionActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectActionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveableSongTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiExportTest.cpp)

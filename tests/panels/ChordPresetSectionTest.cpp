@@ -68,6 +68,7 @@ TEST (ChordPresetSection, NamesTempoAndOctavesFollowTheConversionRules)
     const Case cases[] {
         { R"({"progression": "C", "name": "", "bpm": 0})", "Custom", "" },
         { R"({"progression": "C", "bpm": -40})", "Custom", "" },
+        { R"({"progression": "C", "name": " \t "})", "Custom", "" },
         { R"({"progression": "C", "name": "Hook", "bpm": 128})", "Hook", "128 BPM" },
         { R"({"progression": "C", "name": 7, "bpm": "96 fast"})", "7", "96 BPM" },
     };

@@ -104,6 +104,8 @@ TEST (PortableProjectStructure, EachFaultGivesItsMessage)
         { "progression blank last", sectionKey ("progression", "C G "), "Section Verse has an invalid progression." },
         { "progression too long", sectionKey ("progression", juce::String::repeatedString ("C ", 8192) + "C"), "Section Verse has an invalid progression." },
         { "257 chords", sectionKey ("progression", chords (257)), "Section Verse contains too many chords." },
+        { "too long once spelled", sectionKey ("progression", juce::String::repeatedString ("C+:" + juce::String::repeatedString ("0", 58) + "1 ", 255) + "C+:1"),
+          "Section Verse has an invalid progression." },
         { "section scale empty", sectionKey ("scale", ""), "Section scale must be a non-empty string when provided." },
         { "section scale spacing", sectionKey ("scale", "A  Minor"), "Scale must use a single space between its root and scale name." },
         { "bpm 0", sectionKey ("bpm", 0), "Section BPM must be an integer from 1 to 999." },

@@ -10,5 +10,6 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PersistentStateTreeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProjectStructureTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SectionsForProjectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedXmlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostStateBlockTest.cpp)

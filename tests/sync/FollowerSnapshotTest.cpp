@@ -216,6 +216,31 @@ namespace
         EXPECT_EQ (state().defaultDuration, "2");
     }
 
+    TEST_F (FollowerSnapshot, ASongNoProjectKeepsArrivesFittedAndTheSameSongAgainChangesNothing)
+    {
+        auto payload = payloadOf (leaderSong ({ "Intro", "Verse" }));
+        auto& sections = *payload["sections"].getArray();
+        sections.getReference (0).getDynamicObject()->setProperty ("name", " Intro\t");
+        sections.getReference (0).getDynamicObject()->setProperty ("suggestedBpm", "1000 BPM");
+        sections.getReference (1).getDynamicObject()->setProperty ("shimmer_voicing", "pianist");
+        sections.getReference (1).getDynamicObject()->setProperty ("rootKey", "");
+        sections.getReference (1).getDynamicObject()->setProperty ("scale", "lydian");
+
+        apply (payload);
+        EXPECT_EQ (sectionNamesOf (state()), juce::StringArray ({ "Intro", "Verse" }));
+        EXPECT_EQ (state().sections[0].suggestedBpm, "999 BPM");
+        EXPECT_EQ (state().currentSuggestedBpm, "999 BPM") << "the selected section's fields are the fitted ones";
+        EXPECT_EQ (state().sections[1].shimmerVoicing, "Pianist");
+        EXPECT_EQ (state().sections[1].rootKey + " " + state().sections[1].scale, "C Lydian");
+        EXPECT_EQ (processor.validatePortableProject (processor.exportPortableProject()), "");
+        settle();
+
+        const auto revision = stateRevisionOf (processor);
+        apply (payload);
+        EXPECT_EQ (stateRevisionOf (processor), revision);
+        EXPECT_FALSE (sync().isPublishPending());
+    }
+
     TEST_F (FollowerSnapshot, ARenamedSectionTellsTheHostToRefreshTheSectionNames)
     {
         auto song = leaderSong ({ "Intro", "Verse" });

@@ -1,0 +1,100 @@
+#include "SectionsForProject.h"
+
+#include "PortableProjectStructure.h"
+#include "SectionJson.h"
+#include "SectionNames.h"
+#include "engine/MusicTheory.h"
+#include "engine/ProgressionTokens.h"
+
+#include <cstring>
+
+namespace CadrelleState
+{
+    namespace
+    {
+        juce::String trimmedToBytes (const juce::String& text, size_t maxBytes)
+        {
+            const auto trimmed = text.trim();
+            const auto* bytes = trimmed.toRawUTF8();
+            auto length = std::strlen (bytes);
+
+            if (length <= maxBytes)
+                return trimmed;
+
+            // Back to the first byte of the character that would be cut.
+            length = maxBytes;
+
+            while (length > 0 && (static_cast<unsigned char> (bytes[length]) & 0xc0) == 0x80)
+                --length;
+
+            return juce::String::fromUTF8 (bytes, static_cast<int> (length)).trimEnd();
+        }
+
+        juce::String canonicalVoicingName (const juce::String& name)
+        {
+            return SectionMode::voicingNameForIndex (SectionMode::voicingIndexForName (name));
+        }
+
+        juce::String canonicalScaleName (const juce::String& name)
+        {
+            for (const auto& scale : MusicTheory::scales())
+                if (scale.name.equalsIgnoreCase (name))
+                    return scale.name;
+
+            return MusicTheory::normaliseScaleName (name);
+        }
+
+        void fitScale (SectionMode::SectionData& section)
+        {
+            // Without a scale name a project carries no scale for the section.
+            if (section.scale.trim().isEmpty())
+            {
+                section.scale = {};
+                return;
+            }
+
+            const auto root = section.rootKey.trim();
+            section.rootKey = MusicTheory::pitchClassForNote (root) >= 0 ? root : juce::String ("C");
+            section.scale = canonicalScaleName (section.scale.trim());
+        }
+
+        juce::String progressionCutToFit (const juce::String& progression)
+        {
+            if (fitsProjectLimitsOnceSpelled (progression))
+                return progression;
+
+            auto tokens = parseProgressionTokens (progression);
+            tokens.resize (juce::jmin (tokens.size(), static_cast<size_t> (maxChordsPerSection)));
+            auto text = serializeProgressionTokens (tokens);
+
+            while (! fitsProjectLimits (text))
+            {
+                tokens.pop_back();
+                text = serializeProgressionTokens (tokens);
+            }
+
+            return text;
+        }
+    }
+
+    void fitSectionsToProject (SectionMode::SectionChain& chain)
+    {
+        for (auto& section : chain)
+        {
+            section.name = trimmedToBytes (section.name, maxSectionNameBytes);
+
+            if (section.name.isEmpty())
+                section.name = chain.nextAutoName();
+
+            for (auto* voicing : { &section.voicing, &section.bassVoicing, &section.bodyVoicing, &section.shimmerVoicing })
+                *voicing = canonicalVoicingName (*voicing);
+
+            fitScale (section);
+
+            if (SectionMode::portableBpm (section.suggestedBpm) > maxPortableBpm)
+                section.suggestedBpm = juce::String (maxPortableBpm) + " BPM";
+
+            section.progression = progressionCutToFit (section.progression);
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SectionChain.h"
+
+/** Songs that come from files and other instances made into songs a project can keep. What
+    the user types is refused past a project's limits where it is typed; what a preset, a
+    palette, the mood generator or a leader brings is fitted here instead, so every song the
+    plug-in plays can also be saved.
+    Pure functions on values the caller owns: any thread.
+*/
+namespace CadrelleState
+{
+    /** Changes only what a project would refuse, and only as far as needed:
+        - a name loses its outer white space and is cut to maxSectionNameBytes at a character
+          boundary; a name left empty becomes the chain's next automatic name;
+        - a voicing name becomes the list's spelling of the one it matches ignoring letter case,
+          and any other the Smooth it plays as;
+        - a scale becomes the one the window reads it as: the table's name matched ignoring
+          letter case (an unknown one Major), with its root note, or C without one;
+        - a tempo past maxPortableBpm becomes that tempo;
+        - a progression too long for a project keeps its first chords that fit, canonically
+          spelled.
+        A section a project already keeps is left exactly as it is.
+    */
+    void fitSectionsToProject (SectionMode::SectionChain& chain);
+}
