@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "Utf8Text.h"
+
 namespace varnik::fileNames
 {
     namespace
@@ -43,21 +45,11 @@ namespace varnik::fileNames
         const auto legal = juce::File::createLegalFileName (juce::String (skipDroppedStart (kept.getCharPointer())));
         const auto start = skipDroppedStart (legal.getCharPointer());
         const auto limit = (size_t) juce::jmax (0, maxBytes - stagingRoomBytes - addedBytes);
+        auto base = utf8::cutToBytes (juce::String (start), limit);
 
-        auto end = start;
-        size_t bytes = 0;
+        while (base.isNotEmpty() && isDroppedAtEnd (base.getLastCharacter()))
+            base = base.dropLastCharacters (1);
 
-        for (auto p = start; ! p.isEmpty(); ++p)
-        {
-            bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*p);
-
-            if (bytes > limit)
-                break;
-
-            if (! isDroppedAtEnd (*p))
-                end = p + 1;
-        }
-
-        return juce::String (start, end);
+        return base;
     }
 }

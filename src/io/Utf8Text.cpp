@@ -95,4 +95,21 @@ namespace varnik::utf8
 
         return textFromBytes (bytes.getData(), bytes.getSize());
     }
+
+    juce::String cutToBytes (const juce::String& text, std::size_t maxBytes)
+    {
+        const auto* bytes = text.toRawUTF8();
+        auto length = std::strlen (bytes);
+
+        if (length <= maxBytes)
+            return text;
+
+        // Back to the first byte of the character that would be cut.
+        length = maxBytes;
+
+        while (length > 0 && (static_cast<unsigned char> (bytes[length]) & 0xc0) == 0x80)
+            --length;
+
+        return juce::String::fromUTF8 (bytes, static_cast<int> (length));
+    }
 }

@@ -33,6 +33,11 @@ namespace varnik::utf8
     */
     inline std::size_t byteCount (const juce::String& text) { return std::strlen (text.toRawUTF8()); }
 
+    /** text cut to at most maxBytes of UTF-8, between two characters, never inside one.
+        Any thread.
+    */
+    juce::String cutToBytes (const juce::String& text, std::size_t maxBytes);
+
     /** A whole file as text; nothing when it cannot be read or is not UTF-8. A missing or empty
         file gives empty text. Any thread.
     */

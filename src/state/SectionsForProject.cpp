@@ -5,8 +5,7 @@
 #include "SectionNames.h"
 #include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
-
-#include <cstring>
+#include "io/Utf8Text.h"
 
 namespace CadrelleState
 {
@@ -14,20 +13,7 @@ namespace CadrelleState
     {
         juce::String trimmedToBytes (const juce::String& text, size_t maxBytes)
         {
-            const auto trimmed = text.trim();
-            const auto* bytes = trimmed.toRawUTF8();
-            auto length = std::strlen (bytes);
-
-            if (length <= maxBytes)
-                return trimmed;
-
-            // Back to the first byte of the character that would be cut.
-            length = maxBytes;
-
-            while (length > 0 && (static_cast<unsigned char> (bytes[length]) & 0xc0) == 0x80)
-                --length;
-
-            return juce::String::fromUTF8 (bytes, static_cast<int> (length)).trimEnd();
+            return varnik::utf8::cutToBytes (text.trim(), maxBytes).trimEnd();
         }
 
         juce::String canonicalVoicingName (const juce::String& name)
