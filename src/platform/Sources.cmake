@@ -2,6 +2,8 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DesktopDarkMode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilePasteboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileSelectionForms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/X11ClipboardOwner.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExternalFileDrag.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultBrowser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderReveal.cpp

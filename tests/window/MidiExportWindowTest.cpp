@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "XClipboardOwner.h"
 #include "XdndDropTarget.h"
 #include "editor/EditorProbe.h"
 #include "editor/look/CadrelleUiColours.h"
@@ -7,23 +8,28 @@
 #include "kit/theme/ThemeState.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "kit/widgets/PopupMenuPlacement.h"
+#include "platform/X11ClipboardOwner.h"
 #include "processor/MidiExportFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 // The export icons under the X server's own pointer: a drag onto another application's window
-// hands it the file, a right click offers Copy and Save to Disk, and Save to Disk goes through
-// JUCE's own file chooser and the replace question. And the icons' glyphs, lit and dimmed.
+// hands it the file, a right click offers Copy and Save to Disk, Copy puts the file on the X
+// clipboard for another client to paste, and Save to Disk goes through JUCE's own file chooser
+// and the replace question. And the icons' glyphs, lit and dimmed.
 
 namespace
 {
     // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
     const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
 
-    SectionMode::SectionData sectionOf (const juce::String& progression)
+    SectionMode::SectionData sectionOf (const juce::String& name, const juce::String& progression)
     {
         SectionMode::SectionData section;
-        section.name = "A - Intro";
+        section.name = name;
         section.progression = progression;
         section.rootKey = "A";
         section.scale = "Minor";
@@ -37,7 +43,8 @@ namespace
     */
     struct ExportWindow
     {
-        explicit ExportWindow (const juce::String& progression = "Am7 Fmaj7 C G")
+        explicit ExportWindow (const juce::String& progression = "Am7 Fmaj7 C G", const juce::String& name = "A - Intro")
+            : sectionName (name)
         {
             ::setenv ("HOME", temporary.folder().getFullPathName().toRawUTF8(), 1);
             ::setenv ("PATH", temporary.folder().getFullPathName().toRawUTF8(), 1);
@@ -54,7 +61,7 @@ namespace
         void showSection (const juce::String& progression)
         {
             SectionMode::SectionChain chain;
-            chain.add (sectionOf (progression));
+            chain.add (sectionOf (sectionName, progression));
             open.processor.commitSectionChain (chain, 0, true);
 
             for (int attempt = 0; attempt < 500 && open.processor.isRecompilePending(); ++attempt)
@@ -66,6 +73,37 @@ namespace
         }
 
         juce::Component& icon (int layer) { return probe.exportIcon (layer); }
+
+        /** Right-clicks an icon and returns the menu that opens, or nullptr. */
+        juce::Component* openExportMenu (int layer)
+        {
+            open.clickAt (icon (layer), juce::ModifierKeys::rightButtonModifier);
+
+            juce::Component* menu = nullptr;
+            waitFor ([&]
+            {
+                auto* host = varnik::PopupMenuPlacement::findHost (icon (layer));
+                menu = host != nullptr && host->getNumChildComponents() > 0 ? host->getChildComponent (0) : nullptr;
+                return menu != nullptr;
+            });
+            return menu;
+        }
+
+        /** Copy from an icon's menu, as a user chooses it; the status line it changes to (a copy
+            from the same icon as the one before it may show no change).
+        */
+        juce::String copyFromMenu (int layer)
+        {
+            auto* menu = openExportMenu (layer);
+
+            if (menu == nullptr || menu->getNumChildComponents() != 2)
+                return "no menu with Copy and Save to Disk";
+
+            const auto before = probe.statusLabel().getText();
+            open.clickAt (*menu->getChildComponent (0));
+            waitFor ([&] { return probe.statusLabel().getText() != before; });
+            return probe.statusLabel().getText();
+        }
 
         /** Waits, pumping the message loop, up to the given time. */
         static bool waitFor (const std::function<bool()>& condition, int limitMs = 5000)
@@ -110,6 +148,7 @@ namespace
             return MidiExport::makeExportBytes (*open.processor.getActiveBank()->snapshotFor (0), layer);
         }
 
+        const juce::String sectionName;
         const juce::String home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
         const juce::String path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
         const ScopedTemporaryFolder temporary;
@@ -122,6 +161,64 @@ namespace
         juce::MemoryBlock bytes;
         file.loadFileAsData (bytes);
         return bytes;
+    }
+
+    /** Found before a test points PATH elsewhere. */
+    const juce::File xclip = []
+    {
+        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+            if (juce::File::isAbsolutePath (folder) && juce::File (folder).getChildFile ("xclip").existsAsFile())
+                return juce::File (folder).getChildFile ("xclip");
+
+        return juce::File();
+    }();
+
+    /** What another X client gets when it pastes the clipboard in one form, as xclip, a separate
+        process, asks for it; nothing when the clipboard has no owner or refuses the form. The
+        message thread is not pumped meanwhile: the owner answers without it.
+    */
+    std::optional<juce::String> pasteAs (const juce::String& target)
+    {
+        juce::ChildProcess paste;
+
+        if (! paste.start (juce::StringArray { xclip.getFullPathName(), "-o", "-selection", "clipboard", "-t", target },
+                           juce::ChildProcess::wantStdOut))
+            return std::nullopt;
+
+        if (! paste.waitForProcessToFinish (5000))
+        {
+            paste.kill();
+            return std::nullopt;
+        }
+
+        const auto text = paste.readAllProcessOutput();
+        return paste.getExitCode() == 0 ? std::optional<juce::String> (text) : std::nullopt;
+    }
+
+    /** How many of the process's threads run under a name. */
+    int threadsNamed (const std::string& name)
+    {
+        int count = 0;
+
+        for (const auto& task : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        {
+            std::string comm;
+            std::getline (std::ifstream (task.getFile().getChildFile ("comm").getFullPathName().toStdString()), comm);
+            count += comm == name ? 1 : 0;
+        }
+
+        return count;
+    }
+
+    bool clipboardHasAnOwner() { return pasteAs ("TARGETS").has_value(); }
+
+    /** Waits up to five seconds without handling any message. */
+    bool waitWithoutMessages (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
+            juce::Thread::sleep (20);
+
+        return condition();
     }
 }
 
@@ -187,15 +284,8 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
     const auto destination = window.temporary.folder().getChildFile ("saved.mid");
     ASSERT_TRUE (destination.replaceWithText ("old"));
 
-    window.open.clickAt (window.icon (0), juce::ModifierKeys::rightButtonModifier);
-
-    juce::Component* menu = nullptr;
-    ASSERT_TRUE (ExportWindow::waitFor ([&]
-    {
-        auto* host = varnik::PopupMenuPlacement::findHost (window.icon (0));
-        menu = host != nullptr && host->getNumChildComponents() > 0 ? host->getChildComponent (0) : nullptr;
-        return menu != nullptr;
-    })) << "a menu opened";
+    auto* menu = window.openExportMenu (0);
+    ASSERT_NE (menu, nullptr) << "a menu opened";
     ASSERT_EQ (menu->getNumChildComponents(), 2) << "Copy and Save to Disk";
 
     window.open.clickAt (*menu->getChildComponent (1));
@@ -225,6 +315,108 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
     ASSERT_TRUE (ExportWindow::waitFor ([&] { return window.probe.statusLabel().getText() == expectedStatus; })) << window.probe.statusLabel().getText();
     EXPECT_EQ (bytesOf (destination), window.expectedBytes (0));
     EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
+}
+
+TEST (MidiExportWindow, CopyPutsTheFileOnTheClipboardForAnotherClientToPasteUnderItsEscapedName)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ASSERT_TRUE (xclip.existsAsFile()) << "needs xclip (scripts/setup installs it)";
+    ExportWindow window ("Am7 Fmaj7 C G", juce::CharPointer_UTF8 ("\u00c9t\u00e9 100% \u00dcber"));
+
+    ASSERT_EQ (window.copyFromMenu (1), "Status: Bass MIDI file copied to clipboard.");
+    EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
+
+    juce::StringArray targets;
+    targets.addLines (pasteAs ("TARGETS").value_or ("refused"));
+    targets.removeEmptyStrings();
+    EXPECT_EQ (targets, juce::StringArray ({ "TARGETS", "TIMESTAMP", "text/uri-list", "x-special/gnome-copied-files", "UTF8_STRING", "text/plain" }));
+
+    const auto uriList = pasteAs ("text/uri-list").value_or ("refused");
+    ASSERT_TRUE (uriList.startsWith ("file:///") && uriList.endsWith ("\r\n") && uriList.indexOf ("\n") == uriList.length() - 1) << uriList;
+    const auto uri = uriList.trimEnd();
+    EXPECT_TRUE (uri.endsWith ("/%C3%89t%C3%A9%20100%25%20%C3%9Cber%20-%20Bass.mid")) << uri;
+
+    const auto pasted = juce::URL (uri).getLocalFile();
+    EXPECT_EQ (pasted.getFileName(), juce::String (juce::CharPointer_UTF8 ("\u00c9t\u00e9 100% \u00dcber - Bass.mid")));
+    EXPECT_EQ (bytesOf (pasted), window.expectedBytes (1));
+
+    juce::FileInputStream in (pasted);
+    juce::MidiFile midi;
+    ASSERT_TRUE (in.openedOk() && midi.readFrom (in));
+    EXPECT_EQ (midi.getTrack (0)->getEventPointer (0)->message.getTextFromTextMetaEvent(), "Bass");
+
+    EXPECT_EQ (pasteAs ("x-special/gnome-copied-files"), "copy\n" + uri);
+    EXPECT_EQ (pasteAs ("UTF8_STRING"), pasted.getFullPathName());
+    EXPECT_EQ (pasteAs ("text/plain"), pasted.getFullPathName());
+    EXPECT_FALSE (pasteAs ("image/png").has_value()) << "a form not offered is refused";
+
+    // A second copy replaces the first.
+    ASSERT_EQ (window.copyFromMenu (2), "Status: Body MIDI file copied to clipboard.");
+    EXPECT_TRUE (pasteAs ("text/uri-list").value_or (juce::String()).endsWith ("%20-%20Body.mid\r\n"));
+    EXPECT_EQ (threadsNamed (varnik::platform::X11ClipboardOwner::threadName), 1);
+}
+
+TEST (MidiExportWindow, TheCopiedFileStaysOnTheClipboardUntilAnotherClientCopiesOrTheWindowCloses)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ASSERT_TRUE (xclip.existsAsFile()) << "needs xclip (scripts/setup installs it)";
+    const auto answering = [] { return threadsNamed (varnik::platform::X11ClipboardOwner::threadName); };
+    const auto ownsTheClipboard = [] (const juce::String& layer)
+    {
+        return pasteAs ("text/uri-list").value_or (juce::String()).endsWith ("%20-%20" + layer + ".mid\r\n");
+    };
+
+    {
+        ExportWindow window;
+        ASSERT_EQ (window.copyFromMenu (1), "Status: Bass MIDI file copied to clipboard.");
+        ASSERT_TRUE (ownsTheClipboard ("Bass"));
+        EXPECT_EQ (answering(), 1);
+
+        {
+            const XClipboardOwner textEditor ("copied elsewhere");
+            ASSERT_TRUE (textEditor.isReady());
+            EXPECT_EQ (pasteAs ("UTF8_STRING"), "copied elsewhere");
+            EXPECT_TRUE (ExportWindow::waitFor ([&] { return answering() == 0; })) << "the offer ended with the selection";
+        }
+
+        EXPECT_FALSE (clipboardHasAnOwner()) << "nothing of ours came back when the other client left";
+
+        // A host closes the plug-in's window just before it deletes the editor; the X server
+        // ends the offer with the window. The message loop stays still meanwhile, as in the
+        // host's call: JUCE would hand X events of the editor's OpenGL window to the gone peer.
+        ASSERT_EQ (window.copyFromMenu (2), "Status: Body MIDI file copied to clipboard.");
+        ASSERT_TRUE (ownsTheClipboard ("Body"));
+        window.open.editor->removeFromDesktop();
+        EXPECT_TRUE (waitWithoutMessages ([] { return ! clipboardHasAnOwner(); })) << "the window took the ownership with it";
+        EXPECT_TRUE (waitWithoutMessages ([&] { return answering() == 0; }));
+    }
+
+    // Deleting the editor while it still shows ends the offer at once, without waiting.
+    {
+        ExportWindow window;
+        ASSERT_EQ (window.copyFromMenu (3), "Status: Shimmer MIDI file copied to clipboard.");
+        ASSERT_EQ (answering(), 1);
+    }
+
+    EXPECT_EQ (answering(), 0);
+    EXPECT_FALSE (clipboardHasAnOwner());
+}
+
+TEST (MidiExportWindow, CopyWithoutAConnectionToTheXServerSaysItCouldNotCopy)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    ExportWindow window;
+    juce::String status;
+
+    {
+        // JUCE keeps the connection it has; a new one finds no server.
+        const ScopedEnvironmentVariable display ("DISPLAY", ":4095");
+        status = window.copyFromMenu (1);
+    }
+
+    EXPECT_EQ (status, "Status: Could not copy Bass MIDI file. The system pasteboard refused the MIDI file URL. Use Save to Disk.");
+    EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorDangerText());
+    EXPECT_EQ (threadsNamed (varnik::platform::X11ClipboardOwner::threadName), 0);
 }
 
 TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)

@@ -68,11 +68,11 @@ namespace varnik
         return juce::URL (file).toString (false);
     }
 
-    FileClipboard::Result copyFileToSystemPasteboard (const juce::File& file)
+    FileClipboard::Result copyFileToSystemPasteboard (const juce::File& file, juce::Component* window)
     {
         FileClipboard::Result result;
         result.backend = platform::filePasteboardName;
-        result.ok = platform::publishFileUrl (FileClipboard::fileUri (file));
+        result.ok = platform::publishFileUrl (FileClipboard::fileUri (file), window);
 
         if (! result.ok)
             result.error = "The system pasteboard refused the MIDI file URL.";
@@ -80,14 +80,14 @@ namespace varnik
         return result;
     }
 
-    void FileClipboard::copyFile (const juce::File& file, juce::Component*, std::function<void (Result)> onComplete)
+    void FileClipboard::copyFile (const juce::File& file, juce::Component* window, std::function<void (Result)> onComplete)
     {
         Result result;
 
         if (! file.existsAsFile() || file.getSize() <= 0)
             result = { false, "validation", "The MIDI file is missing or empty." };
         else
-            result = copyFileToSystemPasteboard (file);
+            result = copyFileToSystemPasteboard (file, window);
 
         juce::Logger::writeToLog ("MIDI file clipboard [" + result.backend + "]: " + (result.ok ? juce::String ("file published") : result.error));
 

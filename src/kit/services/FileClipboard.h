@@ -40,11 +40,12 @@ namespace varnik
         */
         static void removeExportDirectory (const juce::File& folder);
 
-        /** Offers the file's URL on the system pasteboard when the file exists and is not empty.
-            The component is not used. onComplete, which may be empty, follows later on the
-            message thread, never from inside this call.
+        /** Offers the file on the system pasteboard when the file exists and is not empty, from
+            the window that shows the component; the offer lasts while that component stays in
+            that window. onComplete, which may be empty, follows later on the message thread,
+            never from inside this call.
         */
-        static void copyFile (const juce::File& file, juce::Component* component, std::function<void (Result)> onComplete);
+        static void copyFile (const juce::File& file, juce::Component* window, std::function<void (Result)> onComplete);
 
         /** The file's "file://" URL text, escaped. */
         static juce::String fileUri (const juce::File& file);
@@ -54,5 +55,5 @@ namespace varnik
     };
 
     /** The pasteboard step of copyFile for an existing, non-empty file. */
-    FileClipboard::Result copyFileToSystemPasteboard (const juce::File& file);
+    FileClipboard::Result copyFileToSystemPasteboard (const juce::File& file, juce::Component* window);
 }

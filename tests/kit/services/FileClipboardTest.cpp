@@ -1,6 +1,7 @@
 #include "kit/services/FileClipboard.h"
 
 #include "io/ScopedTemporaryFolder.h"
+#include "platform/FileSelectionForms.h"
 #include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,123 @@ TEST (FileClipboard, CopyOffersTheFilesUrlAndAnswersLaterWithItsText)
     FileClipboard::copyFile (good, nullptr, nullptr);
     settleMessages();
     EXPECT_EQ (pasteboard.urls.size(), 1);
+}
+
+TEST (FileClipboard, WithoutAWindowOnScreenCopyFailsAndSaysSo)
+{
+    const ScopedTemporaryFolder temporary;
+    const auto file = temporary.folder().getChildFile ("Verse - Bass.mid");
+    ASSERT_TRUE (file.replaceWithText ("MThd"));
+    juce::Component offScreen;
+
+    for (auto* window : { static_cast<juce::Component*> (nullptr), &offScreen })
+    {
+        std::optional<FileClipboard::Result> answer;
+        FileClipboard::copyFile (file, window, [&answer] (FileClipboard::Result result) { answer = result; });
+        settleMessages();
+
+        ASSERT_TRUE (answer.has_value());
+        EXPECT_FALSE (answer->ok) << (window == nullptr ? "no component" : "a component on no window");
+        EXPECT_EQ (answer->message ("Bass"), "Could not copy Bass MIDI file. The system pasteboard refused the MIDI file URL. Use Save to Disk.");
+    }
+}
+
+namespace
+{
+    bool isHexDigit (char c) { return juce::String ("0123456789ABCDEF").containsChar (c); }
+
+    /** Whether every character of a URI's path is one a path may hold as it is (RFC 3986: letters,
+        digits, "-._~", "!$&'()*+,;=", ":@" and the "/" between segments) or an escape of two
+        upper-case hexadecimal digits.
+    */
+    bool holdsOnlyPathCharacters (const std::string& path)
+    {
+        const std::string plain { "-._~!$&'()*+,;=:@/" };
+
+        for (size_t i = 0; i < path.size(); ++i)
+        {
+            const auto c = path[i];
+
+            if (c == '%')
+            {
+                if (i + 2 >= path.size() || ! isHexDigit (path[i + 1]) || ! isHexDigit (path[i + 2]))
+                    return false;
+
+                i += 2;
+            }
+            else if (! juce::CharacterFunctions::isLetterOrDigit (c) && plain.find (c) == std::string::npos)
+            {
+                return false;
+            }
+        }
+
+        return true;
+    }
+
+    /** Every escape turned back into its byte, as a receiver reads the path. */
+    std::string unescaped (const std::string& path)
+    {
+        std::string bytes;
+
+        for (size_t i = 0; i < path.size(); ++i)
+        {
+            if (path[i] == '%' && i + 2 < path.size())
+            {
+                bytes += (char) std::stoi (path.substr (i + 1, 2), nullptr, 16);
+                i += 2;
+            }
+            else
+            {
+                bytes += path[i];
+            }
+        }
+
+        return bytes;
+    }
+}
+
+TEST (FileClipboard, TheFileReadsAsAnEscapedUriForFileManagersAndAsItsPathForText)
+{
+    const struct
+    {
+        const char* path;
+        const char* escapedPath; // nullptr: any escaping the rules allow
+    } cases[] = {
+        { "/tmp/Song folder/Verse - Bass.mid", "/tmp/Song%20folder/Verse%20-%20Bass.mid" },
+        { "/tmp/100% Bass.mid", "/tmp/100%25%20Bass.mid" },
+        { "/tmp/%41 stays.mid", "/tmp/%2541%20stays.mid" },
+        { "/tmp/\u00c9t\u00e9 \u00dcber.mid", "/tmp/%C3%89t%C3%A9%20%C3%9Cber.mid" },
+        { "/tmp/\u65e5\u672c/\u00f1.mid", "/tmp/%E6%97%A5%E6%9C%AC/%C3%B1.mid" },
+        { "/tmp/a#b?c.mid", "/tmp/a%23b%3Fc.mid" },
+        { "/tmp/tab\there \"quoted\" <x> [y] {z} `w` ^ | \\.mid", nullptr },
+        { "/tmp/a+b&c=d;e,f:g@h!i$j'k(l)m~n*o.mid", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::String path { juce::CharPointer_UTF8 (c.path) };
+        const auto forms = varnik::platform::fileSelectionForms (FileClipboard::fileUri (juce::File (path)));
+
+        ASSERT_EQ (forms.size(), 4u);
+        EXPECT_EQ (forms[0].target, "text/uri-list");
+        EXPECT_EQ (forms[1].target, "x-special/gnome-copied-files");
+        EXPECT_EQ (forms[2].target, "UTF8_STRING");
+        EXPECT_EQ (forms[3].target, "text/plain");
+
+        const auto& uriList = forms[0].bytes;
+        ASSERT_TRUE (uriList.rfind ("file:///", 0) == 0 && uriList.size() > 10 && uriList.substr (uriList.size() - 2) == "\r\n") << uriList;
+        const auto uri = uriList.substr (0, uriList.size() - 2);
+        const auto escapedPath = uri.substr (std::string ("file://").size());
+
+        if (c.escapedPath != nullptr)
+        {
+            EXPECT_EQ (escapedPath, c.escapedPath) << c.path;
+        }
+
+        EXPECT_TRUE (holdsOnlyPathCharacters (escapedPath)) << escapedPath;
+        EXPECT_EQ (unescaped (escapedPath), path.toStdString()) << "the receiver reads back the same file";
+        EXPECT_EQ (forms[1].bytes, "copy\n" + uri);
+        EXPECT_EQ (forms[2].bytes, path.toStdString());
+        EXPECT_EQ (forms[3].bytes, path.toStdString());
+    }
 }
