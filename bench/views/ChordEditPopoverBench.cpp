@@ -1,4 +1,4 @@
-#include "editor/look/CustomLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
 #include "views/ChordEditPopover.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "editor/look/CustomLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
 #include "views/ConfirmationDialog.h"
 #include "views/SectionRenameDialog.h"
 #include "views/SectionScalePopover.h"

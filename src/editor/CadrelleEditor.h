@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/look/CustomLookAndFeel.h"
-#include "editor/look/EditorWidgets.h"
-#include "editor/look/OutputPillLookAndFeel.h"
-#include "editor/look/RoleTabLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
+#include "look/EditorWidgets.h"
+#include "look/OutputPillLookAndFeel.h"
+#include "look/RoleTabLookAndFeel.h"
 
 #include "engine/ChordData.h"
 #include "engine/ProgressionTokens.h"

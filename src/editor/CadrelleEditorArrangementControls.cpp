@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/EditorButtonStyling.h"
+#include "look/EditorButtonStyling.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 
 // The arrangement area: the voice tabs, the add switches, the Shimmer lanes, Legato and the

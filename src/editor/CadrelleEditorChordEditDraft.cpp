@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 
 // The chord-edit draft: while the popover is open the timeline shows a draft of the active
 // section's progression, rendered by the processor with the current arrangement, and nothing

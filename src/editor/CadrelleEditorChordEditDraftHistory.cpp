@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 
 // The chord-edit draft's own undo history. A step is the whole draft as text with the open
 // chord merged in; only a change of that text is a step, so reopening a chord or moving the

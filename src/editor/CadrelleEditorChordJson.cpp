@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/JsonText.h"
 
 // The chord preset JSON overlay behind "{}" and the channel-routing card behind the "Outputs"

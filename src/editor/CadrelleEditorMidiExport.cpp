@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/services/FileClipboard.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/widgets/PopupMenuPlacement.h"

@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 
 // The mood generator panel's glue: its settings live in the processor's state, and its generated
 // sections replace the song as one undo step.

@@ -1,7 +1,7 @@
 #include "CadrelleEditor.h"
 
 #include "editor/PlayheadAnimation.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 
 // The window follows the processor through one 33 ms poll: the processor never calls it. A
 // tick first reads a key of lock-free values; when nothing in it moved, the tick ends there,

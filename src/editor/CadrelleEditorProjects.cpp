@@ -1,6 +1,6 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/AppDataFolder.h"
 #include "io/OwnerOnlyFiles.h"
 #include "panels/ProjectFiles.h"

@@ -1,7 +1,7 @@
 #include "CadrelleEditor.h"
 
-#include "editor/look/CadrelleUiColours.h"
-#include "editor/look/EditorButtonStyling.h"
+#include "look/CadrelleUiColours.h"
+#include "look/EditorButtonStyling.h"
 #include "kit/theme/StandardColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"

@@ -1,7 +1,7 @@
 #include "MoodGeneratorComponent.h"
 
-#include "editor/look/CadrelleUiColours.h"
-#include "editor/look/EditorLookPainting.h"
+#include "look/CadrelleUiColours.h"
+#include "look/EditorLookPainting.h"
 #include "kit/theme/ThemeState.h"
 
 namespace

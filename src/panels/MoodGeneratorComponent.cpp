@@ -2,7 +2,7 @@
 
 #include "MoodPanelTables.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "engine/MusicTheory.h"
 #include "io/OutsideNumbers.h"
 #include "kit/theme/StandardColours.h"

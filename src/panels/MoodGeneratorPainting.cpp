@@ -2,7 +2,7 @@
 
 #include "MoodPanelTables.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 

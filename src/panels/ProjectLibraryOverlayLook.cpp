@@ -1,6 +1,6 @@
 #include "ProjectLibraryOverlay.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "views/PanelComponent.h"

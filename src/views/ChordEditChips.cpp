@@ -2,7 +2,7 @@
 #include "ChordEditButtonFace.h"
 #include "MenuClick.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/widgets/TextWidth.h"

@@ -1,6 +1,6 @@
 #include "ChordEditPopover.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
 // The colours the popover hands its children as colour ids, for the editor's look to draw

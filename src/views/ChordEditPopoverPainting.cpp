@@ -1,6 +1,6 @@
 #include "ChordEditPopover.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
 // What the popover draws under its children: the panel with the "Chord Builder" header, the

@@ -1,6 +1,6 @@
 #include "ChordEditPopover.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
 // Whether each choice on screen fits the popover's key: tooltips and a dimmer text for the

@@ -1,7 +1,7 @@
 #include "ConfirmationDialog.h"
 
 #include "DialogButtonRow.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
 ConfirmationDialog::ConfirmationDialog()

@@ -1,6 +1,6 @@
 #include "SectionScalePopover.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "engine/MusicTheory.h"
 #include "kit/theme/ThemeState.h"
 

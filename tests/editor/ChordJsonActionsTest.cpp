@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/JsonText.h"
 #include "io/UntrustedJson.h"
 #include "kit/theme/ThemeState.h"

@@ -1,6 +1,6 @@
 #include "EditorChildren.h"
 #include "EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "state/SectionChainNames.h"

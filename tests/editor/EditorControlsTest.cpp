@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 #include "platform/PlatformRecorders.h"
 #include "processor/HostParameterIds.h"

@@ -7,7 +7,7 @@
 
 #include "EditorProbe.h"
 #include "engine/ChordSymbols.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/HostParameterIds.h"

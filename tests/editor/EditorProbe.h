@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/CadrelleEditor.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/settings/SettingsStore.h"
 #include "kit/theme/ThemeTestSupport.h"

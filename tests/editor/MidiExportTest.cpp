@@ -1,6 +1,6 @@
 #include "EditorProbe.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/ScopedTemporaryFolder.h"
 #include "platform/PlatformRecorders.h"
 #include "processor/HostParameterIds.h"

@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "panels/ProjectFiles.h"
 #include "platform/PlatformRecorders.h"
 #include "processor/PlaybackTestSupport.h"

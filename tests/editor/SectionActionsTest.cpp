@@ -1,5 +1,5 @@
 #include "EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/ProcessorTestSupport.h"

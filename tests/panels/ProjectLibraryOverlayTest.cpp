@@ -1,5 +1,5 @@
-#include "editor/look/CadrelleUiColours.h"
-#include "editor/look/LookPixels.h"
+#include "look/CadrelleUiColours.h"
+#include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ProjectLibraryOverlay.h"

@@ -1,6 +1,6 @@
 #include "views/ChordEditPopover.h"
 
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "kit/theme/ThemeTestSupport.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "views/ProgressionStripComponent.h"
 #include "SimulatedMouse.h"
 #include "TestSeed.h"

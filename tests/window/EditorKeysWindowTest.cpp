@@ -1,6 +1,6 @@
 #include "EditorWindow.h"
 #include "editor/EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 #include "processor/PlaybackTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "XClipboardOwner.h"
 #include "XdndDropTarget.h"
 #include "editor/EditorProbe.h"
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "io/ScopedTemporaryFolder.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"

@@ -1,6 +1,6 @@
 #include "ChipsPicture.h"
 
-#include "editor/look/CustomLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
 #include "views/ChordEditChips.h"
 
 namespace CadrelleGallery

@@ -1,7 +1,7 @@
 #include "ChordPopoverPicture.h"
 #include "CaptionedGrid.h"
 
-#include "editor/look/CustomLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
 #include "views/ChordEditPopover.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "SectionDialogsPicture.h"
 
-#include "editor/look/CustomLookAndFeel.h"
+#include "look/CustomLookAndFeel.h"
 #include "views/ConfirmationDialog.h"
 #include "views/SectionRenameDialog.h"
 #include "views/SectionScalePopover.h"

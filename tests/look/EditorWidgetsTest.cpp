@@ -1,6 +1,6 @@
 #include "LookPixels.h"
-#include "editor/look/CadrelleUiColours.h"
-#include "editor/look/EditorWidgets.h"
+#include "look/CadrelleUiColours.h"
+#include "look/EditorWidgets.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "LookPixels.h"
-#include "editor/look/CadrelleUiColours.h"
-#include "editor/look/EditorButtonStyling.h"
-#include "editor/look/EditorColourIds.h"
-#include "editor/look/OutputPillLookAndFeel.h"
+#include "look/CadrelleUiColours.h"
+#include "look/EditorButtonStyling.h"
+#include "look/EditorColourIds.h"
+#include "look/OutputPillLookAndFeel.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editor/look/CadrelleUiColours.h"
+#include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
 
