@@ -413,6 +413,12 @@ private:
     void leaveEditsOfAnotherSection();
     bool isQuestionOpen() const;
 
+    /** What takes the keyboard after a click on clicked outside every text field: the open
+        popover or dialog the click landed in, so that its Return and Escape keep working
+        whatever inside it was pressed; elsewhere the editor.
+    */
+    juce::Component& keyTakerForClickOn (juce::Component& clicked);
+
     /** Keeps commits out of the history while the window itself replaces the song. */
     class ScopedHistoryGuard
     {
