@@ -707,6 +707,7 @@ private:
     PollKey lastPollKey;
     bool lastPollKeyValid = false;
     TimelineFeed lastTimelineFeed;
+    bool hoverEndsWithShownChords = false; // the views still show the chords of a song replaced whole
     int pianoRollHeightShown = 0; // the roll's height when its size callback last fitted it
     juce::uint64 updateNoticeCount = 0;
     juce::uint32 lastLeaderCheckMs = 0;
