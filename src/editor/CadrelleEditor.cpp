@@ -7,11 +7,15 @@
 
 namespace
 {
-    /** A click outside every text field ends typing: the editor takes the keyboard focus. */
+    /** A click outside every text field ends typing: the keys go to what keyTakerFor names for
+        the clicked component.
+    */
     class KeyboardFocusMouseListener : public juce::MouseListener
     {
     public:
-        explicit KeyboardFocusMouseListener (juce::Component& ownerToFocus) : owner (ownerToFocus) {}
+        using KeyTakerFor = std::function<juce::Component& (juce::Component& clicked)>;
+
+        explicit KeyboardFocusMouseListener (KeyTakerFor keyTakerForClick) : keyTakerFor (std::move (keyTakerForClick)) {}
 
         void mouseDown (const juce::MouseEvent& e) override
         {
@@ -19,11 +23,11 @@ namespace
                 if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
                     return;
 
-            owner.grabKeyboardFocus();
+            keyTakerFor (*e.eventComponent).grabKeyboardFocus();
         }
 
     private:
-        juce::Component& owner;
+        KeyTakerFor keyTakerFor;
     };
 
     constexpr int heartbeatDelayMs = 250;
@@ -39,7 +43,8 @@ CadrelleEditor::CadrelleEditor (CadrelleProcessor& processorToEdit)
 
     setLookAndFeel (&customLookAndFeel);
     setWantsKeyboardFocus (true);
-    keyboardFocusMouseListener = std::make_unique<KeyboardFocusMouseListener> (*this);
+    keyboardFocusMouseListener = std::make_unique<KeyboardFocusMouseListener> (
+        [this] (juce::Component& clicked) -> juce::Component& { return keyTakerForClickOn (clicked); });
     addMouseListener (keyboardFocusMouseListener.get(), true);
 
     brandTitle.setVisible (true);

@@ -413,6 +413,12 @@ private:
     void leaveEditsOfAnotherSection();
     bool isQuestionOpen() const;
 
+    /** What takes the keyboard after a click on clicked outside every text field: the open
+        popover or dialog the click landed in, so that its Return and Escape keep working
+        whatever inside it was pressed; elsewhere the editor.
+    */
+    juce::Component& keyTakerForClickOn (juce::Component& clicked);
+
     /** Keeps commits out of the history while the window itself replaces the song. */
     class ScopedHistoryGuard
     {
@@ -701,6 +707,7 @@ private:
     PollKey lastPollKey;
     bool lastPollKeyValid = false;
     TimelineFeed lastTimelineFeed;
+    bool hoverEndsWithShownChords = false; // the views still show the chords of a song replaced whole
     int pianoRollHeightShown = 0; // the roll's height when its size callback last fitted it
     juce::uint64 updateNoticeCount = 0;
     juce::uint32 lastLeaderCheckMs = 0;

@@ -8,7 +8,8 @@
 // after the last keystroke (or at once on Return), in its canonical spelling. Every change of
 // the song made from the window is one undo step. State that arrives from outside re-bases the
 // history when only the selection moved and is one undo step of its own when the sections
-// changed; a follower's history starts anew with each refresh.
+// changed; a follower's history starts anew with each refresh. A click outside the text fields
+// hands the keys to the open popover or dialog it landed in, else to the window.
 
 namespace
 {
@@ -227,6 +228,26 @@ void CadrelleEditor::stepProgressionHistory (bool redo)
 bool CadrelleEditor::isQuestionOpen() const
 {
     return confirmationDialog.isVisible() || sectionRenameDialog.isVisible() || sectionScalePopover.isVisible();
+}
+
+juce::Component& CadrelleEditor::keyTakerForClickOn (juce::Component& clicked)
+{
+    // Top-most first. The rename dialog answers Return through its one field.
+    const std::pair<juce::Component*, juce::Component*> keyedPanels[] {
+        { &sectionRenameDialog, &sectionRenameDialog.nameEditor },
+        { &sectionScalePopover, &sectionScalePopover },
+        { &chordEditPopover, &chordEditPopover },
+    };
+
+    // A menu opened while one of them is open is that panel's own: a combo box's list, a
+    // field's length menu.
+    const auto inMenu = clicked.findParentComponentOfClass<varnik::PopupMenuPlacement::Host>() != nullptr;
+
+    for (const auto& [panel, taker] : keyedPanels)
+        if (panel->isVisible() && (inMenu || panel == &clicked || panel->isParentOf (&clicked)))
+            return *taker;
+
+    return *this;
 }
 
 bool CadrelleEditor::keyPressed (const juce::KeyPress& key)

@@ -152,6 +152,14 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
 
     refreshProgressionStrip (record.progression);
 
+    // The views show a song replaced whole only once it is compiled. A hover the pointer makes
+    // over the chords shown until then names chords of the song before, so it ends with them.
+    if (fullRefresh)
+    {
+        setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
+        hoverEndsWithShownChords = true;
+    }
+
     selectId (bodyVoicingCombo, (int) MusicTheory::voicingTypeFromName (record.bodyVoicing) + 1);
     selectId (shimmerVoicingCombo, (int) MusicTheory::voicingTypeFromName (record.shimmerVoicing) + 1);
 

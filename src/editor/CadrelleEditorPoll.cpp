@@ -3,6 +3,8 @@
 #include "editor/PlayheadAnimation.h"
 #include "look/CadrelleUiColours.h"
 
+#include <utility>
+
 // The window follows the processor through one 33 ms poll: the processor never calls it. A
 // tick first reads a key of lock-free values; when nothing in it moved, the tick ends there,
 // so an idle window costs one comparison. Otherwise the tick compares the processor's values
@@ -107,7 +109,13 @@ void CadrelleEditor::pollProcessor()
     }
 
     updateTransportDisplay();
+
+    // Read first: once nothing waits to compile, the chords fed now are the song's own.
+    const auto songCompiled = ! processorRef.isRecompilePending();
     feedTimelineViews();
+
+    if (songCompiled)
+        hoverEndsWithShownChords = false;
 
     const auto playing = processorRef.hostPlaying.load();
     const auto playingIndex = playing ? processorRef.getActiveSectionIndex() : -1;
@@ -310,6 +318,9 @@ void CadrelleEditor::feedTimelineViews()
     progressionStrip.repaint();
     pianoRoll.recalculateSize();
     pianoRoll.repaint();
+
+    if (std::exchange (hoverEndsWithShownChords, false))
+        setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
 }
 
 void CadrelleEditor::updateSectionRowPlayback (int playing)

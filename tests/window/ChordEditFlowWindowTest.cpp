@@ -2,7 +2,6 @@
 #include "editor/EditorProbe.h"
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeTestSupport.h"
-#include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/PlaybackTestSupport.h"
 #include "views/PianoRollGeometry.h"
 
@@ -67,21 +66,6 @@ namespace
         {
             open.input.setButton (1, false);
             open.settle();
-        }
-
-        /** Picks an item of the one open menu by its text, with a click as a hand does. */
-        void pickFromMenu (const juce::String& text)
-        {
-            auto* menus = varnik::PopupMenuPlacement::findHost (probe.popover());
-            ASSERT_NE (menus, nullptr);
-            ASSERT_TRUE (EditorWindow::waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
-            auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
-
-            for (auto* item : menu->getChildren())
-                if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                    return open.clickAt (*item);
-
-            FAIL() << "no item " << text;
         }
 
         juce::TextButton& buttonNamed (std::span<juce::TextButton> buttons, const juce::String& text)
@@ -157,7 +141,7 @@ TEST (ChordEditFlowWindow, AChordOpenedFromTheRollEditedAndAppliedWithReturnIsOn
     window.open.clickAt (popover.longerButton);
     EXPECT_EQ (popover.buildToken(), "Dm:2");
     window.open.clickAt (popover.durationEditor, juce::ModifierKeys::rightButtonModifier);
-    window.pickFromMenu ("4 bars");
+    window.open.pickFromMenu ("4 bars");
     EXPECT_EQ (popover.buildToken(), "Dm:4");
     EXPECT_EQ (popover.durationEditor.getText(), "4 bars");
 
@@ -320,5 +304,39 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         EXPECT_NEAR (held.getGreen(), tinted.getGreen(), 3) << trace << ": held chord button";
         EXPECT_NEAR (held.getBlue(), tinted.getBlue(), 3) << trace << ": held chord button";
         window.release();
+    }
+}
+
+TEST (ChordEditFlowWindow, ReturnAppliesAfterAClickOnTheBackgroundARootOrRest)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    FlowWindow window;
+    auto& popover = window.probe.popover();
+
+    // Each click lands inside the popover; none of them may keep Return from applying.
+    const struct
+    {
+        const char* click;
+        std::function<void()> press;
+        bool changesTheChord;
+    } cases[] {
+        { "the background", [&] { window.open.clickAtPoint (popover, EditorWindow::bareSpotOf (popover)); }, false },
+        { "a root", [&] { window.open.clickAt (popover.expertButton); window.open.clickAt (window.buttonNamed (popover.rootButtons, "D")); }, true },
+        { "Rest", [&] { window.open.clickAt (popover.restChip); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        window.clickChord (1);
+        ASSERT_TRUE (popover.isVisible()) << c.click;
+        const auto opened = popover.buildToken();
+
+        c.press();
+        const auto shown = popover.buildToken();
+        EXPECT_EQ (shown != opened, c.changesTheChord) << c.click << ": " << shown;
+
+        window.open.pressKey ("Return");
+        EXPECT_FALSE (popover.isVisible()) << c.click;
+        EXPECT_EQ (parseProgressionTokens (window.progression()).at (1).text, shown) << c.click;
     }
 }

@@ -3,6 +3,7 @@
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/WelcomeSeen.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/CadrelleProcessor.h"
 
 #include "XTestInput.h"
@@ -159,6 +160,33 @@ struct EditorWindow
         const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
         input.click (screenCentreOf (target), buttons.isRightButtonDown() ? 3 : 1, settle, keys);
         settle();
+    }
+
+    /** Clicks the item of the one open menu whose text is text, as a hand picks it. */
+    void pickFromMenu (const juce::String& text)
+    {
+        auto* menus = varnik::PopupMenuPlacement::findHost (editor->getContent());
+        ASSERT_NE (menus, nullptr);
+        ASSERT_TRUE (waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
+        auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
+
+        for (auto* item : menu->getChildren())
+            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                return clickAt (*item);
+
+        FAIL() << "no item " << text;
+    }
+
+    /** A point of the panel that none of its children covers: a click there lands on the panel. */
+    static juce::Point<int> bareSpotOf (juce::Component& panel)
+    {
+        for (int y = 4; y < panel.getHeight(); y += 4)
+            for (int x = 4; x < panel.getWidth(); x += 4)
+                if (panel.getComponentAt (x, y) == &panel)
+                    return { x, y };
+
+        ADD_FAILURE() << "no bare spot in " << panel.getName();
+        return {};
     }
 
     /** A left-button drag from the target's centre by offset, in steps, as a hand moves. */

@@ -107,3 +107,30 @@ TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
                 palette.mantle.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 138)), "the selected row");
     expectColourNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() + 20 }), palette.mantle, "a row not selected");
 }
+
+TEST (MoodGeneratorWindow, TheReplacedSongShowsNoHoverLeftFromTheSongBefore)
+{
+    MoodWindow window;
+    window.openPanel();
+    window.open.clickAt (window.panel.generateButton);
+    auto& dialog = window.probe.confirmationDialog();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return dialog.isShowing(); }));
+
+    // The pointer stays on Replace, which the closing dialog leaves over the piano roll.
+    window.open.clickAt (dialog.confirmButton);
+    auto& roll = window.probe.pianoRoll();
+    const auto pointer = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+    ASSERT_TRUE (roll.getScreenBounds().contains (pointer)) << pointer.toString() << " off the roll " << roll.getScreenBounds().toString();
+
+    const auto newSongShown = [&]
+    {
+        const auto chain = window.open.processor.getSectionChain();
+        return chain.size() == 5 && roll.shownSnapshot != nullptr && roll.shownSnapshot->section.progression == chain[0].progression;
+    };
+    ASSERT_TRUE (EditorWindow::waitUntil (newSongShown));
+    EditorWindow::settle();
+
+    EXPECT_EQ (roll.hoveredChordIndex, -1);
+    EXPECT_EQ (window.probe.progressionStrip().hoveredChordIndex, -1);
+    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), "");
+}

@@ -55,6 +55,13 @@ namespace
 
         int selected() const { return open.processor.copyPersistentState().selectedSectionViewIndex; }
 
+        /** Right-clicks the chip at a position and picks an item of its menu. */
+        void chooseFromChipMenu (int position, const juce::String& item)
+        {
+            open.clickAtPoint (row, chipCentre (position), juce::ModifierKeys::rightButtonModifier);
+            open.pickFromMenu (item);
+        }
+
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
         SectionRowComponent& row = probe.sectionRow();
@@ -186,6 +193,82 @@ TEST (SectionRowWindow, ReturnAndEscapeInTheDialogs)
     EXPECT_TRUE (window.probe.confirmationDialog().isVisible());
     window.open.clickAt (window.probe.confirmationDialog().confirmButton);
     EXPECT_EQ (window.names(), juce::StringArray ({ "Verse", "C" }));
+}
+
+TEST (SectionRowWindow, TheScalePopoverKeepsReturnAndEscapeAfterItsListsWereUsed)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    RowWindow window;
+    auto& popover = window.probe.sectionScalePopover();
+    const auto sectionB = [&window] { return window.open.processor.getSectionChain()[1]; };
+    const auto openOnB = [&]
+    {
+        window.chooseFromChipMenu (1, "Scale...");
+        return EditorWindow::waitUntil ([&popover] { return popover.isShowing(); });
+    };
+
+    // A choice from either list, then Return: applied and closed.
+    const struct
+    {
+        juce::ComboBox SectionScalePopover::* list;
+        const char* item;
+        const char* root;
+        const char* scale;
+    } choices[] {
+        { &SectionScalePopover::keyCombo, "D", "D", "Major" },
+        { &SectionScalePopover::scaleCombo, "Dorian", "D", "Dorian" },
+    };
+
+    for (const auto& choice : choices)
+    {
+        ASSERT_TRUE (openOnB()) << choice.item;
+        window.open.clickAt (popover.*choice.list);
+        window.open.pickFromMenu (choice.item);
+        window.open.pressKey ("Return");
+
+        EXPECT_FALSE (popover.isVisible()) << choice.item;
+        EXPECT_TRUE (sectionB().ownScale) << choice.item;
+        EXPECT_EQ (sectionB().rootKey, choice.root);
+        EXPECT_EQ (sectionB().scale, choice.scale);
+    }
+
+    // A list opened and dismissed, by a click on the popover or by Escape: the next Escape
+    // closes the popover and changes nothing.
+    const std::function<void()> dismissals[] {
+        [&] { window.open.clickAtPoint (popover, EditorWindow::bareSpotOf (popover)); },
+        [&] { window.open.pressKey ("Escape"); },
+    };
+
+    for (const auto& dismiss : dismissals)
+    {
+        ASSERT_TRUE (openOnB());
+        window.open.clickAt (popover.keyCombo);
+        ASSERT_TRUE (EditorWindow::waitUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        dismiss();
+        ASSERT_TRUE (EditorWindow::waitUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        ASSERT_TRUE (popover.isVisible());
+        const auto before = sectionB();
+
+        window.open.pressKey ("Escape");
+        EXPECT_FALSE (popover.isVisible());
+        EXPECT_TRUE (sectionB() == before);
+    }
+}
+
+TEST (SectionRowWindow, ReturnRenamesAfterAClickInTheRenameDialog)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    RowWindow window;
+    auto& dialog = window.probe.sectionRenameDialog();
+
+    window.chooseFromChipMenu (1, "Rename section...");
+    ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return dialog.isShowing(); }));
+    window.open.input.typeText ("Verse");
+    window.open.clickAtPoint (dialog, EditorWindow::bareSpotOf (dialog));
+    window.open.pressKey ("Return");
+
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (window.names(), juce::StringArray ({ "A", "Verse", "C" }));
 }
 
 TEST (SectionRowWindow, TheSelectedChipTheDeleteButtonThePanelAndTheScrimShowTheirColours)
