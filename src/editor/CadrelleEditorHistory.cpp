@@ -237,6 +237,9 @@ juce::Component& CadrelleEditor::keyTakerForClickOn (juce::Component& clicked)
         { &sectionRenameDialog, &sectionRenameDialog.nameEditor },
         { &sectionScalePopover, &sectionScalePopover },
         { &chordEditPopover, &chordEditPopover },
+        { supportDialog.get(), supportDialog.get() },
+        { &helpPanel, &helpPanel },
+        { &projectLibrary, &projectLibrary },
     };
 
     // A menu opened while one of them is open is that panel's own: a combo box's list, a
@@ -244,7 +247,7 @@ juce::Component& CadrelleEditor::keyTakerForClickOn (juce::Component& clicked)
     const auto inMenu = clicked.findParentComponentOfClass<varnik::PopupMenuPlacement::Host>() != nullptr;
 
     for (const auto& [panel, taker] : keyedPanels)
-        if (panel->isVisible() && (inMenu || panel == &clicked || panel->isParentOf (&clicked)))
+        if (panel != nullptr && panel->isVisible() && (inMenu || panel == &clicked || panel->isParentOf (&clicked)))
             return *taker;
 
     return *this;

@@ -72,6 +72,21 @@ TEST (KitDialogsWindow, TheWelcomeTakesEveryClickAndContinueUntouchedStoresNoCon
     EXPECT_TRUE (probe.helpPanel().isVisible()) << "the editor takes clicks again";
 }
 
+TEST (KitDialogsWindow, EscapeClosesTheHelpAfterAClickOnItsText)
+{
+    EditorWindow window;
+    CadrelleEditorProbe probe { *window.editor };
+
+    window.clickAt (*probe.child ("help"));
+    auto& help = probe.helpPanel();
+    ASSERT_TRUE (help.isVisible());
+
+    window.clickAtPoint (help, EditorWindow::bareSpotOf (help));
+    ASSERT_TRUE (help.isVisible()) << "a click on the help closes nothing";
+    window.pressKey ("Escape");
+    EXPECT_FALSE (help.isVisible());
+}
+
 TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
 {
     LoopbackHttpServer server;

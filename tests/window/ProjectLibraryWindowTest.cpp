@@ -135,3 +135,14 @@ TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours
     expectNear (window.pixelAt (shot, { 70, 281 }), juce::Colour (0xff45475a), "the selected row");
     expectNear (window.pixelAt (shot, { 306, 627 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
 }
+
+TEST (ProjectLibraryWindow, EscapeClosesAfterAClickOnThePanelItself)
+{
+    LibraryWindow window;
+    window.openLibrary();
+
+    window.open.clickAtPoint (window.library, EditorWindow::bareSpotOf (window.library));
+    ASSERT_TRUE (window.library.isVisible()) << "a click on the panel closes nothing";
+    window.open.pressKey ("Escape");
+    EXPECT_FALSE (window.library.isVisible());
+}
