@@ -137,12 +137,11 @@ void CadrelleEditor::showSectionContextMenu (int index, juce::Component* chip, j
                              .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    makeSectionContextMenu (index).showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (options),
-                                                  [safeEditor, index] (int choice)
-                                                  {
-                                                      if (safeEditor != nullptr)
-                                                          safeEditor->handleSectionMenuChoice (index, choice);
-                                                  });
+    varnik::PopupMenuPlacement::showWithinEditor (makeSectionContextMenu (index), options, [safeEditor, index] (int choice)
+    {
+        if (safeEditor != nullptr)
+            safeEditor->handleSectionMenuChoice (index, choice);
+    });
 }
 
 void CadrelleEditor::handleSectionMenuChoice (int index, int choice)
