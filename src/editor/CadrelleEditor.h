@@ -443,6 +443,8 @@ private:
     void syncLegatoButtonFromState (const SectionMode::SectionData& section);
     void syncArrangementKnobsFromComboBoxes();
     void showArrangementKnobMenu (juce::Slider& knob, juce::ComboBox& combo);
+    /** The seven modes, the shown one ticked: a stored mode beyond them is All, as playback hears it. */
+    juce::PopupMenu makeOutputLayerKnobMenu() const;
     void showOutputLayerKnobMenu();
     void setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode mode);
     void applyOutputLayerKnobColours();
