@@ -55,10 +55,7 @@ void CadrelleEditor::playSectionNow (int index)
     if (! juce::isPositiveAndBelow (index, chain.size()))
         return;
 
-    processorRef.editStoredState ([index] (CadrelleProcessor::PersistentState& state)
-    {
-        state.selectedSectionViewIndex = clampSelection (index, state.sections.size());
-    });
+    processorRef.markSelectedSection (index);
 
     // On the selector's Auto-Advance step the host's timeline leads: nothing jumps.
     processorRef.pendingNextSection = -1;
