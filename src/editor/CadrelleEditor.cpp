@@ -193,6 +193,7 @@ CadrelleEditor::~CadrelleEditor()
     moodGeneratorButton.removeListener (this);
     statusLabel.removeMouseListener (this);
     dockTipLabel.removeMouseListener (this);
+    dockTipLabel.onTextChanged = nullptr;
     processorRef.getUpdateChecker().removeChangeListener (this);
 }
 

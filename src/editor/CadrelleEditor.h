@@ -231,6 +231,8 @@ private:
     void layoutPopoverMode();
     void layoutPianoRoll (int top, int bottom, bool popoverMode);
     void layoutStatusPanel (int bottom);
+    /** The dock tip takes the width its text needs, at most half the line; the status line the rest. */
+    void placeStatusLine();
     void layoutOverlays();
     void layoutSectionScalePopover();
     void setAddChordColumn (bool wanted);
@@ -679,6 +681,8 @@ private:
     juce::Label statusDetailLabel;
     DockTipLabel dockTipLabel;
     juce::Rectangle<int> statusPanelArea, statusRowArea;
+    /** What the display controls leave of the status row, shared by the status line and the dock tip. */
+    juce::Rectangle<int> statusLineArea;
     juce::TextButton helpButton;
     HelpComponent helpPanel;
     std::unique_ptr<varnik::SupportDialog> supportDialog;

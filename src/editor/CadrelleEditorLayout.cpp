@@ -119,7 +119,7 @@ void CadrelleEditor::placeResizeCorner()
 void CadrelleEditor::layoutChildren()
 {
     editFocusArea = arrangementPanelArea = sectionsPanelArea = outputsPanelArea = {};
-    headerDividerArea = statusPanelArea = statusRowArea = {};
+    headerDividerArea = statusPanelArea = statusRowArea = statusLineArea = {};
 
     const auto bottom = editorScaling != nullptr ? contentBottomFor (editorScaling->getScale()) : 850;
     const auto popoverMode = chordEditPopover.isVisible();
@@ -419,11 +419,20 @@ void CadrelleEditor::layoutStatusPanel (int bottom)
 
     // Every outcome is reported on the status line, so it shares the row with the dock tip.
     const auto tipY = row.getY() + (row.getHeight() - (statusPanelHeight - 2)) / 2;
-    const auto statusWidth = row.getWidth() / 2;
-    place (statusLabel, { row.getX(), tipY, statusWidth, statusPanelHeight - 2 });
-    dockTipLabel.setBounds (row.getX() + statusWidth, tipY, row.getWidth() - statusWidth, statusPanelHeight - 2);
+    statusLineArea = { row.getX(), tipY, row.getWidth(), statusPanelHeight - 2 };
+    statusLabel.setVisible (true);
+    placeStatusLine();
     dockTipLabel.toFront (false);
     statusDetailLabel.setBounds ({});
+}
+
+void CadrelleEditor::placeStatusLine()
+{
+    // A hint comes and goes with the pointer; a message must read whole in what it leaves.
+    auto line = statusLineArea;
+    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), line.getWidth() / 2);
+    dockTipLabel.setBounds (line.removeFromRight (tipWidth));
+    statusLabel.setBounds (line);
 }
 
 bool CadrelleEditor::anyFullOverlayVisible() const

@@ -147,10 +147,10 @@ TEST_F (CadrelleEditorLayout, TheContentBottomKeepsTheResizeCornerFreeAtEverySca
         expectLayout ({ { "viewport", { 10, 294, 580, b - 34 - 294 } } }, where);
         EXPECT_TRUE (probe->child ("statusDetail")->getBounds().isEmpty()) << where;
 
-        // The status line and the dock tip share what the display controls leave of the row.
+        // Without a hint the status line has all the display controls leave of the row.
         const auto left = editor->getThemeButton().getX() - 8 - 22;
-        expectLayout ({ { "status", { 22, b - 27, left / 2, 26 } } }, where);
-        EXPECT_EQ (probe->child ("dockTip")->getBounds(), Rect (22 + left / 2, b - 27, left - left / 2, 26)) << where;
+        expectLayout ({ { "status", { 22, b - 27, left, 26 } } }, where);
+        EXPECT_EQ (probe->child ("dockTip")->getBounds(), Rect (22 + left, b - 27, 0, 26)) << where;
 
         // Physical pixels: the logical rectangle times the scale.
         auto& viewport = *probe->child ("viewport");
@@ -158,6 +158,45 @@ TEST_F (CadrelleEditorLayout, TheContentBottomKeepsTheResizeCornerFreeAtEverySca
         EXPECT_EQ (physical, viewport.getBounds().toFloat() * (float) c.scale) << where;
         EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (editor->getWidth() - 18, editor->getHeight() - 18, 18, 18)) << where;
     }
+}
+
+TEST_F (CadrelleEditorLayout, AMessageGetsTheRoomTheHintDoesNotUse)
+{
+    openWithBpm ("96 BPM");
+    auto& status = probe->statusLabel();
+    auto& tip = probe->dockTipLabel();
+    const auto line = Rect (22, 842 - 27, editor->getThemeButton().getX() - 8 - 22, 26);
+    const auto innerWidth = [] (juce::Label& label) { return label.getWidth() - label.getBorderSize().getLeftAndRight(); };
+
+    // Messages that were cut while the hint beside them was empty read whole, unsqueezed, at 1x.
+    for (const auto* message : { "Status: Could not create a readable Shimmer MIDI file.", "Status: Project belongs to another plugin" })
+    {
+        status.setText (message, juce::dontSendNotification);
+        EXPECT_EQ (status.getBounds(), line) << message;
+        EXPECT_LE (varnik::textWidth (status.getFont(), message), (float) innerWidth (status)) << message;
+    }
+
+    // A hint takes what it needs, up to half the line.
+    const struct { const char* hint; bool capped; } hints[] {
+        { "Show Help", false },
+        { "Keep this Cadrelle instance independent", true },
+        { "Auto-Advance: Follow the DAW playhead through Sections; the last returns to the first", true },
+    };
+
+    for (const auto& h : hints)
+    {
+        tip.setText (h.hint, juce::dontSendNotification);
+        const auto tipWidth = h.capped ? line.getWidth() / 2 : tip.wantedWidth();
+        EXPECT_EQ (tip.getBounds(), line.withTrimmedLeft (line.getWidth() - tipWidth)) << h.hint;
+        EXPECT_EQ (status.getBounds(), line.withWidth (line.getWidth() - tipWidth)) << h.hint;
+
+        if (! h.capped)
+            EXPECT_LE (varnik::textWidth (tip.getFont(), h.hint), (float) innerWidth (tip)) << h.hint << " reads whole";
+    }
+
+    tip.setText ({}, juce::dontSendNotification);
+    EXPECT_EQ (status.getBounds(), line) << "the hint gone, the message has the line again";
+    EXPECT_EQ (tip.getWidth(), 0);
 }
 
 TEST_F (CadrelleEditorLayout, ThePopoverModeMovesThePianoRollDownAndBackAgain)
