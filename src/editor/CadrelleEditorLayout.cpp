@@ -1,9 +1,12 @@
 #include "CadrelleEditor.h"
+#include "CaptionRoom.h"
 
 #include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeState.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -178,11 +181,19 @@ void CadrelleEditor::layoutHeader()
     const auto segmentsWidth = withBpm ? 144 : 240;
     syncCaptionLabel.setBounds (syncX, 64, 38, 24);
 
+    // Equal thirds, unless this platform's font needs another share to draw every caption whole.
+    const std::array<juce::TextButton*, 3> segments { &syncOffButton, &syncLeaderButton, &syncFollowerButton };
+    std::vector<int> needed;
+    for (auto* segment : segments)
+        needed.push_back (CaptionRoom::buttonWidthFor (*segment, 24));
+
+    const auto widths = CaptionRoom::shareRow (needed, segmentsWidth);
     auto x = syncX + 44;
-    const auto segment = segmentsWidth / 3;
-    syncOffButton.setBounds (x, 64, segment, 24);
-    syncLeaderButton.setBounds (x += segment, 64, segment, 24);
-    syncFollowerButton.setBounds (x + segment, 64, segmentsWidth - 2 * segment, 24);
+    for (size_t i = 0; i < segments.size(); ++i)
+    {
+        segments[i]->setBounds (x, 64, widths[i], 24);
+        x += widths[i];
+    }
 
     musicLabel.setVisible (false);
     headerDividerArea = { 10, 55, 580, 1 };

@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "editor/CaptionRoom.h"
 #include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
@@ -46,6 +47,31 @@ namespace
                 EXPECT_FALSE (probe->child (name)->isVisible()) << name << " " << where;
         }
 
+        /** Off, Leader and Follower side by side from left to right, each wide enough for its
+            caption; where every caption fits an equal third, equal thirds.
+        */
+        void expectSyncSegmentsSpan (int left, int right, const juce::String& where)
+        {
+            auto x = left;
+            auto allFitAThird = true;
+
+            for (const auto* name : { "syncOff", "syncLeader", "syncFollower" })
+            {
+                auto& segment = dynamic_cast<juce::TextButton&> (*probe->child (name));
+                const auto needed = CaptionRoom::buttonWidthFor (segment, 24);
+                EXPECT_EQ (segment.getBounds().withWidth (0), Rect (x, 64, 0, 24)) << name << " " << where;
+                EXPECT_GE (segment.getWidth(), needed) << name << " " << where;
+                allFitAThird = allFitAThird && needed <= (right - left) / 3;
+                x = segment.getRight();
+            }
+
+            EXPECT_EQ (x, right) << where;
+
+            if (allFitAThird)
+                for (const auto* name : { "syncOff", "syncLeader" })
+                    EXPECT_EQ (probe->child (name)->getWidth(), (right - left) / 3) << name << " " << where;
+        }
+
         void setScale (double scale)
         {
             editor->getEditorScaling().applyScale (scale);
@@ -69,7 +95,6 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
         { "json", { 494, 12, 44, 30 } }, { "help", { 546, 12, 44, 30 } },
         { "keyCaption", { 10, 64, 30, 24 } }, { "key", { 40, 64, 72, 24 } }, { "scaleCaption", { 120, 64, 42, 24 } }, { "scale", { 162, 64, 132, 24 } },
         { "bpmCaption", { 306, 64, 34, 24 } }, { "bpm", { 340, 64, 56, 24 } }, { "syncCaption", { 402, 64, 38, 24 } },
-        { "syncOff", { 446, 64, 48, 24 } }, { "syncLeader", { 494, 64, 48, 24 } }, { "syncFollower", { 542, 64, 48, 24 } },
         { "sectionsCaption", { 20, 111, 72, 16 } }, { "sectionName", { 92, 111, 258, 16 } }, { "sectionRow", { 20, 131, 330, 24 } },
         { "summary", { 20, 161, 206, 24 } }, { "autoAdvance", { 226, 161, 124, 24 } },
         { "outputs", { 378, 111, 70, 16 } }, { "outputHint", { 448, 111, 132, 16 } },
@@ -84,6 +109,8 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
 
     expectHidden ({ "music", "bassOctaveKnob", "shimmerOctaveKnob", "shimmerVoicingKnob", "addOctave", "laneOff",
                     "bodyVoicingCombo", "shimmerVoicingCombo", "outputKnob", "popover" }, "normal, Body");
+
+    expectSyncSegmentsSpan (446, 590, "normal, Body");
 
     EXPECT_EQ (probe->area ("divider"), Rect (10, 55, 580, 1));
     EXPECT_EQ (probe->area ("sectionsPanel"), Rect (10, 104, 350, 88));
