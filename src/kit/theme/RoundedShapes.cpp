@@ -91,11 +91,15 @@ namespace varnik::theme::rounded
         g.fillPath (tick, tick.getTransformToScaleToFit (column.reduced (column.getWidth() / 5.0f, 0.0f), true));
     }
 
-    juce::Rectangle<int> besideTickColumn (juce::Rectangle<int> area)
+    int tickColumnGap (int itemHeight)
     {
         // Half the font height: the room JUCE leaves after an icon in the same column.
-        const auto fontHeight = itemRow (area).second;
-        return area.withTrimmedLeft (juce::jmin (juce::roundToInt (fontHeight * 0.5f), area.getWidth()));
+        return juce::roundToInt (itemRow ({ 0, 0, 0, itemHeight }).second * 0.5f);
+    }
+
+    juce::Rectangle<int> besideTickColumn (juce::Rectangle<int> area)
+    {
+        return area.withTrimmedLeft (juce::jmin (tickColumnGap (area.getHeight()), area.getWidth()));
     }
 
     juce::Path arrowBand (int width, int height, bool isScrollUpArrow)

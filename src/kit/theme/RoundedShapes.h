@@ -27,7 +27,10 @@ namespace varnik::theme
         /** The tick in the item's tick column, where JUCE's V4 look puts it. */
         void drawTick (juce::Graphics&, const juce::Path& tick, juce::Rectangle<int> area);
 
-        /** The item's area less a gap after the tick column, so the text never meets the tick. */
+        /** The gap rounded menu items leave after their tick column, for an item that high. */
+        int tickColumnGap (int itemHeight);
+
+        /** The item's area less the gap after the tick column, so the text never meets the tick. */
         juce::Rectangle<int> besideTickColumn (juce::Rectangle<int> area);
         juce::Path arrowBand (int width, int height, bool isScrollUpArrow);
         void drawFrame (juce::Graphics&, int width, int height);
@@ -79,6 +82,16 @@ namespace varnik::theme
             // paint white behind the rounded corners.
             if (rounded::isOn (*this) && window.getParentComponent() != nullptr)
                 window.setOpaque (false);
+        }
+
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                        int& idealWidth, int& idealHeight) override
+        {
+            Base::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+
+            // The text moved right by the gap keeps the room after it that the base leaves.
+            if (! isSeparator && rounded::isOn (*this))
+                idealWidth += rounded::tickColumnGap (idealHeight);
         }
 
         void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,

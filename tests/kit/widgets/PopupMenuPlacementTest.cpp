@@ -277,7 +277,16 @@ TEST (RoundedShapes, AMenuItemsTextKeepsClearOfTheTickColumn)
                 << "tick " << tick.getStart() << ".." << tick.getEnd() << ", text from " << text.getStart();
 
             if (! highlighted)
+            {
                 EXPECT_EQ (tick, columnsThatDiffer (draw (plain, true, {}), draw (plain, false, {}))) << "the tick stays where the base draws it";
+
+                // The menu grows by what the text moved, so the room after the text stays.
+                const auto plainText = columnsThatDiffer (draw (plain, false, "None"), draw (plain, false, {}));
+                int plainWidth = 0, roundedWidth = 0, height = 0;
+                plain.getIdealPopupMenuItemSize ("None", false, item.getHeight(), plainWidth, height);
+                rounded.getIdealPopupMenuItemSize ("None", false, item.getHeight(), roundedWidth, height);
+                EXPECT_EQ ((roundedWidth - plainWidth) * scale, text.getStart() - plainText.getStart());
+            }
         }
     }
 }
