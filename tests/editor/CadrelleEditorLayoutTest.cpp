@@ -68,8 +68,10 @@ namespace
             EXPECT_EQ (x, right) << where;
 
             if (allFitAThird)
+            {
                 for (const auto* name : { "syncOff", "syncLeader" })
                     EXPECT_EQ (probe->child (name)->getWidth(), (right - left) / 3) << name << " " << where;
+            }
         }
 
         void setScale (double scale)
@@ -218,7 +220,9 @@ TEST_F (CadrelleEditorLayout, AMessageGetsTheRoomTheHintDoesNotUse)
         EXPECT_EQ (status.getBounds(), line.withWidth (line.getWidth() - tipWidth)) << h.hint;
 
         if (! h.capped)
+        {
             EXPECT_LE (varnik::textWidth (tip.getFont(), h.hint), (float) innerWidth (tip)) << h.hint << " reads whole";
+        }
     }
 
     tip.setText ({}, juce::dontSendNotification);

@@ -36,6 +36,8 @@ TEST (CaptionRoom, ARowKeepsEqualSharesUntilACaptionNeedsMoreAndTakesItFromTheNe
             sum += width;
 
         if (! c.needed.empty())
+        {
             EXPECT_EQ (sum, c.total) << c.what << ": the row keeps its width";
+        }
     }
 }
