@@ -198,6 +198,7 @@ CadrelleEditor::~CadrelleEditor()
     moodGeneratorButton.removeListener (this);
     statusLabel.removeMouseListener (this);
     dockTipLabel.removeMouseListener (this);
+    dockTipLabel.onTextChanged = nullptr;
     processorRef.getUpdateChecker().removeChangeListener (this);
 }
 

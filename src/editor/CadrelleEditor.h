@@ -231,6 +231,8 @@ private:
     void layoutPopoverMode();
     void layoutPianoRoll (int top, int bottom, bool popoverMode);
     void layoutStatusPanel (int bottom);
+    /** The dock tip takes the width its text needs, at most half the line; the status line the rest. */
+    void placeStatusLine();
     void layoutOverlays();
     void layoutSectionScalePopover();
     void setAddChordColumn (bool wanted);
@@ -449,6 +451,8 @@ private:
     void syncLegatoButtonFromState (const SectionMode::SectionData& section);
     void syncArrangementKnobsFromComboBoxes();
     void showArrangementKnobMenu (juce::Slider& knob, juce::ComboBox& combo);
+    /** The seven modes, the shown one ticked: a stored mode beyond them is All, as playback hears it. */
+    juce::PopupMenu makeOutputLayerKnobMenu() const;
     void showOutputLayerKnobMenu();
     void setOutputLayerModeFromUi (CadrelleProcessor::OutputLayerMode mode);
     void applyOutputLayerKnobColours();
@@ -683,6 +687,8 @@ private:
     juce::Label statusDetailLabel;
     DockTipLabel dockTipLabel;
     juce::Rectangle<int> statusPanelArea, statusRowArea;
+    /** What the display controls leave of the status row, shared by the status line and the dock tip. */
+    juce::Rectangle<int> statusLineArea;
     juce::TextButton helpButton;
     HelpComponent helpPanel;
     std::unique_ptr<varnik::SupportDialog> supportDialog;

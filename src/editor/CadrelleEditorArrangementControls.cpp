@@ -183,12 +183,12 @@ void CadrelleEditor::showArrangementKnobMenu (juce::Slider& knob, juce::ComboBox
     // The menu may outlive the window: both are checked before the choice is applied.
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
     juce::Component::SafePointer<juce::ComboBox> safeCombo (&combo);
-    makeArrangementKnobMenu (combo).showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&knob)),
-                                                   [safeEditor, safeCombo] (int chosen)
-                                                   {
-                                                       if (chosen > 0 && safeEditor != nullptr && safeCombo != nullptr)
-                                                           safeEditor->chooseFromArrangementKnobMenu (*safeCombo, chosen);
-                                                   });
+    varnik::PopupMenuPlacement::showWithinEditor (makeArrangementKnobMenu (combo), juce::PopupMenu::Options().withTargetComponent (&knob),
+                                                  [safeEditor, safeCombo] (int chosen)
+                                                  {
+                                                      if (chosen > 0 && safeEditor != nullptr && safeCombo != nullptr)
+                                                          safeEditor->chooseFromArrangementKnobMenu (*safeCombo, chosen);
+                                                  });
 }
 
 void CadrelleEditor::chooseFromArrangementKnobMenu (juce::ComboBox& combo, int id)

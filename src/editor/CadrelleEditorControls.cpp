@@ -99,6 +99,7 @@ void CadrelleEditor::configureStatusLine()
     dockTipLabel.setMouseCursor ({});
     show (dockTipLabel);
     dockTipLabel.addMouseListener (this, false);
+    dockTipLabel.onTextChanged = [this] { placeStatusLine(); };
 }
 
 void CadrelleEditor::configureMusicArea()

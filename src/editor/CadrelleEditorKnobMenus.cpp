@@ -4,13 +4,13 @@
 
 // The Channel 1 knob's quick-choice menu, placed inside the window.
 
-void CadrelleEditor::showOutputLayerKnobMenu()
+juce::PopupMenu CadrelleEditor::makeOutputLayerKnobMenu() const
 {
     using Mode = CadrelleProcessor::OutputLayerMode;
     static const char* const names[] { "All", "Bass", "Body", "Shimmer", "Bass + Body", "Bass + Shimmer", "Body + Shimmer" };
 
     const auto hasShimmer = currentProgressionHasShimmerOutput();
-    auto current = (Mode) juce::jlimit (0, CadrelleProcessor::numOutputLayerModes - 1, processorRef.copyPersistentState().outputLayerMode);
+    auto current = currentOutputLayerMode();
 
     // Without Shimmer notes a Shimmer mode sounds like All, so All is the one ticked.
     if (! hasShimmer && (current == Mode::shimmer || current == Mode::bassShimmer || current == Mode::bodyShimmer))
@@ -25,13 +25,18 @@ void CadrelleEditor::showOutputLayerKnobMenu()
         menu.addItem (mode + 1, names[mode], hasShimmer || ! needsShimmer, mode == (int) current);
     }
 
-    juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    menu.showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&outputLayerKnob)),
-                        [safeEditor] (int chosen)
-                        {
-                            if (chosen <= 0 || safeEditor == nullptr)
-                                return;
+    return menu;
+}
 
-                            safeEditor->setOutputLayerModeFromUi ((Mode) (chosen - 1));
-                        });
+void CadrelleEditor::showOutputLayerKnobMenu()
+{
+    juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
+    varnik::PopupMenuPlacement::showWithinEditor (makeOutputLayerKnobMenu(), juce::PopupMenu::Options().withTargetComponent (&outputLayerKnob),
+                                                  [safeEditor] (int chosen)
+                                                  {
+                                                      if (chosen <= 0 || safeEditor == nullptr)
+                                                          return;
+
+                                                      safeEditor->setOutputLayerModeFromUi ((CadrelleProcessor::OutputLayerMode) (chosen - 1));
+                                                  });
 }

@@ -1,9 +1,12 @@
 #include "CadrelleEditor.h"
+#include "CaptionRoom.h"
 
 #include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeState.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -119,7 +122,7 @@ void CadrelleEditor::placeResizeCorner()
 void CadrelleEditor::layoutChildren()
 {
     editFocusArea = arrangementPanelArea = sectionsPanelArea = outputsPanelArea = {};
-    headerDividerArea = statusPanelArea = statusRowArea = {};
+    headerDividerArea = statusPanelArea = statusRowArea = statusLineArea = {};
 
     const auto bottom = editorScaling != nullptr ? contentBottomFor (editorScaling->getScale()) : 850;
     const auto popoverMode = chordEditPopover.isVisible();
@@ -178,11 +181,19 @@ void CadrelleEditor::layoutHeader()
     const auto segmentsWidth = withBpm ? 144 : 240;
     syncCaptionLabel.setBounds (syncX, 64, 38, 24);
 
+    // Equal thirds, unless this platform's font needs another share to draw every caption whole.
+    const std::array<juce::TextButton*, 3> segments { &syncOffButton, &syncLeaderButton, &syncFollowerButton };
+    std::vector<int> needed;
+    for (auto* segment : segments)
+        needed.push_back (CaptionRoom::buttonWidthFor (*segment, 24));
+
+    const auto widths = CaptionRoom::shareRow (needed, segmentsWidth);
     auto x = syncX + 44;
-    const auto segment = segmentsWidth / 3;
-    syncOffButton.setBounds (x, 64, segment, 24);
-    syncLeaderButton.setBounds (x += segment, 64, segment, 24);
-    syncFollowerButton.setBounds (x + segment, 64, segmentsWidth - 2 * segment, 24);
+    for (size_t i = 0; i < segments.size(); ++i)
+    {
+        segments[i]->setBounds (x, 64, widths[i], 24);
+        x += widths[i];
+    }
 
     musicLabel.setVisible (false);
     headerDividerArea = { 10, 55, 580, 1 };
@@ -419,11 +430,20 @@ void CadrelleEditor::layoutStatusPanel (int bottom)
 
     // Every outcome is reported on the status line, so it shares the row with the dock tip.
     const auto tipY = row.getY() + (row.getHeight() - (statusPanelHeight - 2)) / 2;
-    const auto statusWidth = row.getWidth() / 2;
-    place (statusLabel, { row.getX(), tipY, statusWidth, statusPanelHeight - 2 });
-    dockTipLabel.setBounds (row.getX() + statusWidth, tipY, row.getWidth() - statusWidth, statusPanelHeight - 2);
+    statusLineArea = { row.getX(), tipY, row.getWidth(), statusPanelHeight - 2 };
+    statusLabel.setVisible (true);
+    placeStatusLine();
     dockTipLabel.toFront (false);
     statusDetailLabel.setBounds ({});
+}
+
+void CadrelleEditor::placeStatusLine()
+{
+    // A hint comes and goes with the pointer; a message must read whole in what it leaves.
+    auto line = statusLineArea;
+    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), line.getWidth() / 2);
+    dockTipLabel.setBounds (line.removeFromRight (tipWidth));
+    statusLabel.setBounds (line);
 }
 
 bool CadrelleEditor::anyFullOverlayVisible() const

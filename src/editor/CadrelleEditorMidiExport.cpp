@@ -171,12 +171,12 @@ void CadrelleEditor::showMidiExportOptionsMenu (juce::Component* button)
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
     juce::Component::SafePointer<juce::Component> safeIcon (button);
 
-    makeMidiExportOptionsMenu().showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (button)),
-                                               [safeEditor, safeIcon] (int chosen)
-                                               {
-                                                   if (safeEditor != nullptr && safeIcon != nullptr)
-                                                       safeEditor->handleMidiExportMenuChoice (safeIcon, chosen);
-                                               });
+    varnik::PopupMenuPlacement::showWithinEditor (makeMidiExportOptionsMenu(), juce::PopupMenu::Options().withTargetComponent (button),
+                                                  [safeEditor, safeIcon] (int chosen)
+                                                  {
+                                                      if (safeEditor != nullptr && safeIcon != nullptr)
+                                                          safeEditor->handleMidiExportMenuChoice (safeIcon, chosen);
+                                                  });
 }
 
 void CadrelleEditor::handleMidiExportMenuChoice (juce::Component* button, int choice)

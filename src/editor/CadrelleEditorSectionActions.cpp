@@ -55,10 +55,7 @@ void CadrelleEditor::playSectionNow (int index)
     if (! juce::isPositiveAndBelow (index, chain.size()))
         return;
 
-    processorRef.editStoredState ([index] (CadrelleProcessor::PersistentState& state)
-    {
-        state.selectedSectionViewIndex = clampSelection (index, state.sections.size());
-    });
+    processorRef.markSelectedSection (index);
 
     // On the selector's Auto-Advance step the host's timeline leads: nothing jumps.
     processorRef.pendingNextSection = -1;
@@ -137,12 +134,11 @@ void CadrelleEditor::showSectionContextMenu (int index, juce::Component* chip, j
                              .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    makeSectionContextMenu (index).showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (options),
-                                                  [safeEditor, index] (int choice)
-                                                  {
-                                                      if (safeEditor != nullptr)
-                                                          safeEditor->handleSectionMenuChoice (index, choice);
-                                                  });
+    varnik::PopupMenuPlacement::showWithinEditor (makeSectionContextMenu (index), options, [safeEditor, index] (int choice)
+    {
+        if (safeEditor != nullptr)
+            safeEditor->handleSectionMenuChoice (index, choice);
+    });
 }
 
 void CadrelleEditor::handleSectionMenuChoice (int index, int choice)

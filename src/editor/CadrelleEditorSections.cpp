@@ -58,10 +58,7 @@ void CadrelleEditor::ensureSelectedSection (bool applyToState)
     }
     else if (selected < 0)
     {
-        processorRef.editStoredState ([] (CadrelleProcessor::PersistentState& state)
-        {
-            state.selectedSectionViewIndex = state.sections.isEmpty() ? -1 : 0;
-        });
+        processorRef.markSelectedSection (0);
 
         // On the selector's Auto-Advance step the host leads, so no section change is queued.
         const auto step = processorRef.getActiveSectionParameterIndex();

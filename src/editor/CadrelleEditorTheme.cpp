@@ -166,11 +166,9 @@ void CadrelleEditor::applyOutputLayerKnobColours()
     const auto bass = CadrelleUiColours::colorVoiceBass();
     const auto body = CadrelleUiColours::colorVoiceBody();
     const auto shimmer = pal().mauve;
-    const auto mode = (Mode) juce::jlimit (0, CadrelleProcessor::numOutputLayerModes - 1, processorRef.copyPersistentState().outputLayerMode);
-
     juce::Colour accent;
 
-    switch (mode)
+    switch (currentOutputLayerMode())
     {
         case Mode::bass:        accent = bass; break;
         case Mode::body:        accent = body; break;

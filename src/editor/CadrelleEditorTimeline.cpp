@@ -224,7 +224,7 @@ void CadrelleEditor::showChordTimelineContextMenu (int index, juce::Component* v
                              .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 });
 
     juce::Component::SafePointer<CadrelleEditor> safeEditor (this);
-    makeChordTimelineMenu (index).showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (options), [safeEditor, index] (int choice)
+    varnik::PopupMenuPlacement::showWithinEditor (makeChordTimelineMenu (index), options, [safeEditor, index] (int choice)
     {
         if (safeEditor != nullptr)
             safeEditor->handleChordTimelineMenuChoice (index, choice);

@@ -29,5 +29,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTheme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorTimeline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorUpdateNotice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionRoom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollViewport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayheadAnimation.cpp)

@@ -58,19 +58,21 @@ namespace EditorButtonStyling
         button.setColour (juce::TextButton::textColourOffId, CadrelleUiColours::colorButtonText());
     }
 
-    void styleHelpButton (juce::Button& button, bool updateAvailable)
+    void stylePrimaryButton (juce::Button& button)
     {
-        if (! updateAvailable)
-        {
-            styleRaisedButton (button);
-            return;
-        }
-
         const auto text = CadrelleUiColours::colorTextOnAccent (pal().mauve);
         button.setColour (juce::TextButton::buttonColourId, pal().mauve);
         button.setColour (juce::TextButton::buttonOnColourId, varnik::theme::roles::accentHover());
         button.setColour (juce::TextButton::textColourOffId, text);
         button.setColour (juce::TextButton::textColourOnId, text);
+    }
+
+    void styleHelpButton (juce::Button& button, bool updateAvailable)
+    {
+        if (updateAvailable)
+            stylePrimaryButton (button);
+        else
+            styleRaisedButton (button);
     }
 
     juce::String exportIconSvg (juce::Colour colour)

@@ -22,7 +22,12 @@ namespace EditorButtonStyling
     /** A plain raised button: surface0 body, surface1 when on, texts readable on both. */
     void styleRaisedButton (juce::Button& button);
 
-    /** The "?" button: mauve with readable text while an update is available, else raised. */
+    /** The button that carries the one action waiting to be taken: filled with mauve, its
+        caption readable on that fill.
+    */
+    void stylePrimaryButton (juce::Button& button);
+
+    /** The "?" button: primary while an update is available, else raised. */
     void styleHelpButton (juce::Button& button, bool updateAvailable);
 
     /** Gives an export icon the download glyph in colour, made to reach 3.0 on surface0.

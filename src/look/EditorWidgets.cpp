@@ -3,6 +3,9 @@
 #include "CadrelleUiColours.h"
 #include "EditorLookPainting.h"
 #include "kit/theme/ThemeState.h"
+#include "kit/widgets/TextWidth.h"
+
+#include <cmath>
 
 AutoAdvanceButton::AutoAdvanceButton() : juce::TextButton ("Auto-Advance")
 {
@@ -77,6 +80,18 @@ void DockTipLabel::resized()
 void DockTipLabel::textWasChanged()
 {
     fitText();
+
+    if (onTextChanged != nullptr)
+        onTextChanged();
+}
+
+int DockTipLabel::wantedWidth() const
+{
+    if (getText().isEmpty())
+        return 0;
+
+    const auto insets = getBorderSize();
+    return (int) std::ceil (varnik::textWidth (baseFont, getText())) + insets.getLeft() + insets.getRight();
 }
 
 void DockTipLabel::fitText()

@@ -54,6 +54,16 @@ public:
     /** Chooses the base or the small font for the current text and width. */
     void fitText();
 
+    /** The width that shows the current text whole in the base font, borders included; 0
+        without text.
+    */
+    int wantedWidth() const;
+
+    /** Runs after every change of the text, once the font is chosen; the owner lays out
+        around the hint.
+    */
+    std::function<void()> onTextChanged;
+
 private:
     const juce::Font baseFont;
 

@@ -149,6 +149,10 @@ public:
     */
     void commitImportedSectionChain (const SectionMode::SectionChain& chain, int selectedIndex);
     void selectSection (int index);
+    /** Marks a section as the selected one (clamped to the list) without applying it to the
+        working state: what plays stays as compiled, so nothing recompiles.
+    */
+    void markSelectedSection (int index);
     void setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode);
     void setMoodGeneratorVisible (bool visible);
     void setMoodGeneratorKeyId (int keyId);

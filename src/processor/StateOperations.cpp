@@ -178,6 +178,13 @@ void CadrelleProcessor::selectSection (int index)
     publishSharedState();
 }
 
+void CadrelleProcessor::markSelectedSection (int index)
+{
+    const juce::ScopedLock lock (stateLock);
+    persistentState.selectedSectionViewIndex = clampSelection (index, persistentState.sections.size());
+    rebuildStateTreeLocked();
+}
+
 void CadrelleProcessor::setSectionPlaybackModeFromUi (SectionMode::SectionPlaybackMode mode)
 {
     int sectionCount;

@@ -591,6 +591,6 @@ std::function<void (int)> ChordEditPopover::menuResultHandler (std::function<voi
 
 void ChordEditPopover::showMenuAt (juce::PopupMenu menu, juce::Component& target, std::function<void (ChordEditPopover&, int)> apply)
 {
-    menu.showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (juce::PopupMenu::Options().withTargetComponent (&target)),
-                        menuResultHandler (std::move (apply)));
+    varnik::PopupMenuPlacement::showWithinEditor (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&target),
+                                                  menuResultHandler (std::move (apply)));
 }

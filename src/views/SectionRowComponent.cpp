@@ -195,13 +195,11 @@ void SectionRowComponent::showOverflowMenu()
     const auto options = juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (localAreaToGlobal (target));
 
     juce::Component::SafePointer<SectionRowComponent> safeRow (this);
-    SectionRowOverflowMenu::build (*this, hidden)
-        .showMenuAsync (varnik::PopupMenuPlacement::placeWithinEditor (options),
-                        [safeRow, hidden] (int result)
-                        {
-                            if (safeRow != nullptr)
-                                SectionRowOverflowMenu::choose (*safeRow, hidden, result);
-                        });
+    varnik::PopupMenuPlacement::showWithinEditor (SectionRowOverflowMenu::build (*this, hidden), options, [safeRow, hidden] (int result)
+    {
+        if (safeRow != nullptr)
+            SectionRowOverflowMenu::choose (*safeRow, hidden, result);
+    });
 }
 
 void SectionRowComponent::mouseMove (const juce::MouseEvent& e)

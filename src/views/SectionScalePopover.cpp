@@ -1,6 +1,7 @@
 #include "SectionScalePopover.h"
 
 #include "look/CadrelleUiColours.h"
+#include "look/EditorButtonStyling.h"
 #include "engine/MusicTheory.h"
 #include "kit/theme/ThemeState.h"
 
@@ -100,9 +101,10 @@ bool SectionScalePopover::hasPendingChoice() const
 void SectionScalePopover::refreshApplyButton()
 {
     // Apply stays clickable without a choice: it then just closes, which the user may want.
-    applyButton.setColour (juce::TextButton::buttonColourId, varnik::theme::palette().surface0);
-    applyButton.setColour (juce::TextButton::textColourOffId,
-                           hasPendingChoice() ? CadrelleUiColours::colorButtonPrimaryText() : CadrelleUiColours::colorButtonText());
+    if (hasPendingChoice())
+        EditorButtonStyling::stylePrimaryButton (applyButton);
+    else
+        EditorButtonStyling::styleRaisedButton (applyButton);
 }
 
 void SectionScalePopover::close()

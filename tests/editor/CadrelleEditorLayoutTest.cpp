@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "editor/CaptionRoom.h"
 #include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "processor/CadrelleProcessor.h"
@@ -46,6 +47,33 @@ namespace
                 EXPECT_FALSE (probe->child (name)->isVisible()) << name << " " << where;
         }
 
+        /** Off, Leader and Follower side by side from left to right, each wide enough for its
+            caption; where every caption fits an equal third, equal thirds.
+        */
+        void expectSyncSegmentsSpan (int left, int right, const juce::String& where)
+        {
+            auto x = left;
+            auto allFitAThird = true;
+
+            for (const auto* name : { "syncOff", "syncLeader", "syncFollower" })
+            {
+                auto& segment = dynamic_cast<juce::TextButton&> (*probe->child (name));
+                const auto needed = CaptionRoom::buttonWidthFor (segment, 24);
+                EXPECT_EQ (segment.getBounds().withWidth (0), Rect (x, 64, 0, 24)) << name << " " << where;
+                EXPECT_GE (segment.getWidth(), needed) << name << " " << where;
+                allFitAThird = allFitAThird && needed <= (right - left) / 3;
+                x = segment.getRight();
+            }
+
+            EXPECT_EQ (x, right) << where;
+
+            if (allFitAThird)
+            {
+                for (const auto* name : { "syncOff", "syncLeader" })
+                    EXPECT_EQ (probe->child (name)->getWidth(), (right - left) / 3) << name << " " << where;
+            }
+        }
+
         void setScale (double scale)
         {
             editor->getEditorScaling().applyScale (scale);
@@ -69,7 +97,6 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
         { "json", { 494, 12, 44, 30 } }, { "help", { 546, 12, 44, 30 } },
         { "keyCaption", { 10, 64, 30, 24 } }, { "key", { 40, 64, 72, 24 } }, { "scaleCaption", { 120, 64, 42, 24 } }, { "scale", { 162, 64, 132, 24 } },
         { "bpmCaption", { 306, 64, 34, 24 } }, { "bpm", { 340, 64, 56, 24 } }, { "syncCaption", { 402, 64, 38, 24 } },
-        { "syncOff", { 446, 64, 48, 24 } }, { "syncLeader", { 494, 64, 48, 24 } }, { "syncFollower", { 542, 64, 48, 24 } },
         { "sectionsCaption", { 20, 111, 72, 16 } }, { "sectionName", { 92, 111, 258, 16 } }, { "sectionRow", { 20, 131, 330, 24 } },
         { "summary", { 20, 161, 206, 24 } }, { "autoAdvance", { 226, 161, 124, 24 } },
         { "outputs", { 378, 111, 70, 16 } }, { "outputHint", { 448, 111, 132, 16 } },
@@ -84,6 +111,8 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
 
     expectHidden ({ "music", "bassOctaveKnob", "shimmerOctaveKnob", "shimmerVoicingKnob", "addOctave", "laneOff",
                     "bodyVoicingCombo", "shimmerVoicingCombo", "outputKnob", "popover" }, "normal, Body");
+
+    expectSyncSegmentsSpan (446, 590, "normal, Body");
 
     EXPECT_EQ (probe->area ("divider"), Rect (10, 55, 580, 1));
     EXPECT_EQ (probe->area ("sectionsPanel"), Rect (10, 104, 350, 88));
@@ -147,10 +176,10 @@ TEST_F (CadrelleEditorLayout, TheContentBottomKeepsTheResizeCornerFreeAtEverySca
         expectLayout ({ { "viewport", { 10, 294, 580, b - 34 - 294 } } }, where);
         EXPECT_TRUE (probe->child ("statusDetail")->getBounds().isEmpty()) << where;
 
-        // The status line and the dock tip share what the display controls leave of the row.
+        // Without a hint the status line has all the display controls leave of the row.
         const auto left = editor->getThemeButton().getX() - 8 - 22;
-        expectLayout ({ { "status", { 22, b - 27, left / 2, 26 } } }, where);
-        EXPECT_EQ (probe->child ("dockTip")->getBounds(), Rect (22 + left / 2, b - 27, left - left / 2, 26)) << where;
+        expectLayout ({ { "status", { 22, b - 27, left, 26 } } }, where);
+        EXPECT_EQ (probe->child ("dockTip")->getBounds(), Rect (22 + left, b - 27, 0, 26)) << where;
 
         // Physical pixels: the logical rectangle times the scale.
         auto& viewport = *probe->child ("viewport");
@@ -158,6 +187,47 @@ TEST_F (CadrelleEditorLayout, TheContentBottomKeepsTheResizeCornerFreeAtEverySca
         EXPECT_EQ (physical, viewport.getBounds().toFloat() * (float) c.scale) << where;
         EXPECT_EQ (editor->getResizeCorner().getBounds(), Rect (editor->getWidth() - 18, editor->getHeight() - 18, 18, 18)) << where;
     }
+}
+
+TEST_F (CadrelleEditorLayout, AMessageGetsTheRoomTheHintDoesNotUse)
+{
+    openWithBpm ("96 BPM");
+    auto& status = probe->statusLabel();
+    auto& tip = probe->dockTipLabel();
+    const auto line = Rect (22, 842 - 27, editor->getThemeButton().getX() - 8 - 22, 26);
+    const auto innerWidth = [] (juce::Label& label) { return label.getWidth() - label.getBorderSize().getLeftAndRight(); };
+
+    // Messages that were cut while the hint beside them was empty read whole, unsqueezed, at 1x.
+    for (const auto* message : { "Status: Could not create a readable Shimmer MIDI file.", "Status: Project belongs to another plugin" })
+    {
+        status.setText (message, juce::dontSendNotification);
+        EXPECT_EQ (status.getBounds(), line) << message;
+        EXPECT_LE (varnik::textWidth (status.getFont(), message), (float) innerWidth (status)) << message;
+    }
+
+    // A hint takes what it needs, up to half the line.
+    const struct { const char* hint; bool capped; } hints[] {
+        { "Show Help", false },
+        { "Keep this Cadrelle instance independent", true },
+        { "Auto-Advance: Follow the DAW playhead through Sections; the last returns to the first", true },
+    };
+
+    for (const auto& h : hints)
+    {
+        tip.setText (h.hint, juce::dontSendNotification);
+        const auto tipWidth = h.capped ? line.getWidth() / 2 : tip.wantedWidth();
+        EXPECT_EQ (tip.getBounds(), line.withTrimmedLeft (line.getWidth() - tipWidth)) << h.hint;
+        EXPECT_EQ (status.getBounds(), line.withWidth (line.getWidth() - tipWidth)) << h.hint;
+
+        if (! h.capped)
+        {
+            EXPECT_LE (varnik::textWidth (tip.getFont(), h.hint), (float) innerWidth (tip)) << h.hint << " reads whole";
+        }
+    }
+
+    tip.setText ({}, juce::dontSendNotification);
+    EXPECT_EQ (status.getBounds(), line) << "the hint gone, the message has the line again";
+    EXPECT_EQ (tip.getWidth(), 0);
 }
 
 TEST_F (CadrelleEditorLayout, ThePopoverModeMovesThePianoRollDownAndBackAgain)

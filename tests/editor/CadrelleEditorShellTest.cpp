@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
     /** Counts the progression field's change messages, as the editor's own listener would. */
@@ -168,6 +170,49 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
     auto editor = openEditorOf (processor);
     runFirstPoll();
     EXPECT_EQ (CadrelleEditorProbe (*editor).pianoRoll().outputLayerMode, 3);
+}
+
+// Playback and the pills take a stored mode beyond the seven for All; the knob must say the same.
+TEST_F (CadrelleEditorShell, TheChannelOneKnobShowsAStoredModeBeyondTheSevenAsAll)
+{
+    const auto tickedText = [] (const juce::PopupMenu& menu)
+    {
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            if (items.getItem().isTicked)
+                return items.getItem().text;
+
+        return juce::String();
+    };
+
+    // All first: its colour is the one the others are compared with.
+    const struct { int stored; const char* shown; int knob; } cases[] {
+        { 0, "All", 1 }, { 9, "All", 1 }, { 7, "All", 1 }, { 6, "Body + Shimmer", 7 }, { 1, "Bass", 2 },
+    };
+
+    std::optional<juce::Colour> allColour;
+
+    for (const auto& c : cases)
+    {
+        seed ([&c] (auto& state)
+        {
+            state.progression = "Cmaj9:1 F6/9:1";
+            state.arrangeShimmerColorNotesEnabled = true; // Shimmer notes, so no mode folds to All
+            state.sections = {};
+            state.outputLayerMode = c.stored;
+        });
+
+        auto editor = openEditorOf (processor);
+        CadrelleEditorProbe probe (*editor);
+        runFirstPoll();
+
+        auto& knob = probe.outputLayerKnob();
+        EXPECT_EQ (tickedText (probe.outputLayerKnobMenu()), c.shown) << c.stored;
+        EXPECT_EQ (knob.getValue(), c.knob) << c.stored;
+
+        const auto colour = knob.findColour (juce::Slider::rotarySliderFillColourId);
+        allColour = allColour.value_or (colour);
+        EXPECT_EQ (colour == *allColour, juce::String (c.shown) == "All") << c.stored << ": the knob's colour";
+    }
 }
 
 TEST_F (CadrelleEditorShell, OpeningTheWindowSendsNoTextChange)

@@ -145,6 +145,7 @@ public:
     }
     juce::Component& projectsButton() { return editor.projectsButton; }
     juce::PopupMenu arrangementKnobMenu (const juce::ComboBox& combo) const { return editor.makeArrangementKnobMenu (combo); }
+    juce::PopupMenu outputLayerKnobMenu() const { return editor.makeOutputLayerKnobMenu(); }
     void chooseFromKnobMenu (juce::ComboBox& combo, int id) { editor.chooseFromArrangementKnobMenu (combo, id); }
     void openKnobMenu (juce::Slider& knob, juce::ComboBox& combo) { editor.showArrangementKnobMenu (knob, combo); }
     void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }

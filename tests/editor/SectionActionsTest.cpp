@@ -271,6 +271,38 @@ TEST (SectionActions, SelectAndPlayNowKeepTheHostSelectorOnAutoAdvance)
     EXPECT_EQ (window.status(), "This section will repeat");
 }
 
+// Neither changes what plays: a compile would only cost time and flash "Compiling..." on the
+// status line.
+TEST (SectionActions, PlayNowAndTheSelectionRepairMarkTheSelectionWithoutACompile)
+{
+    {
+        SongWindow window;
+        ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (window.processor));
+        const auto compiles = window.processor.getRecompileRevision();
+        const auto revision = ProcessorTestSupport::stateRevisionOf (window.processor);
+
+        window.probe.sectionRow().onSectionDoubleClicked (2);
+        EXPECT_EQ (window.selected(), 2);
+        EXPECT_GT (ProcessorTestSupport::stateRevisionOf (window.processor), revision) << "the state tree holds the new selection";
+        EXPECT_EQ (window.processor.getRecompileRevision(), compiles) << "play now";
+        EXPECT_FALSE (window.processor.isRecompilePending()) << "play now";
+    }
+
+    // A song whose stored selection names no section: opening the window selects the first.
+    const EditorFixtureSettings settings;
+    const ScopedTheme theme;
+    CadrelleProcessor processor;
+    processor.commitSectionChain (sectionsOf ({ { "A", "C" }, { "B", "F" } }), -1, false);
+    ASSERT_EQ (processor.copyPersistentState().selectedSectionViewIndex, -1);
+    ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
+    const auto compiles = processor.getRecompileRevision();
+
+    const auto editor = openEditorOf (processor);
+    EXPECT_EQ (processor.copyPersistentState().selectedSectionViewIndex, 0);
+    EXPECT_EQ (CadrelleEditorProbe (*editor).sectionRow().selectedIndex, 0);
+    EXPECT_EQ (processor.getRecompileRevision(), compiles) << "selection repair";
+}
+
 TEST (SectionActions, TheNameLinesSayWhatIsEditedAndWhatTheHoveredChipIs)
 {
     SongWindow window (sectionsOf ({ { "A - Intro", "C" }, { "Verse", "F" } }));

@@ -3,6 +3,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CadrelleEditorShellTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionRoomTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditDraftTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordJsonActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordEditFlowTest.cpp

@@ -1,4 +1,5 @@
 #include "look/CadrelleUiColours.h"
+#include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "views/ConfirmationDialog.h"
@@ -74,6 +75,20 @@ namespace
         juce::String root, scale;
         int calls = 0;
     };
+
+    /** Apply's fill and caption: the mauve primary look while a choice waits, else a plain button. */
+    void expectApplyLooksPrimary (const juce::TextButton& apply, bool primary)
+    {
+        const auto& palette = varnik::theme::palette();
+        const auto fill = apply.findColour (juce::TextButton::buttonColourId);
+        const auto caption = apply.findColour (juce::TextButton::textColourOffId);
+
+        EXPECT_EQ (fill, primary ? palette.mauve : palette.surface0) << (primary ? "primary" : "plain");
+        EXPECT_EQ (caption, primary ? CadrelleUiColours::colorTextOnAccent (palette.mauve) : CadrelleUiColours::colorButtonText())
+            << (primary ? "primary" : "plain");
+        // 3:1 at least: the platform-like themes keep white on their accent, as their desktops do.
+        EXPECT_GE (varnik::theme::contrastRatio (caption, fill), 3.0f) << "the caption reads on its fill";
+    }
 
     /** A popover opened on a section as the editor opens it, recording what it sends. */
     struct OpenPopover
@@ -441,7 +456,7 @@ TEST (SectionScalePopover, ARefreshKeepsAnUnappliedChoiceButUpdatesWhatTheSectio
     open.pick (popover.keyCombo, "E");
     EXPECT_TRUE (popover.choiceTouched);
     EXPECT_TRUE (popover.hasPendingChoice());
-    EXPECT_EQ (popover.applyButton.findColour (juce::TextButton::textColourOffId), CadrelleUiColours::colorButtonPrimaryText());
+    expectApplyLooksPrimary (popover.applyButton, true);
 
     // Meanwhile the section went back to the song scale and the song changed key.
     popover.update (false, "D", "Dorian", "G", "Lydian");
@@ -458,7 +473,31 @@ TEST (SectionScalePopover, ARefreshKeepsAnUnappliedChoiceButUpdatesWhatTheSectio
     open.pick (popover.scaleCombo, "Lydian");
     EXPECT_FALSE (popover.hasPendingChoice());
     EXPECT_TRUE (popover.choiceTouched);
-    EXPECT_EQ (popover.applyButton.findColour (juce::TextButton::textColourOffId), CadrelleUiColours::colorButtonText());
+    expectApplyLooksPrimary (popover.applyButton, false);
+}
+
+TEST (SectionScalePopover, ApplyTurnsPrimaryWhileAChoiceWaitsInDarkAndLightThemes)
+{
+    for (const auto* appearance : { "catppuccin-mocha", "catppuccin-latte", "cupertino-light", "redmond-dark" })
+    {
+        SCOPED_TRACE (appearance);
+        const ScopedTheme theme (ScopedTheme::selectionOf (appearance));
+        OpenPopover open;
+        auto& popover = open.popover;
+        popover.update (true, "A#", "Dorian", "C", "Major");
+        expectApplyLooksPrimary (popover.applyButton, false);
+
+        open.pick (popover.scaleCombo, "Lydian");
+        expectApplyLooksPrimary (popover.applyButton, true);
+
+        // A theme change while the choice waits recolours it in the new palette.
+        varnik::theme::apply ({ 0, varnik::theme::Selection::light }, false);
+        popover.applyThemeColours();
+        expectApplyLooksPrimary (popover.applyButton, true);
+
+        open.pick (popover.scaleCombo, "Dorian");
+        expectApplyLooksPrimary (popover.applyButton, false);
+    }
 }
 
 TEST (SectionScalePopover, ApplySendsOnlyAPendingChoiceForASectionAndAlwaysCloses)

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 #include "editor/EditorChildren.h"
 #include "editor/EditorProbe.h"
+#include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/ProcessorTestSupport.h"
 
 #include "XWindowCapture.h"
@@ -37,6 +38,24 @@ TEST (EditorControlsWindow, MenuClicksOnAKnobOpenItsMenuAndLeaveItsValue)
     }
 }
 
+// JUCE takes a menu's look when it builds the menu's window, before the window has a parent: a
+// menu naming none would be drawn square by the default look, its tick against its text.
+TEST (EditorControlsWindow, AKnobsMenuIsDrawnWithTheEditorsLook)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    EditorWindow open;
+    auto& knob = withTooltip<juce::Slider> (*open.editor, "Drag to set Body voicing");
+
+    open.clickAt (knob, juce::ModifierKeys::rightButtonModifier);
+    auto* host = varnik::PopupMenuPlacement::findHost (knob);
+    ASSERT_NE (host, nullptr);
+    ASSERT_TRUE (EditorWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; })) << "the menu opens inside the window";
+
+    auto& menuLook = host->getChildComponent (0)->getLookAndFeel();
+    EXPECT_EQ (&menuLook, &open.editor->getLookAndFeel());
+    EXPECT_NE (&menuLook, &juce::Desktop::getInstance().getDefaultLookAndFeel());
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+}
 
 TEST (EditorControlsWindow, ClicksOnTabsSwitchesAndPillsMoveTheProcessor)
 {

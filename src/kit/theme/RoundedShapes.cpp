@@ -2,6 +2,8 @@
 
 #include "ThemeState.h"
 
+#include <utility>
+
 namespace varnik::theme::rounded
 {
     namespace
@@ -11,6 +13,14 @@ namespace varnik::theme::rounded
         juce::Rectangle<float> halfPixelInset (int width, int height)
         {
             return { 0.5f, 0.5f, (float) juce::jmax (0, width - 1), (float) juce::jmax (0, height - 1) };
+        }
+
+        /** A menu item's inner row and the height its font is held to, as JUCE's V4 look has them. */
+        std::pair<juce::Rectangle<int>, float> itemRow (juce::Rectangle<int> area)
+        {
+            auto row = area.reduced (1);
+            row.reduce (juce::jmin (5, area.getWidth() / 20), 0);
+            return { row, (float) row.getHeight() / 1.3f };
         }
     }
 
@@ -72,6 +82,24 @@ namespace varnik::theme::rounded
         g.setColour (colour);
         g.fillRoundedRectangle ((float) area.getX() + 2.0f, (float) area.getY() + 1.0f,
                                 (float) juce::jmax (0, area.getWidth() - 4), (float) juce::jmax (0, area.getHeight() - 2), 2.0f);
+    }
+
+    void drawTick (juce::Graphics& g, const juce::Path& tick, juce::Rectangle<int> area)
+    {
+        auto [row, fontHeight] = itemRow (area);
+        const auto column = row.removeFromLeft (juce::roundToInt (fontHeight)).toFloat();
+        g.fillPath (tick, tick.getTransformToScaleToFit (column.reduced (column.getWidth() / 5.0f, 0.0f), true));
+    }
+
+    int tickColumnGap (int itemHeight)
+    {
+        // Half the font height: the room JUCE leaves after an icon in the same column.
+        return juce::roundToInt (itemRow ({ 0, 0, 0, itemHeight }).second * 0.5f);
+    }
+
+    juce::Rectangle<int> besideTickColumn (juce::Rectangle<int> area)
+    {
+        return area.withTrimmedLeft (juce::jmin (tickColumnGap (area.getHeight()), area.getWidth()));
     }
 
     juce::Path arrowBand (int width, int height, bool isScrollUpArrow)

@@ -69,7 +69,7 @@ namespace varnik
     void ThemeMenuLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                                                      int& idealWidth, int& idealHeight, const juce::PopupMenu::Options&)
     {
-        juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+        getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
 
         if (! isSeparator && swatchNames.contains (text))
             idealWidth += swatchWidth;

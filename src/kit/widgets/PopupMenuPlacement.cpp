@@ -69,4 +69,12 @@ namespace varnik::PopupMenuPlacement
                                                               : juce::PopupMenu::Options::PopupDirection::upwards)
                       .withItemThatMustBeVisible (0);
     }
+
+    void showWithinEditor (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onChosen)
+    {
+        if (auto* target = options.getTargetComponent())
+            menu.setLookAndFeel (&target->getLookAndFeel());
+
+        menu.showMenuAsync (placeWithinEditor (options), std::move (onChosen));
+    }
 }

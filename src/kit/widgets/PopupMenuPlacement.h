@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace varnik::PopupMenuPlacement
 {
     /** The invisible parent of every placed popup menu, laid over the editor's content. It lets
@@ -27,6 +29,12 @@ namespace varnik::PopupMenuPlacement
         margin. Options without a live target or without a Host pass unchanged. Message thread.
     */
     juce::PopupMenu::Options placeWithinEditor (juce::PopupMenu::Options options);
+
+    /** Shows menu as placeWithinEditor places it, drawn with its target's look-and-feel as a
+        combo box's list is: a menu that names no look of its own would otherwise be drawn with
+        JUCE's default one, which it takes before it has a parent. Message thread.
+    */
+    void showWithinEditor (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onChosen);
 
     /** A look-and-feel layer whose combo boxes open their lists inside the editor. */
     template <typename Base>

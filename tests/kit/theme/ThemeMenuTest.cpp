@@ -107,9 +107,9 @@ TEST_F (ThemeMenuFixture, SwatchesFollowTheModeAndMatchOnlyExactNames)
     {
         int width = 0, height = 0;
         lookAndFeel.getIdealPopupMenuItemSizeWithOptions (text, separator, 24, width, height, options);
-        int plainWidth = 0, plainHeight = 0;
-        lookAndFeel.juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, separator, 24, plainWidth, plainHeight);
-        return width - plainWidth;
+        int itemWidth = 0, itemHeight = 0;
+        lookAndFeel.getIdealPopupMenuItemSize (text, separator, 24, itemWidth, itemHeight);
+        return width - itemWidth;
     };
 
     EXPECT_EQ (widthOf (juce::String::fromUTF8 ("Ros\xc3\xa9 Pine"), false), ThemeMenuLookAndFeel::swatchWidth);

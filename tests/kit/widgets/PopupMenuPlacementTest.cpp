@@ -159,6 +159,29 @@ TEST (RoundedShapes, OpaqueBackgroundDrawsAsTheBaseAndAlpha254RoundedAndOpaque)
     EXPECT_EQ (image.getPixelAt (60, 12), juce::Colour (0xff45475a)) << "rounded highlight";
 }
 
+// Without a compositing window manager JUCE marks every menu window opaque and paints it white
+// first, which showed at the rounded corners of a menu inside the editor.
+TEST (RoundedShapes, AMenuInsideAComponentStaysSeeThroughAtItsCorners)
+{
+    varnik::theme::RoundedShapes<juce::LookAndFeel_V4> lookAndFeel;
+    juce::Component parent, placed, onDesktop;
+    parent.addChildComponent (placed);
+
+    const struct { juce::uint8 alpha; juce::Component* window; bool opaque; } cases[] {
+        { 254, &placed, false },
+        { 254, &onDesktop, true },  // a window of its own: JUCE's choice stands
+        { 255, &placed, true },     // the square base drawing fills it whole
+    };
+
+    for (const auto& c : cases)
+    {
+        lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff181825).withAlpha (c.alpha));
+        c.window->setOpaque (true);
+        lookAndFeel.preparePopupMenuWindow (*c.window);
+        EXPECT_EQ (c.window->isOpaque(), c.opaque) << (int) c.alpha << (c.window == &placed ? " inside" : " alone");
+    }
+}
+
 TEST (RoundedShapes, TextEditorOutlines)
 {
     const ScopedTheme mocha;
@@ -186,4 +209,84 @@ TEST (RoundedShapes, TextEditorOutlines)
     editor.setEnabled (true);
     disabledParent.setEnabled (false);
     EXPECT_EQ (outlineAt (editor).getAlpha(), 0) << "nor one inside a disabled component";
+}
+
+namespace
+{
+    /** The first and last columns where two images differ; an empty range when they agree. */
+    juce::Range<int> columnsThatDiffer (const juce::Image& a, const juce::Image& b)
+    {
+        auto first = -1, last = -1;
+
+        for (int x = 0; x < a.getWidth(); ++x)
+            for (int y = 0; y < a.getHeight(); ++y)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+
+        return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+    }
+}
+
+// "✓None": the tick keeps its column and the text starts clear of it, highlighted or not, at
+// the window's 1x and 2x.
+TEST (RoundedShapes, AMenuItemsTextKeepsClearOfTheTickColumn)
+{
+    const ScopedTheme mocha;
+    varnik::theme::RoundedShapes<juce::LookAndFeel_V4> rounded;
+    juce::LookAndFeel_V4 plain;
+
+    for (auto* lookAndFeel : { static_cast<juce::LookAndFeel_V4*> (&plain), static_cast<juce::LookAndFeel_V4*> (&rounded) })
+    {
+        lookAndFeel->setColour (juce::PopupMenu::textColourId, juce::Colours::white);
+        lookAndFeel->setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+        lookAndFeel->setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff45475a));
+    }
+
+    plain.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff181825));
+    rounded.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xfe181825));
+
+    const juce::Rectangle<int> item { 0, 0, 160, 24 };
+    const auto fontHeight = (float) (item.getHeight() - 2) / 1.3f;
+
+    for (const auto scale : { 1, 2 })
+    {
+        for (const auto highlighted : { false, true })
+        {
+            SCOPED_TRACE (juce::String (scale) + "x" + (highlighted ? ", highlighted" : ""));
+
+            const auto draw = [&] (juce::LookAndFeel_V4& lf, bool ticked, const juce::String& text)
+            {
+                return render (item.getWidth() * scale, item.getHeight() * scale, [&] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale ((float) scale));
+                    lf.drawPopupMenuItem (g, item, false, true, highlighted, ticked, false, text, {}, nullptr, nullptr);
+                });
+            };
+
+            const auto bare = draw (rounded, false, {});
+            const auto tick = columnsThatDiffer (draw (rounded, true, {}), bare);
+            const auto text = columnsThatDiffer (draw (rounded, false, "None"), bare);
+            ASSERT_FALSE (tick.isEmpty());
+            ASSERT_FALSE (text.isEmpty());
+
+            EXPECT_GE (text.getStart() - tick.getEnd(), (int) (fontHeight / 2.0f) * scale)
+                << "tick " << tick.getStart() << ".." << tick.getEnd() << ", text from " << text.getStart();
+
+            if (! highlighted)
+            {
+                EXPECT_EQ (tick, columnsThatDiffer (draw (plain, true, {}), draw (plain, false, {}))) << "the tick stays where the base draws it";
+
+                // The menu grows by what the text moved, so the room after the text stays.
+                const auto plainText = columnsThatDiffer (draw (plain, false, "None"), draw (plain, false, {}));
+                int plainWidth = 0, roundedWidth = 0, height = 0;
+                plain.getIdealPopupMenuItemSize ("None", false, item.getHeight(), plainWidth, height);
+                rounded.getIdealPopupMenuItemSize ("None", false, item.getHeight(), roundedWidth, height);
+                EXPECT_EQ ((roundedWidth - plainWidth) * scale, text.getStart() - plainText.getStart());
+            }
+        }
+    }
 }

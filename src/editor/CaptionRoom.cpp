@@ -1,0 +1,52 @@
+#include "CaptionRoom.h"
+
+#include "kit/widgets/TextWidth.h"
+
+#include <cmath>
+
+namespace CaptionRoom
+{
+    int buttonWidthFor (juce::TextButton& button, int height)
+    {
+        const auto font = button.getLookAndFeel().getTextButtonFont (button, height);
+
+        // The indents of JUCE's button text area for a button no narrower than it is high.
+        const auto fontIndent = juce::roundToInt (font.getHeight() * 0.6f);
+        const auto corner = height / 2;
+        const auto indent = [fontIndent, corner] (bool connected) { return juce::jmin (fontIndent, 2 + corner / (connected ? 4 : 2)); };
+
+        return (int) std::ceil (varnik::textWidth (font, button.getButtonText()) * minimumScale)
+             + indent (button.isConnectedOnLeft()) + indent (button.isConnectedOnRight());
+    }
+
+    std::vector<int> shareRow (const std::vector<int>& needed, int total)
+    {
+        const auto count = (int) needed.size();
+        std::vector<int> widths ((size_t) count, count > 0 ? total / count : 0);
+
+        if (count == 0)
+            return widths;
+
+        widths.back() = total - (count - 1) * (total / count);
+
+        const auto spare = [&] (int i) { return juce::jmax (0, widths[(size_t) i] - needed[(size_t) i]); };
+
+        for (int i = 0; i < count; ++i)
+        {
+            for (int distance = 1; distance < count && widths[(size_t) i] < needed[(size_t) i]; ++distance)
+            {
+                for (const auto j : { i - distance, i + distance })
+                {
+                    if (! juce::isPositiveAndBelow (j, count))
+                        continue;
+
+                    const auto taken = juce::jmin (needed[(size_t) i] - widths[(size_t) i], spare (j));
+                    widths[(size_t) j] -= taken;
+                    widths[(size_t) i] += taken;
+                }
+            }
+        }
+
+        return widths;
+    }
+}

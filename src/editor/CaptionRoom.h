@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** How much room captions need, and rows of segments that give it them. Fonts differ between
+    platforms, so room fixed for one platform's font can clip another's caption; the layout asks
+    these instead. Message thread (fonts are measured).
+*/
+namespace CaptionRoom
+{
+    /** A caption may be narrowed this far before it counts as not fitting, as labels may. */
+    inline constexpr float minimumScale = 0.72f;
+
+    /** The narrowest width at which button draws its caption whole, narrowed at most to
+        minimumScale, at the given height: the caption in the button's font plus the indents a
+        JUCE button leaves at its ends (narrower on a connected edge). For buttons at least as
+        wide as high.
+    */
+    int buttonWidthFor (juce::TextButton& button, int height);
+
+    /** Widths for a row of segments that share total, from the width each needs. They start
+        as equal shares (the last takes what rounding leaves); a segment that needs more takes
+        it from the spare room of its nearest neighbours first, so the fewest boundaries move
+        and none moves further than it must. Where the row cannot hold every need, the rest
+        stays short. Pure arithmetic; any thread.
+    */
+    std::vector<int> shareRow (const std::vector<int>& needed, int total);
+}
