@@ -4,6 +4,7 @@
 #include "panels/MoodTableZones.h"
 #include "processor/PlaybackTestSupport.h"
 #include "state/SectionChainNames.h"
+#include "views/PianoRollGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,12 @@ TEST (MoodGeneratorWindow, TheReplacedSongShowsNoHoverLeftFromTheSongBefore)
     ASSERT_TRUE (EditorWindow::waitUntil (newSongShown));
     EditorWindow::settle();
 
-    EXPECT_EQ (roll.hoveredChordIndex, -1);
-    EXPECT_EQ (window.probe.progressionStrip().hoveredChordIndex, -1);
-    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), "");
+    // The pointer rests over the roll, so a move the system sends may rightly light the new
+    // song's chord beneath it; the fault is a chord of the song before, or one it is not over.
+    const auto hovered = roll.hoveredChordIndex;
+    const auto underPointer = PianoRollGeometry::chordAt (roll.chords, PianoRollGeometry::horizontalOf (roll.chords, roll.getWidth(), roll.showAddChordColumn),
+                                                          roll.getLocalPoint (nullptr, pointer));
+    EXPECT_TRUE (hovered == -1 || hovered == underPointer) << "hovered " << hovered << ", under the pointer " << underPointer;
+    EXPECT_EQ (window.probe.progressionStrip().hoveredChordIndex, hovered);
+    EXPECT_EQ (window.probe.hoveredChordLabel().getText(), hovered == -1 ? juce::String() : roll.getHoveredChordTip());
 }
