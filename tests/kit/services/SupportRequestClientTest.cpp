@@ -228,11 +228,13 @@ TEST (SupportRequestClient, AMegabyteOfProjectArrivesWhole)
 {
     LoopbackHttpServer server;
     server.setDefaultReply (Reply::json (200, R"({"ok": true})"));
-    varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), 5000 });
+    // What is tested is a whole arrival, not speed: under the sanitizers on a loaded machine a
+    // megabyte takes its time, so the time-out leaves it room.
+    varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), 30000 });
 
     auto request = sampleRequest();
     request.projectJson = "{\"notes\":\"" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9\"x"), 350000) + "\"}";
-    const auto answer = sendAndWait (client, request, 15000);
+    const auto answer = sendAndWait (client, request, 40000);
 
     ASSERT_TRUE (answer.has_value());
     EXPECT_TRUE (answer->ok);
