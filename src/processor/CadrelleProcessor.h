@@ -403,11 +403,13 @@ private:
     bool storeHostValuesWaitingForMessageThread (PersistentState& state);
     void applyHostChangesWaitingForMessageThread();
 
-    /** Hands a Sync Mode the host set to the instance sync. Message thread. */
+    /** Puts the Sync Mode the host set in force through the instance sync, and then any the
+        host set while that switch was under way; each stays waiting until it is in force.
+        Message thread. */
     void applyWaitingSyncMode();
 
-    /** The sync mode in force, or the one the host has set that waits for the message thread.
-        Any thread. */
+    /** The sync mode in force, or the one the host has set that waits for the message thread
+        or whose switch is under way. Any thread; lock-free. */
     InstanceSync::Mode runningSyncMode() const;
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 
@@ -524,6 +526,9 @@ private:
     std::atomic<bool> syncModeSetAtRuntime { false };
     std::atomic<bool> updatingHostParameters { false };
 
+    // Values the host set, on any thread (the audio thread only stores), that wait for the
+    // message thread; -1 when none waits. The Sync Mode is cleared only once it is in force, so
+    // it reads as the running mode throughout its switch.
     std::atomic<int> pendingSyncMode { -1 };
     std::atomic<int> pendingOutputLayerMode { -1 };
     std::atomic<int> pendingBassLegato { -1 };

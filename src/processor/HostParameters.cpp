@@ -123,7 +123,16 @@ void CadrelleProcessor::handleAsyncUpdate()
 
 void CadrelleProcessor::applyWaitingSyncMode()
 {
-    if (const auto v = pendingSyncMode.exchange (-1); v >= 0)
+    auto v = pendingSyncMode.load();
+
+    if (v < 0)
+        return;
+
+    // The value stays waiting, and so stays the running mode that a save or restore on the
+    // host's thread reads, until the switch has put it in force: the switch may wait on the
+    // leader file's locks, and meanwhile the instance sync still reports the old mode. It is
+    // cleared only if unchanged; a value the host set meanwhile is the next to put in force.
+    do
     {
         const auto mode = syncModeFromHostValue (v);
         syncModeSetAtRuntime = true;
@@ -138,15 +147,16 @@ void CadrelleProcessor::applyWaitingSyncMode()
             persistentState.syncMode = (int) mode;
             rebuildStateTreeLocked();
         }
-
-        syncHostParametersFromProcessorState (HostParameterSync::discrete);
     }
+    while (! pendingSyncMode.compare_exchange_strong (v, -1) && v >= 0);
+
+    syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
 InstanceSync::Mode CadrelleProcessor::runningSyncMode() const
 {
     // A mode the host has set already replaced the one in force, even while it waits for the
-    // message thread to reach the instance sync.
+    // message thread to reach the instance sync, and while the switch to it is under way.
     if (const auto v = pendingSyncMode.load(); v >= 0)
         return syncModeFromHostValue (v);
 

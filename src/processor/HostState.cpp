@@ -131,6 +131,13 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
             // The running mode the state kept may be one the host set that still waits; the
             // instance sync takes it now, so it agrees with the state just loaded.
             applyWaitingSyncMode();
+
+            // Off the message thread, the restore read the running mode before it stored the
+            // state, and a switch may have ended in between in another mode (a Leader refused
+            // because another instance leads, or a newer host value): the state names the mode
+            // that is in force.
+            if (instanceSync != nullptr)
+                instanceSync->recordModeInForce();
         }
         else if (instanceSync != nullptr)
         {

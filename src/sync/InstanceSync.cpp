@@ -192,6 +192,14 @@ namespace InstanceSync
             updateProcessorSyncFields (Mode::off, true);
     }
 
+    void CadrelleInstanceSync::recordModeInForce()
+    {
+        const auto mode = coordinator.getMode();
+
+        if (processor.copyPersistentState().syncMode != (int) mode)
+            updateProcessorSyncFields (mode, mode != Mode::follower);
+    }
+
     bool CadrelleInstanceSync::takeOverLeadership()
     {
         processor.syncModeSetAtRuntime = true;

@@ -52,6 +52,11 @@ namespace InstanceSync
         /** Takes up the mode of a state that replaced the live one from outside. */
         void synchroniseModeFromProcessorState();
 
+        /** Makes the state's sync fields name the mode in force where they name another, as a
+            restore on the host's thread leaves them when a switch ran beside it.
+        */
+        void recordModeInForce();
+
         /** The editor's "Take Over Leader": leads even over another live leader. */
         bool takeOverLeadership();
 

@@ -116,6 +116,12 @@ namespace InstanceSync
         const juce::File& getLeaderFile() const noexcept { return leaderFile; }
         const Timing& getTiming() const noexcept { return timing; }
 
+        /** The lock each claim, write and release of the leader file takes first; any thread.
+            Public so a caller can hold a change of mode back inside the switch, where the old
+            mode is still reported.
+        */
+        juce::CriticalSection& getLeaderLock() noexcept { return leaderLock; }
+
     private:
         struct CachedFile
         {

@@ -102,13 +102,18 @@ namespace ProcessorTestSupport
         return block;
     }
 
-    /** The "PersistentState" element of the block the host stores, or null. */
-    inline std::unique_ptr<juce::XmlElement> savedPersistentState (CadrelleProcessor& processor)
+    /** The "PersistentState" element of a block the host stored, or null. */
+    inline std::unique_ptr<juce::XmlElement> persistentStateIn (const juce::MemoryBlock& block)
     {
-        const auto block = savedBlock (processor);
         const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         const auto* saved = xml != nullptr ? xml->getChildByName ("PersistentState") : nullptr;
         return saved != nullptr ? std::make_unique<juce::XmlElement> (*saved) : nullptr;
+    }
+
+    /** The "PersistentState" element of the block the host stores, or null. */
+    inline std::unique_ptr<juce::XmlElement> savedPersistentState (CadrelleProcessor& processor)
+    {
+        return persistentStateIn (savedBlock (processor));
     }
 
     /** What the host hears from the processor while the log exists. */

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 namespace
@@ -179,6 +181,107 @@ namespace
             const auto saved = ProcessorTestSupport::savedPersistentState (processor);
             ASSERT_NE (saved, nullptr);
             EXPECT_EQ (saved->getIntAttribute ("syncMode", -1), (int) c.setByHost);
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
+        }
+    }
+
+    TEST_F (InstanceSyncAdapter, ASaveAndARestoreWhileTheSwitchWaitsNameTheSyncModeTheHostSetLast)
+    {
+        using ProcessorTestSupport::hostSets;
+        using ProcessorTestSupport::plainValueOf;
+
+        const struct
+        {
+            Mode running, setByHost;
+            std::optional<Mode> setAgainDuringTheSwitch;
+            bool anotherLeads, restoreOnMessageThread;
+            Mode outcome;
+        } cases[] {
+            { Mode::leader, Mode::off, {}, false, false, Mode::off },
+            { Mode::leader, Mode::off, {}, false, true, Mode::off },
+            { Mode::off, Mode::leader, {}, false, false, Mode::leader },
+            { Mode::off, Mode::leader, {}, false, true, Mode::leader },
+            { Mode::leader, Mode::off, Mode::leader, false, false, Mode::leader },
+            { Mode::off, Mode::leader, {}, true, false, Mode::off },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto newest = c.setAgainDuringTheSwitch.value_or (c.setByHost);
+            SCOPED_TRACE (juce::String ("running ") + juce::String ((int) c.running) + ", host sets " + juce::String ((int) c.setByHost)
+                          + (c.setAgainDuringTheSwitch.has_value() ? ", then " + juce::String ((int) newest) : juce::String())
+                          + (c.anotherLeads ? ", another instance leads" : "")
+                          + (c.restoreOnMessageThread ? ", restored on the message thread" : ", restored on the host's thread"));
+
+            CadrelleProcessor processor;
+            giveSong (processor, { "Verse", "Chorus" }, 0);
+
+            // Set at run time, so a restore keeps the running mode.
+            ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+            ASSERT_TRUE (processor.setSyncMode (c.running));
+
+            std::optional<CadrelleProcessor> otherLeader;
+
+            if (c.anotherLeads)
+            {
+                ASSERT_TRUE (otherLeader.emplace().setSyncMode (Mode::leader));
+            }
+
+            const auto messageThread = kernelThreadId();
+            std::atomic<bool> switchBegun { false };
+            juce::WaitableEvent lockHeld;
+            auto sawTheSwitchWait = false;
+            juce::MemoryBlock document;
+            auto valueAsTheRestoreReturned = -1;
+
+            // The host sets the mode on its own thread and holds the leader lock, which the
+            // switch takes before the new mode is in force. Nothing before the switch's first
+            // step sleeps, and the switch cannot end while the lock is held: once the message
+            // thread sleeps, the switch is under way and waits.
+            std::thread hostThread ([&]
+            {
+                hostSets (processor, "syncMode", (float) c.setByHost);
+                const juce::ScopedLock holdTheSwitch (syncOf (processor).getCoordinator().getLeaderLock());
+                lockHeld.signal();
+
+                sawTheSwitchWait = waitOffTheMessageLoop ([&] { return switchBegun.load() && threadSleeps (messageThread); });
+
+                if (c.setAgainDuringTheSwitch.has_value())
+                    hostSets (processor, "syncMode", (float) *c.setAgainDuringTheSwitch);
+
+                processor.getStateInformation (document);
+
+                if (! c.restoreOnMessageThread)
+                {
+                    processor.setStateInformation (document.getData(), (int) document.getSize());
+                    valueAsTheRestoreReturned = plainValueOf (processor, "syncMode");
+                }
+            });
+
+            const auto hostHoldsTheLock = lockHeld.wait (10000);
+            switchBegun = true;
+            processor.handleAsyncUpdate();
+            hostThread.join();
+
+            ASSERT_TRUE (hostHoldsTheLock);
+            ASSERT_TRUE (sawTheSwitchWait) << "the switch waited for the leader lock";
+
+            const auto savedDuringTheSwitch = ProcessorTestSupport::persistentStateIn (document);
+            ASSERT_NE (savedDuringTheSwitch, nullptr);
+            EXPECT_EQ (savedDuringTheSwitch->getIntAttribute ("syncMode", -1), (int) newest) << "saved during the switch";
+
+            if (c.restoreOnMessageThread)
+                processor.setStateInformation (document.getData(), (int) document.getSize());
+            else
+                EXPECT_EQ (valueAsTheRestoreReturned, (int) newest) << "as the restore during the switch returns";
+
+            ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+
+            EXPECT_EQ (processor.getSyncMode(), c.outcome);
+            EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.outcome);
+            const auto saved = ProcessorTestSupport::savedPersistentState (processor);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getIntAttribute ("syncMode", -1), (int) c.outcome) << "the next save";
             ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
         }
     }

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -55,5 +56,13 @@ namespace LeaderFileTestSupport
     inline void pumpFor (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs the message loop until every message posted before the call has been handled. */
+    inline bool runPostedMessages()
+    {
+        auto reached = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        return pumpUntil ([&] { return reached->load(); });
     }
 }

@@ -4,6 +4,11 @@
 #include "processor/ProcessorTestSupport.h"
 #include "sync/InstanceSync.h"
 
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
 /** Processors as sync peers in one test process. Message thread. */
 namespace SyncTestSupport
 {
@@ -40,6 +45,40 @@ namespace SyncTestSupport
                 names.add (section["name"].toString());
 
         return names;
+    }
+
+    /** The calling thread's id in the kernel, which /proc knows it by. */
+    inline pid_t kernelThreadId()
+    {
+        return ::gettid();
+    }
+
+    /** True while the thread sleeps in the kernel, as a thread blocked on a lock does. Any
+        thread; Linux.
+    */
+    inline bool threadSleeps (pid_t thread)
+    {
+        std::string stat;
+        std::getline (std::ifstream ("/proc/self/task/" + std::to_string (thread) + "/stat"), stat);
+
+        // The state follows the parenthesised name, which may itself hold parentheses.
+        const auto nameEnd = stat.rfind (')');
+        return nameEnd != std::string::npos && nameEnd + 2 < stat.size()
+            && (stat[nameEnd + 2] == 'S' || stat[nameEnd + 2] == 'D');
+    }
+
+    /** Waits, bounded and without running the message loop, until the condition holds; returns
+        the condition. Any thread.
+    */
+    template <typename Condition>
+    bool waitOffTheMessageLoop (Condition&& condition, int timeoutMs = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (1);
+
+        return condition();
     }
 
     /** A processor with a song of its own, compiled. */
