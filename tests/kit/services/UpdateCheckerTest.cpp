@@ -199,7 +199,7 @@ TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLinkAndOpensItAsTheFeedOrItsC
     EXPECT_EQ (browser.opened, juce::StringArray ("https://example.com/download"));
 
     // A young cache is used without asking the feed, which is not local and so not skipped.
-    const juce::String signedLink ("https://example.com/dl?p=100%&q=a+b&v=%41&sig=a%2Bb%3D");
+    const char* const signedLink = "https://example.com/dl?p=100%&q=a+b&v=%41&sig=a%2Bb%3D";
     LoopbackHttpServer feed ("127.0.0.2");
     feed.setDefaultReply (Reply::of (Reply::Kind::drop));
     storeCache ("1.4.0", signedLink, hoursAgo (1));
