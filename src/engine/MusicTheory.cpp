@@ -53,6 +53,12 @@ int MusicTheory::pitchClassForNote (const juce::String& name)
     return (pitchClass + 12) % 12;
 }
 
+juce::String MusicTheory::canonicalNoteName (const juce::String& name)
+{
+    const auto pitchClass = pitchClassForNote (name);
+    return pitchClass >= 0 ? noteNames()[pitchClass] : juce::String();
+}
+
 const MusicTheory::ScaleDefinition* MusicTheory::findScaleExact (const juce::String& name)
 {
     for (const auto& scale : scales())

@@ -29,6 +29,11 @@ namespace MusicTheory
     /** Pitch class 0..11 of a note name such as "F#", "bb" or "DB"; -1 for anything else. */
     int pitchClassForNote (const juce::String& name);
 
+    /** The note name as noteNames() spells it, for any name pitchClassForNote reads ("bb" and
+        "Bb" give "A#", " f# " gives "F#"); the empty text for anything that is no note name.
+    */
+    juce::String canonicalNoteName (const juce::String& name);
+
     /** The first row whose name equals the text exactly, or nullptr. */
     const ScaleDefinition* findScaleExact (const juce::String& name);
 

@@ -43,7 +43,7 @@ std::vector<varnik::HelpSection> productHelpSections()
           {} },
         { "Save & export",
           lines ({ "Projects saves sections and playback mode. In {}, APPLY replaces all sections with your JSON.",
-                   "Drag an export icon to your DAW; right-click to copy/save. Export covers one active section. All holds "
+                   "Drag an export icon to your DAW; right-click to copy/save. Export covers the section shown. All holds "
                    "the full mix on channel 1 and each layer on channels 2-4, whatever Output is set to." }),
           {} },
         { "Shortcuts", {}, { { "Cmd/Ctrl + Z", "Undo chord edits" }, { "Cmd/Ctrl + Shift + Z", "Redo chord edits" } } },

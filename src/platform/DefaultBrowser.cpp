@@ -9,15 +9,15 @@ namespace varnik::platform
         BrowserBackend* installedBackend = nullptr;
     }
 
-    void openInBrowser (const juce::URL& url)
+    void openInBrowser (const juce::String& link)
     {
-        if (url.isEmpty())
+        if (link.isEmpty())
             return;
 
         if (installedBackend != nullptr)
-            installedBackend->open (url);
+            installedBackend->open (link);
         else
-            openWithDesktopOpener (url.toString (true));
+            openWithDesktopOpener (link);
     }
 
     void setBrowserBackend (BrowserBackend* backend)
@@ -33,6 +33,6 @@ namespace varnik::platform
 
     void BrowserLinkButton::clicked()
     {
-        openInBrowser (juce::URL (target));
+        openInBrowser (target);
     }
 }

@@ -11,14 +11,16 @@ namespace varnik::platform
     {
     public:
         virtual ~BrowserBackend() = default;
-        virtual void open (const juce::URL& url) = 0;
+        virtual void open (const juce::String& link) = 0;
     };
 
-    /** Opens url in the default browser; an empty address does nothing. The link reaches the
+    /** Opens link in the default browser; an empty address does nothing. The link reaches the
         desktop's opener as one argument, never a shell: links come from feeds and settings
-        files, which are outside data. Message thread.
+        files, which are outside data. It reaches it as the text given, never parsed and
+        rebuilt: a query's escapes may be part of a signature, so %41 stays %41 and + stays +.
+        Message thread.
     */
-    void openInBrowser (const juce::URL& url);
+    void openInBrowser (const juce::String& link);
 
     /** Routes openInBrowser to backend until called again; nullptr restores the desktop's
         browser. The backend is not owned. Message thread.

@@ -1,5 +1,6 @@
 #include "CadrelleProcessor.h"
 #include "engine/ChordEngine.h"
+#include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
 #include "state/PortableProjectStructure.h"
 #include "state/SectionNames.h"
@@ -160,10 +161,13 @@ juce::String CadrelleProcessor::buildStateFromPortableProject (const juce::var& 
     const auto hasSongScale = project.hasProperty ("scale");
     SectionMode::SectionChain chain;
 
+    // A project may write a root in any letter case or with a flat; the song spells it as the
+    // key box lists it, as it does a root that a preset or a leader brings.
     for (const auto& element : *project["sections"].getArray())
     {
         auto section = sectionFromCheckedJson (element);
         section.name = section.name.trim();
+        section.rootKey = MusicTheory::canonicalNoteName (section.rootKey);
 
         if (hasSongScale)
             section.ownScale = element.hasProperty ("scale");
@@ -177,7 +181,7 @@ juce::String CadrelleProcessor::buildStateFromPortableProject (const juce::var& 
     if (hasSongScale)
     {
         const auto songScale = project["scale"].toString();
-        base.songRootKey = songScale.upToFirstOccurrenceOf (" ", false, false);
+        base.songRootKey = MusicTheory::canonicalNoteName (songScale.upToFirstOccurrenceOf (" ", false, false));
         base.songScaleName = songScale.fromFirstOccurrenceOf (" ", false, false);
         SectionMode::applySongScale (chain, base.songRootKey, base.songScaleName);
     }

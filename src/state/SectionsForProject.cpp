@@ -39,8 +39,9 @@ namespace CadrelleState
                 return;
             }
 
-            const auto root = section.rootKey.trim();
-            section.rootKey = MusicTheory::pitchClassForNote (root) >= 0 ? root : juce::String ("C");
+            // Spelled as the key box lists it, so the box can show it and a project keeps one spelling.
+            const auto root = MusicTheory::canonicalNoteName (section.rootKey);
+            section.rootKey = root.isNotEmpty() ? root : juce::String ("C");
             section.scale = canonicalScaleName (section.scale.trim());
         }
 

@@ -1,5 +1,6 @@
 #include "InstanceSync.h"
 
+#include "engine/MusicTheory.h"
 #include "io/JsonValues.h"
 #include "processor/CadrelleProcessor.h"
 #include "state/SectionPlaybackMode.h"
@@ -97,6 +98,10 @@ namespace InstanceSync
         {
             readText (payload, "songRootKey", working.songRootKey);
             readText (payload, "songScale", working.songScaleName);
+
+            // Spelled as the key box lists it, like the sections' roots once fitted below.
+            if (const auto root = MusicTheory::canonicalNoteName (working.songRootKey); root.isNotEmpty())
+                working.songRootKey = root;
         }
 
         readText (payload, "suggestedBpm", working.currentSuggestedBpm);

@@ -85,12 +85,8 @@ void SectionScalePopover::update (bool ownScale, const juce::String& root, const
 
 juce::String SectionScalePopover::displayRoot (const juce::String& root)
 {
-    const auto pitchClass = MusicTheory::pitchClassForNote (root);
-
-    if (pitchClass < 0)
-        return "C";
-
-    return MusicTheory::noteNames()[pitchClass % 12];
+    const auto name = MusicTheory::canonicalNoteName (root);
+    return name.isNotEmpty() ? name : juce::String ("C");
 }
 
 bool SectionScalePopover::hasPendingChoice() const

@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "engine/MusicTheory.h"
 #include "processor/PlaybackTestSupport.h"
 #include "state/PortableProjectFixtures.h"
 #include "sync/SharedPayloadBuilder.h"
@@ -96,12 +97,18 @@ namespace
         /** A leader's song as its payload carries it, spoilt section by section. */
         juce::String follow (const std::function<void (juce::Array<juce::var>&)>& spoil)
         {
+            return followPayload ([&spoil] (juce::var& payload) { spoil (*payload["sections"].getArray()); });
+        }
+
+        /** A leader's song as its payload carries it, spoilt as a whole. */
+        juce::String followPayload (const std::function<void (juce::var&)>& spoil)
+        {
             CadrelleProcessor::PersistentState leader;
             leader.sections = PlaybackTestSupport::chainOf ({ sectionWith ("A", "C G"), sectionWith ("B", "Am F"), sectionWith ("C", "Dm G"),
                                                              sectionWith ("D", "F C"), sectionWith ("E", "G Em") });
             InstanceSync::SharedPayloadBuilder builder;
             auto payload = builder.build (leader, nullptr, false);
-            spoil (*payload["sections"].getArray());
+            spoil (payload);
 
             processor.setSyncMode (InstanceSync::Mode::follower);
             SyncTestSupport::syncOf (processor).applyFollowerSnapshot ({ 0, payload, {} });
@@ -227,4 +234,67 @@ TEST (SaveableSong, ARefusedApplyKeepsTheDraftOpenForTheUserToShorten)
     EXPECT_NE (progression, stored);
     EXPECT_EQ (CadrelleState::countProgressionChords (progression), 256);
     EXPECT_EQ (window.saveFault(), "");
+}
+
+TEST (SaveableSong, EveryRoadSpellsTheKeyAsTheKeyBoxListsIt)
+{
+    const struct
+    {
+        const char* road;
+        std::function<void (SongWindow&)> take;
+        const char* keyBox;
+        const char* songScale;             // the project's "scale", "-" when it writes none
+        juce::StringArray sectionScales;   // each section's "scale", "-" when it follows the song's
+    } cases[] {
+        { "preset", [] (SongWindow& w) { w.applyChordJson (presetWith (R"("scale": "a minor")")); }, "A", "-", { "A Minor" } },
+        { "palette whose second preset follows the first's scale", [] (SongWindow& w)
+          { w.applyChordJson ("[" + presetWith (R"("scale": "bb dorian")") + ", " + presetWith (R"("name": "B")") + "]"); },
+          "A#", "-", { "A# Dorian", "A# Dorian" } },
+        { "sync payload", [] (SongWindow& w)
+          {
+              w.followPayload ([] (juce::var& payload)
+              {
+                  payload.getDynamicObject()->setProperty ("songRootKey", "f#");
+                  payload.getDynamicObject()->setProperty ("songScale", "Major");
+
+                  for (auto& section : *payload["sections"].getArray())
+                  {
+                      section.getDynamicObject()->setProperty ("rootKey", "f#");
+                      section.getDynamicObject()->setProperty ("scale", "major");
+                  }
+
+                  setIn (*payload["sections"].getArray(), 4, "rootKey", "Gb");
+                  setIn (*payload["sections"].getArray(), 4, "ownScale", true);
+              });
+          },
+          "F#", "F# Major", { "-", "-", "-", "-", "F# Major" } },
+        { "MCP edit or project load", [] (SongWindow& w)
+          {
+              auto project = PortableProjectFixtures::validProject();
+              project.getDynamicObject()->setProperty ("scale", "d Dorian");
+              PortableProjectFixtures::sectionAt (project, 0).getDynamicObject()->setProperty ("scale", "bb Minor");
+              w.processor.applyPortableProject (project);
+          },
+          "D", "D Dorian", { "A# Minor", "-" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.road);
+        SongWindow window (nearlyFullSong());
+        c.take (window);
+
+        EXPECT_TRUE (settleUntil ([&] { return window.probe->keyCombo().getText() == c.keyBox; })) << window.probe->keyCombo().getText();
+        EXPECT_EQ (window.probe->keyCombo().getSelectedId(), MusicTheory::pitchClassForNote (c.keyBox) + 1) << "one of the box's own items";
+
+        const auto saved = window.processor.exportPortableProject();
+        EXPECT_EQ (saved.hasProperty ("scale") ? saved["scale"].toString() : "-", c.songScale);
+        juce::StringArray sectionScales;
+
+        for (const auto& section : *saved["sections"].getArray())
+            sectionScales.add (section.hasProperty ("scale") ? section["scale"].toString() : "-");
+
+        EXPECT_EQ (sectionScales, c.sectionScales);
+        EXPECT_EQ (window.saveFault(), "");
+    }
 }

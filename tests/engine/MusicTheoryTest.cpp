@@ -7,23 +7,25 @@ TEST (MusicTheory, NoteNamesAreTwelveSharps)
     EXPECT_EQ (MusicTheory::noteNames().joinIntoString (" "), "C C# D D# E F F# G G# A A# B");
 }
 
-TEST (MusicTheory, PitchClassForNote)
+TEST (MusicTheory, PitchClassForNoteAndTheNoteNameItIsSpelledAs)
 {
     const struct
     {
         const char* name;
         int expected;
+        const char* spelled;
     } cases[] = {
-        { "C", 0 }, { "c", 0 }, { " F# ", 6 }, { "Db", 1 }, { "DB", 1 }, { "bb", 10 },
-        { "Fb", 4 }, { "Cb", 11 }, { "E#", 5 }, { "B#", 0 }, { "g#", 8 }, { "A", 9 },
-        { "", -1 }, { "   ", -1 }, { "H", -1 }, { "C##", -1 }, { "Cx", -1 }, { "C#m", -1 },
-        { "10", -1 }, { "#C", -1 }, { "\xc3\x84", -1 }, // a non-Latin first letter
+        { "C", 0, "C" }, { "c", 0, "C" }, { " F# ", 6, "F#" }, { "Db", 1, "C#" }, { "DB", 1, "C#" }, { "bb", 10, "A#" },
+        { "Fb", 4, "E" }, { "Cb", 11, "B" }, { "E#", 5, "F" }, { "B#", 0, "C" }, { "g#", 8, "G#" }, { "A", 9, "A" },
+        { "", -1, "" }, { "   ", -1, "" }, { "H", -1, "" }, { "C##", -1, "" }, { "Cx", -1, "" }, { "C#m", -1, "" },
+        { "10", -1, "" }, { "#C", -1, "" }, { "\xc3\x84", -1, "" }, // a non-Latin first letter
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (MusicTheory::pitchClassForNote (juce::String::fromUTF8 (c.name)), c.expected);
+        EXPECT_EQ (MusicTheory::canonicalNoteName (juce::String::fromUTF8 (c.name)), c.spelled);
     }
 }
 

@@ -85,7 +85,7 @@ TEST (ProductHelp, TheNineSectionsWithTheirExactTexts)
           {} },
         { "Save & export",
           "Projects saves sections and playback mode. In {}, APPLY replaces all sections with your JSON.\nDrag an export icon to your "
-          "DAW; right-click to copy/save. Export covers one active section. All holds the full mix on channel 1 and each layer on "
+          "DAW; right-click to copy/save. Export covers the section shown. All holds the full mix on channel 1 and each layer on "
           "channels 2-4, whatever Output is set to.",
           {} },
         { "Shortcuts", {}, { { "Cmd/Ctrl + Z", "Undo chord edits" }, { "Cmd/Ctrl + Shift + Z", "Redo chord edits" } } },

@@ -70,12 +70,14 @@ TEST (PlatformLayers, FoldersAndLinksReachTheDesktopOpenerAsOneArgumentThatNoShe
         "https://example.com/a|touch " + quotedInjected,
         "https://example.com/x${IFS}y'z",
         "https://example.com/releases/1.4.0#notes",
+        "https://example.com/dl?p=100%&q=a+b",
+        "https://example.com/dl?v=%41&sig=a%2Bb%3D%3D&empty=&&last",
     };
 
     for (const auto& link : links)
     {
         SCOPED_TRACE (link.toStdString());
-        varnik::platform::openInBrowser (juce::URL (link));
+        varnik::platform::openInBrowser (link);
         EXPECT_EQ (opener.takeArguments(), "1|" + link + "|");
     }
 

@@ -42,7 +42,7 @@ public:
     RecordingBrowser() { varnik::platform::setBrowserBackend (this); }
     ~RecordingBrowser() override { varnik::platform::setBrowserBackend (nullptr); }
 
-    void open (const juce::URL& url) override { opened.add (url.toString (true)); }
+    void open (const juce::String& link) override { opened.add (link); }
 
     juce::StringArray opened;
 };

@@ -211,6 +211,31 @@ TEST_F (PortableProject, WithoutASongScaleTheMostCommonSectionScaleBecomesIt)
     }
 }
 
+TEST_F (PortableProject, RootsTakeTheKeyBoxsSpellingSoOneKeyCountsOnce)
+{
+    auto project = validProject();
+    setProperty (project, "scale", "d Dorian");
+    setProperty (sectionAt (project, 0), "scale", "bb Minor");
+    PersistentState built;
+    ASSERT_EQ (processor.buildStateFromPortableProject (project, built), "");
+
+    EXPECT_EQ (built.songRootKey, "D");
+    EXPECT_EQ (built.sections[0].rootKey, "A#");
+    EXPECT_EQ (built.sections[1].rootKey, "D");
+    EXPECT_EQ (built.currentRootKey, "D");
+
+    const auto exported = CadrelleProcessor::portableProjectFromState (built);
+    EXPECT_EQ (exported["scale"].toString(), "D Dorian");
+    EXPECT_EQ (exported["sections"][0]["scale"].toString(), "A# Minor");
+
+    // Without a song scale the sections vote, and "a Minor" and "A Minor" are one key.
+    ASSERT_EQ (processor.buildStateFromPortableProject (projectWithSectionScales ({ "a Minor", "C Major", "A Minor" }), built), "");
+    EXPECT_EQ (built.songRootKey + " " + built.songScaleName, "A Minor");
+    EXPECT_FALSE (built.sections[0].ownScale);
+    EXPECT_TRUE (built.sections[1].ownScale);
+    EXPECT_FALSE (built.sections[2].ownScale);
+}
+
 TEST_F (PortableProject, ApplyingReplacesTheStateAndCountsOnlySuccesses)
 {
     processor.resetToPersistentState (stateWith ({ sectionWithScale ("Old", "C", "Major", false) }, 0), true);

@@ -154,12 +154,16 @@ TEST_F (ServiceCallbacks, ResolvingGivesTheCanonicalFormAndChangesNothing)
 
     auto project = validProject();
     setProperty (sectionAt (project, 1), "progression", "F  G   Am C");
+    setProperty (project, "scale", "d Dorian");
+    setProperty (sectionAt (project, 0), "scale", "bb Minor");
     ASSERT_TRUE (processor.resolvePortableProject (project, normalised).wasOk());
 
     CadrelleProcessor::PersistentState built;
     ASSERT_EQ (processor.buildStateFromPortableProject (project, built), "");
     EXPECT_EQ (juce::JSON::toString (normalised), juce::JSON::toString (CadrelleProcessor::portableProjectFromState (built)));
     EXPECT_EQ (sectionAt (normalised, 1)["progression"].toString(), "F G Am C");
+    EXPECT_EQ (normalised["scale"].toString(), "D Dorian") << "roots spelled as the key box lists them";
+    EXPECT_EQ (sectionAt (normalised, 0)["scale"].toString(), "A# Minor");
     EXPECT_EQ (juce::JSON::toString (processor.exportPortableProject()), juce::JSON::toString (before));
     EXPECT_EQ (processor.portableProjectApplyCount.load(), 0u);
 }

@@ -225,6 +225,8 @@ namespace
         sections.getReference (1).getDynamicObject()->setProperty ("shimmer_voicing", "pianist");
         sections.getReference (1).getDynamicObject()->setProperty ("rootKey", "");
         sections.getReference (1).getDynamicObject()->setProperty ("scale", "lydian");
+        sections.getReference (0).getDynamicObject()->setProperty ("rootKey", "d");
+        payload.getDynamicObject()->setProperty ("songRootKey", "d");
 
         apply (payload);
         EXPECT_EQ (sectionNamesOf (state()), juce::StringArray ({ "Intro", "Verse" }));
@@ -232,6 +234,8 @@ namespace
         EXPECT_EQ (state().currentSuggestedBpm, "999 BPM") << "the selected section's fields are the fitted ones";
         EXPECT_EQ (state().sections[1].shimmerVoicing, "Pianist");
         EXPECT_EQ (state().sections[1].rootKey + " " + state().sections[1].scale, "C Lydian");
+        EXPECT_EQ (state().sections[0].rootKey, "D") << "spelled as the key box lists it";
+        EXPECT_EQ (state().songRootKey, "D");
         EXPECT_EQ (processor.validatePortableProject (processor.exportPortableProject()), "");
         settle();
 

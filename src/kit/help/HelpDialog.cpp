@@ -95,7 +95,7 @@ namespace varnik
             if (onContactSupport)
                 onContactSupport();
             else
-                platform::openInBrowser (juce::URL (pages.contact));
+                platform::openInBrowser (pages.contact);
         };
         setupIcon (documentationButton, "Open " + config.productName + " user guide", config.guideUrl);
         documentationButton.setVisible (config.guideUrl.isNotEmpty());
@@ -138,7 +138,7 @@ namespace varnik
         button.setTooltip (tooltip);
         button.setEdgeIndent (2);
         button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        button.onClick = [url] { platform::openInBrowser (juce::URL (url)); };
+        button.onClick = [url] { platform::openInBrowser (url); };
         addAndMakeVisible (button);
     }
 

@@ -192,7 +192,7 @@ namespace varnik
         const auto link = getDownloadUrl();
 
         if (isHttpsLink (link))
-            platform::openInBrowser (juce::URL (link));
+            platform::openInBrowser (link);
     }
 
     juce::File UpdateChecker::getSettingsFile() const

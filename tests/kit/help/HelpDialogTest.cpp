@@ -206,6 +206,7 @@ TEST (HelpDialogBehaviour, OnlyASecureDownloadLinkShowsTheUpdateNotice)
 
     const Case cases[] = {
         { "https://example.com/download", true },
+        { "https://example.com/dl?p=100%&q=a+b&v=%41", true },
         { "http://example.com/download", false },
         { "file:///tmp/installer", false },
         { "javascript:alert(1)", false },
@@ -221,6 +222,7 @@ TEST (HelpDialogBehaviour, OnlyASecureDownloadLinkShowsTheUpdateNotice)
         dialog.setUpdateNotice ("2.0.0", c.link);
         EXPECT_EQ (! dialog.content.getUpdateBox().isEmpty(), c.shown) << "shown or gone by the time the call returns";
         EXPECT_EQ (dialog.content.updateLink.isVisible(), c.shown);
+        EXPECT_EQ (dialog.content.updateLink.getAddress(), c.shown ? c.link : "") << "the link as the feed gave it";
     }
 }
 

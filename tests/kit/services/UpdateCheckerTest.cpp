@@ -143,6 +143,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         const char* link;
     } cases[] = {
         { "newer with https", newer ("https://example.com/download"), Status::updateAvailable, "https://example.com/download" },
+        { "newer with a signed query", newer ("https://example.com/dl?p=100%&q=a+b&v=%41"), Status::updateAvailable, "https://example.com/dl?p=100%&q=a+b&v=%41" },
         { "newer with http", newer ("http://example.com/download"), Status::upToDate, "" },
         { "newer with file:", newer ("file:///etc/passwd"), Status::upToDate, "" },
         { "newer with javascript:", newer ("javascript:alert(1)"), Status::upToDate, "" },
@@ -175,6 +176,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         if (c.status != Status::idle)
         {
             EXPECT_TRUE (cache["last_checked_utc"].toString().endsWith ("Z")) << c.name;
+            EXPECT_EQ (cache["download_url"].toString(), c.link) << c.name;
         }
     }
 
@@ -183,7 +185,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
                               { return r.method == "GET" && r.path == "/api/updates/cadrelle.json" && r.header ("Accept") == "application/json"; }));
 }
 
-TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLink)
+TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLinkAndOpensItAsTheFeedOrItsCacheGaveIt)
 {
     RecordingBrowser browser;
     varnik::UpdateChecker checker ({ "cadrelle", "Cadrelle", "1.3.7", {}, "VARNIK/Cadrelle" });
@@ -195,6 +197,17 @@ TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLink)
     checker.openDownloadPage();
 
     EXPECT_EQ (browser.opened, juce::StringArray ("https://example.com/download"));
+
+    // A young cache is used without asking the feed, which is not local and so not skipped.
+    const char* const signedLink = "https://example.com/dl?p=100%&q=a+b&v=%41&sig=a%2Bb%3D";
+    LoopbackHttpServer feed ("127.0.0.2");
+    feed.setDefaultReply (Reply::of (Reply::Kind::drop));
+    storeCache ("1.4.0", signedLink, hoursAgo (1));
+    varnik::UpdateChecker cached (configFor (feed));
+    cached.checkOnStartup();
+    cached.openDownloadPage();
+
+    EXPECT_EQ (browser.opened, juce::StringArray ({ "https://example.com/download", signedLink }));
 }
 
 TEST_F (UpdateFeed, AProcessorDestroyedWhileItsFeedHangsEndsAtOnceAndCachesNothing)
