@@ -27,23 +27,27 @@ namespace
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
-    /** Runs the message loop until done holds or ten seconds of the clock have passed, however
-        long one paint blocks the loop. Xlib reads the X server's events into its own queue
-        whenever some thread of the process waits for a reply, and JUCE, which waits on the
-        socket, then sees nothing to read; each look sends an event that makes it read again.
+    /** Runs the message loop until done holds, true if it held within ten seconds of the clock:
+        a paint that blocks the loop past them counts as no answer, even if done holds after it.
+        Xlib reads the X server's events into its own queue whenever some thread of the process
+        waits for a reply, and JUCE, which waits on the socket, then sees nothing to read; each
+        look sends an event that makes it read again.
     */
     bool answersWithinTenSeconds (EditorWindow& open, const std::function<bool()>& done)
     {
         const auto window = (unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle();
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
 
-        while (! done() && juce::Time::getMillisecondCounterHiRes() < deadline)
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
         {
+            if (done())
+                return true;
+
             CadrelleHost::wakeXEventQueue (window);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         }
 
-        return done();
+        return false;
     }
 
     /** The hover the roll showed at its last paint, read by a child that covers the roll, lets
