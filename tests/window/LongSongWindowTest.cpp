@@ -14,13 +14,11 @@ namespace
     // Made before main, so before JUCE's message loop looks the atoms up (tests/TestMain.cpp).
     const CadrelleHost::WindowManagerAtoms windowManagerAtoms;
 
-    /** The demo song as a host's project holds it, its first section's chords replaced. */
-    void restoreDemoSongWithFirstSection (CadrelleProcessor& processor, const juce::String& progression)
+    /** A saved song handed over as a host restores a project. */
+    void restoreSong (CadrelleProcessor& processor, const juce::File& file)
     {
-        const auto text = juce::File (CADRELLE_DEMO_SONG).loadFileAsString().replace ("progression=\"Am7 Fmaj7 C G\"",
-                                                                                       "progression=\"" + progression + "\"");
-        const auto xml = juce::parseXML (text);
-        ASSERT_NE (xml, nullptr);
+        const auto xml = juce::parseXML (file);
+        ASSERT_NE (xml, nullptr) << file.getFullPathName();
 
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
@@ -80,7 +78,8 @@ TEST (LongSongWindow, TheRollOfAChordHeldTenMillionBarsAnswersEachPointerMove)
 
     // Away from the window first: a move to where the pointer already is sends no motion.
     open.input.movePointerTo ({ 1279, 1 });
-    restoreDemoSongWithFirstSection (open.processor, "C:10000000 F G");
+    // The demo song with section A's first chord held ten million bars: C:10000000 F G.
+    restoreSong (open.processor, juce::File (CADRELLE_DEMO_SONG).getSiblingFile ("long-song.xml"));
     ASSERT_TRUE (answersWithinTenSeconds (open, [&roll]
     {
         return roll.chords.size() == 3 && roll.chords[0].lengthTicks == 10000000 * Ticks::perBar;
