@@ -8,12 +8,26 @@
 // The roll repaints whole on every change of hover, selection or chords, and in two narrow strips
 // on every playhead frame; it hit-tests on every mouse move. Targets: a full paint of a 64-chord
 // section at 580 x 510 under 4 ms at scale 1 and under 12 ms at scale 2; a playhead frame under
-// 0.3 ms; a hit test among 256 chords under 1 us.
+// 0.3 ms; a hit test among 256 chords under 1 us. A song whose first chord is held ten million
+// bars paints whole and in playhead strips in the time of a short one: what a paint costs
+// follows its pixels, not its bars.
 namespace
 {
-    /** A section of the given number of chords from a mix of qualities and lengths, compiled as
-        the processor compiles it, with Shimmer on so that every layer has notes.
+    const char* const longSong = "C:10000000 F G";
+
+    /** The progression compiled as the processor compiles it, with Shimmer on so that every
+        layer has notes.
     */
+    Compiled::SnapshotPtr compiledSection (const juce::String& progression)
+    {
+        SectionMode::SectionData section;
+        section.progression = progression;
+        section.shimmerTopNote = true;
+        section.bassLegato = true;
+        return SectionCompiler::compileSnapshot (section, "1", 0, nullptr).first;
+    }
+
+    /** A section of the given number of chords from a mix of qualities and lengths. */
     Compiled::SnapshotPtr compiledSection (int numChords)
     {
         const char* chords[] = { "Cmaj7:1", "Am7:0.5", "Dm9:1", "G13:2", "Em7b5:0.5", "A7b9:1", "Fmaj9#11:1", "G7sus4:1" };
@@ -22,11 +36,7 @@ namespace
         for (int i = 0; i < numChords; ++i)
             tokens.add (chords[i % 8]);
 
-        SectionMode::SectionData section;
-        section.progression = tokens.joinIntoString (" ");
-        section.shimmerTopNote = true;
-        section.bassLegato = true;
-        return SectionCompiler::compileSnapshot (section, "1", 0, nullptr).first;
+        return compiledSection (tokens.joinIntoString (" "));
     }
 
     /** The roll as the editor shows a section: sized to its viewport, one chord selected, one
@@ -34,8 +44,8 @@ namespace
     */
     struct ShownSection
     {
-        explicit ShownSection (int numChords)
-            : snapshot (compiledSection (numChords))
+        explicit ShownSection (Compiled::SnapshotPtr section)
+            : snapshot (std::move (section))
         {
             roll.setBounds (0, 0, 580, 510);
             roll.fitHeight = 510;
@@ -43,9 +53,12 @@ namespace
             roll.shownSnapshot = snapshot;
             roll.setChords (snapshot->parsedChords);
             roll.chordInfos.resize (roll.chords.size(), { {}, "ii", {}, 1 });
-            roll.chordInfos[3].scaleFit = 2;
+
+            // A short section takes its own last chord in place of one it lacks.
+            const auto last = (int) roll.chords.size() - 1;
+            roll.chordInfos[(size_t) juce::jmin (3, last)].scaleFit = 2;
             roll.selectedChordIndex = 1;
-            roll.hoveredChordIndex = 5;
+            roll.hoveredChordIndex = juce::jmin (5, last);
             roll.playheadBars = 2.5;
         }
 
@@ -54,10 +67,9 @@ namespace
         PianoRollComponent roll { processor };
     };
 
-    void pianoRollFullPaint (benchmark::State& state)
+    void paintWhole (benchmark::State& state, Compiled::SnapshotPtr section)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        ShownSection shown ((int) state.range (1));
+        ShownSection shown (std::move (section));
         const auto scale = (float) state.range (0);
         juce::Image image (juce::Image::ARGB, juce::roundToInt (580 * scale), juce::roundToInt (510 * scale), true);
 
@@ -69,10 +81,21 @@ namespace
         }
     }
 
-    void pianoRollPlayheadFrame (benchmark::State& state)
+    void pianoRollFullPaint (benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
-        ShownSection shown (64);
+        paintWhole (state, compiledSection ((int) state.range (1)));
+    }
+
+    void pianoRollLongSongFullPaint (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        paintWhole (state, compiledSection (longSong));
+    }
+
+    void paintPlayheadFrames (benchmark::State& state, Compiled::SnapshotPtr section)
+    {
+        ShownSection shown (std::move (section));
         juce::Image image (juce::Image::ARGB, 580, 510, true);
         {
             juce::Graphics g (image);
@@ -99,6 +122,18 @@ namespace
         }
     }
 
+    void pianoRollPlayheadFrame (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        paintPlayheadFrames (state, compiledSection (64));
+    }
+
+    void pianoRollLongSongPlayheadFrame (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        paintPlayheadFrames (state, compiledSection (longSong));
+    }
+
     void pianoRollHitTest (benchmark::State& state)
     {
         const auto snapshot = compiledSection (256);
@@ -115,6 +150,8 @@ namespace
     }
 
     BENCHMARK (pianoRollFullPaint)->ArgNames ({ "scale", "chords" })->Args ({ 1, 64 })->Args ({ 2, 64 })->Args ({ 1, 16 })->Args ({ 2, 16 })->Unit (benchmark::kMillisecond);
+    BENCHMARK (pianoRollLongSongFullPaint)->ArgNames ({ "scale" })->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
     BENCHMARK (pianoRollPlayheadFrame)->Unit (benchmark::kMicrosecond);
+    BENCHMARK (pianoRollLongSongPlayheadFrame)->Unit (benchmark::kMicrosecond);
     BENCHMARK (pianoRollHitTest)->Unit (benchmark::kNanosecond);
 }

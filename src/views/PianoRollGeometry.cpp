@@ -1,5 +1,8 @@
 #include "PianoRollGeometry.h"
 
+#include <cmath>
+#include <limits>
+
 namespace PianoRollGeometry
 {
     Horizontal horizontalOf (const std::vector<ChordData>& chords, int width, bool addColumnShown) noexcept
@@ -14,6 +17,30 @@ namespace PianoRollGeometry
         horizontal.totalBars = juce::jmax (ticks / Ticks::perBar, 1.0);
         horizontal.pixelsPerBar = (float) (horizontal.usableWidth / horizontal.totalBars);
         return horizontal;
+    }
+
+    BarLines barLinesBetween (const Horizontal& horizontal, float left, float right) noexcept
+    {
+        constexpr double clearSpacing = 2.0; // a 1 px line, then a pixel of the column
+        const auto pixelsPerBar = (double) horizontal.pixelsPerBar;
+        BarLines lines;
+
+        // A scale of zero puts every bar at x 0; past float's range a bar has no pixel either.
+        if (! (pixelsPerBar > 0.0) || ! (horizontal.totalBars <= std::numeric_limits<float>::max()))
+            return lines;
+
+        // Exact doublings: no more than float's exponent range of them.
+        while (lines.step * pixelsPerBar < clearSpacing)
+            lines.step *= 2.0;
+
+        const auto spacing = lines.step * pixelsPerBar;
+        const auto lastLine = std::floor (horizontal.totalBars / lines.step);
+        const auto lineAt = [&] (double line) { return juce::jlimit (0.0, lastLine, line) * lines.step; };
+
+        // A line covers the pixel from its x to x + 1.
+        lines.first = lineAt (std::floor (((double) left - 1.0) / spacing));
+        lines.last = lineAt (std::ceil ((double) right / spacing));
+        return lines;
     }
 
     juce::Rectangle<float> addChordColumnArea (int width, int height, bool shown, bool hasChords) noexcept

@@ -33,6 +33,25 @@ namespace PianoRollGeometry
     /** The sum of the lengths counts, not the end of the last chord, so gaps never widen it. */
     Horizontal horizontalOf (const std::vector<ChordData>& chords, int width, bool addColumnShown) noexcept;
 
+    /** The bars whose lines a paint draws: first, first + step, ... up to last, both drawn. */
+    struct BarLines
+    {
+        double first = 0.0;
+        double last = 0.0;
+        double step = 1.0;
+
+        bool operator== (const BarLines&) const = default;
+    };
+
+    /** The bar lines that reach the pixels from left to right, and at most one more on each
+        side. Every bar has its line while neighbouring lines stay a pixel apart; narrower bars
+        share one line per second, fourth, eighth... bar, the shortest such step that keeps the
+        lines apart. So a paint draws no more lines than its span has room for, however many
+        bars the song holds. A fractional last bar gets no closing line, and a song too long for
+        the scale to place its bars at all shows only the line of bar 0.
+    */
+    BarLines barLinesBetween (const Horizontal& horizontal, float left, float right) noexcept;
+
     /** The add-chord column: the large box of an empty roll or the strip at the right end of a
         populated one; an empty rectangle when it is not shown or the roll has no width.
     */

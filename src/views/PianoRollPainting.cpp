@@ -105,11 +105,10 @@ void PianoRollComponent::paintEmptyFace (juce::Graphics& g)
 
 void PianoRollComponent::paintBarLines (juce::Graphics& g, const PaintFrame& frame) const
 {
-    // A fractional last bar gets no closing line.
     g.setColour (varnik::theme::palette().surface0.withAlpha ((juce::uint8) 189));
-    const auto lastBar = (int) frame.horizontal.totalBars;
+    const auto lines = barLinesBetween (frame.horizontal, (float) frame.clip.getX(), (float) frame.clip.getRight());
 
-    for (int bar = 0; bar <= lastBar; ++bar)
+    for (auto bar = lines.first; bar <= lines.last; bar += lines.step)
         g.fillRect ((int) ((float) bar * frame.horizontal.pixelsPerBar), gridTop, 1, (int) frame.gridHeight);
 }
 

@@ -333,6 +333,52 @@ TEST (PianoRollGeometry, PointsHitTheFirstColumnHoldingThemBelowTheTitleRow)
     EXPECT_FALSE (PianoRollGeometry::containsPoint ({ 10.0f, 20.0f, 0.0f, 5.0f }, { 10, 20 }));
 }
 
+TEST (PianoRollGeometry, BarLinesStayAPixelApartAndWithinTheSpanHoweverLongTheSong)
+{
+    using PianoRollGeometry::barLinesBetween;
+    using PianoRollGeometry::BarLines;
+    using PianoRollGeometry::Horizontal;
+
+    const auto tenMillion = 10000002.0; // C:10000000 F G
+    const auto tinyScale = (float) (540.0 / tenMillion);
+
+    const struct { const char* what; Horizontal horizontal; float left, right; BarLines lines; } cases[] {
+        { "every bar of a short song", { 540, 4.0, 135.0f }, 0.0f, 580.0f, { 0.0, 4.0, 1.0 } },
+        { "a fractional last bar has no closing line", { 540, 4.5, 120.0f }, 0.0f, 580.0f, { 0.0, 4.0, 1.0 } },
+        { "a strip takes its lines and one more each side", { 540, 4.0, 135.0f }, 280.0f, 304.0f, { 2.0, 3.0, 1.0 } },
+        { "a strip past the end takes the closing line", { 540, 4.0, 135.0f }, 560.0f, 580.0f, { 4.0, 4.0, 1.0 } },
+        { "bars two pixels wide keep each line", { 540, 270.0, 2.0f }, 0.0f, 580.0f, { 0.0, 270.0, 1.0 } },
+        { "narrower bars share a line per two", { 540, 300.0, 1.8f }, 0.0f, 580.0f, { 0.0, 300.0, 2.0 } },
+        { "and per four under a pixel", { 540, 1080.0, 0.5f }, 0.0f, 580.0f, { 0.0, 1080.0, 4.0 } },
+        { "ten million bars", { 540, tenMillion, tinyScale }, 0.0f, 580.0f, { 0.0, 152.0 * 65536.0, 65536.0 } },
+        { "ten million bars in a strip", { 540, tenMillion, tinyScale }, 100.0f, 112.0f, { 27.0 * 65536.0, 32.0 * 65536.0, 65536.0 } },
+        { "a scale of zero", { 540, 1.0e300, 0.0f }, 0.0f, 580.0f, { 0.0, 0.0, 1.0 } },
+        { "more bars than a float holds", { 540, 1.0e39, 1.0e-36f }, 0.0f, 580.0f, { 0.0, 0.0, 1.0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto lines = barLinesBetween (c.horizontal, c.left, c.right);
+        EXPECT_EQ (lines, c.lines) << c.what << ": " << lines.first << " to " << lines.last << " by " << lines.step;
+    }
+
+    // Whatever the length, the lines drawn over the whole width stay a pixel apart and number no
+    // more than the width has room for.
+    for (const auto bars : { 1.0, 3.0, 269.0, 271.0, 1000.0, 4095.5, 1.0e7, 1.0e12, 1.0e30 })
+    {
+        const Horizontal horizontal { 540, bars, (float) (540.0 / bars) };
+        const auto lines = barLinesBetween (horizontal, 0.0f, 580.0f);
+        EXPECT_LE ((lines.last - lines.first) / lines.step + 1.0, 272.0) << bars << " bars";
+        EXPECT_EQ (lines.step == 1.0, horizontal.pixelsPerBar >= 2.0f) << bars << " bars";
+
+        for (auto bar = lines.first; bar < lines.last; bar += lines.step)
+        {
+            const auto x = (int) ((float) bar * horizontal.pixelsPerBar), next = (int) ((float) (bar + lines.step) * horizontal.pixelsPerBar);
+            ASSERT_GE (next - x, 2) << bars << " bars, the line of bar " << bar;
+        }
+    }
+}
+
 TEST (PianoRollMouse, HoverReportsChordsAndTheAddChordColumnOnceEach)
 {
     RecordingRoll fixture; // chords over 0-135, 135-270, 270-540; the column from 540
@@ -698,6 +744,28 @@ TEST_F (PianoRollPaint, AFollowerSeesTheChordsButNoAddChordColumn)
     const auto image = painted();
     EXPECT_EQ (image.getPixelAt (560, 300), palette.mantle) << "its room stays empty";
     expectColourNear (image.getPixelAt (20, 300), column, "the chords still draw");
+}
+
+TEST_F (PianoRollPaint, ALongSongsBarLinesStayAPixelApartAndItsStartKeepsItsLine)
+{
+    roll.chords = chordsOfBars ({ 10000000.0, 1.0, 1.0 });
+    roll.previewLayerNotes.clear();
+    const auto image = paintedImageOf (roll);
+
+    // Row 300 crosses the first chord's column, bare but for the bar lines.
+    auto lines = 0;
+
+    for (auto x = 0; x < 578; ++x)
+    {
+        if (image.getPixelAt (x, 300) == column)
+            continue;
+
+        ++lines;
+        ASSERT_EQ (image.getPixelAt (x + 1, 300), column) << "a line touches the next at x " << x;
+    }
+
+    EXPECT_NE (image.getPixelAt (0, 300), column) << "bar 0";
+    EXPECT_GT (lines, 100) << "the grid still shows";
 }
 
 TEST_F (PianoRollPaint, AClippedPaintLeavesThePixelsOfAFullOne)
