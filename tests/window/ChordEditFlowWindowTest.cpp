@@ -36,7 +36,7 @@ namespace
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ section }), 0, true);
             ProcessorTestSupport::waitForPublishedBank (open.processor);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
             nextBlock();
         }
 
@@ -58,14 +58,14 @@ namespace
         {
             open.waitForWindowFocus();
             open.input.movePointerTo (open.screenCentreOf (target));
-            open.settle();
+            open.handled();
             open.input.setButton (1, true);
         }
 
         void release()
         {
             open.input.setButton (1, false);
-            open.settle();
+            open.handled();
         }
 
         juce::TextButton& buttonNamed (std::span<juce::TextButton> buttons, const juce::String& text)
@@ -147,7 +147,7 @@ TEST (ChordEditFlowWindow, AChordOpenedFromTheRollEditedAndAppliedWithReturnIsOn
 
     window.open.clickAt (popover.durationEditor);
     window.open.type ("3");
-    window.open.settle();
+    window.open.handled();
     EXPECT_EQ (popover.buildToken(), "Dm:3");
 
     window.open.pressKey (undo);
@@ -266,7 +266,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         ASSERT_TRUE (varnik::theme::saveSelection (varnik::SettingsStore ("VARNIK/Cadrelle"), selection));
         ASSERT_TRUE (EditorWindow::waitUntil ([&selection] { return varnik::theme::detail::state().selection == selection; })) << c.theme;
         window.open.editor->getEditorScaling().applyScale (c.scale);
-        window.open.settle();
+        window.open.handled();
         auto& popover = window.probe.popover();
         window.clickChord (1);
         ASSERT_TRUE (popover.isVisible()) << c.theme;

@@ -27,7 +27,7 @@ namespace
             using PlaybackTestSupport::sectionWith;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("A", "Am7 Fmaj7 C G"), sectionWith ("B", "Am7 Fmaj7 C G") }),
                                                0, true);
-            EditorWindow::settle();
+            open.handled();
         }
 
         void openOverlay()
@@ -147,7 +147,7 @@ TEST (ChordJsonWindow, TheOutputsCaptionOpensTheRoutingCardAndCloseHidesIt)
 
     // The card explains; a follower may read it too.
     window.open.processor.setSyncMode (InstanceSync::Mode::follower);
-    EditorWindow::settle();
+    window.open.handled();
     window.open.clickAt (caption);
     EXPECT_TRUE (EditorWindow::waitUntil ([&card] { return card.isShowing(); }));
 }

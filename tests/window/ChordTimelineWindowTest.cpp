@@ -80,7 +80,7 @@ namespace
             chain.add (section);
             open.processor.commitSectionChain (chain, 0, true);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
             roll.addMouseListener (&pointer, false);
 
             // A pointer left where the last window stood would be inside this one without ever
@@ -139,7 +139,7 @@ namespace
         {
             open.input.movePointerTo ({ 1279, 1 });
             EXPECT_TRUE (waitForInput ([&] { return ! pointer.inside; }));
-            open.settle();
+            open.handled();
         }
 
         void setButton (int button, bool down)
@@ -160,7 +160,7 @@ namespace
         void release (int button = 1)
         {
             setButton (button, false);
-            open.settle();
+            open.handled();
         }
 
         /** A press and release, let go well before a hold would begin. */
@@ -247,7 +247,7 @@ TEST (ChordTimelineWindow, AHoldSoundsTheChordOnEveryChannelUntilTheReleaseAndOp
     {
         SCOPED_TRACE ("chord " + juce::String (c.chord));
         window.open.processor.setOutputLayerMode (c.mode);
-        window.open.settle();
+        window.open.handled();
 
         const auto& compiled = window.open.processor.getActiveBank()->snapshotFor (0)->chords.at ((size_t) c.chord);
         const std::vector<int>* layers[] { &compiled.bassNotes, &compiled.bodyNotes, &compiled.shimmerNotes };

@@ -33,7 +33,7 @@ TEST (EditorControlsWindow, MenuClicksOnAKnobOpenItsMenuAndLeaveItsValue)
             open.clickAt (knob, buttons);
             EXPECT_EQ (knob.getValue(), value) << tooltip;
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << tooltip << ": its menu opened";
-            open.settle();
+            open.handled();
         }
     }
 }
@@ -121,7 +121,7 @@ TEST (EditorControlsWindow, AHeldDragMovesOnlyTheKnobAndTheReleaseCommitsOnce)
     const auto sectionBefore = sectionOctave();
     const auto start = open.screenCentreOf (knob);
     open.input.movePointerTo (start);
-    open.settle();
+    open.handled();
     open.input.setButton (1, true);
 
     for (int step = 1; step <= 10; ++step)

@@ -46,7 +46,7 @@ TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmpti
     {
         ASSERT_TRUE (c.component.isShowing()) << c.control;
         open.input.movePointerTo (restingOnNothingHinted);
-        open.settle();
+        open.handled();
 
         open.input.movePointerTo (open.screenCentreOf (c.component));
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText() == c.hint; }))
