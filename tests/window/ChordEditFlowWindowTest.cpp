@@ -37,6 +37,11 @@ namespace
             ProcessorTestSupport::waitForPublishedBank (open.processor);
             open.editor->syncFromProcessor (true);
             open.handled();
+
+            // The poll hands the roll the compiled chords, which every test clicks.
+            if (! EditorWindow::waitUntil ([this] { return probe.pianoRoll().chords.size() == 4; }))
+                throw std::runtime_error ("the roll never showed the section's chords");
+
             nextBlock();
         }
 
@@ -60,6 +65,7 @@ namespace
             open.input.movePointerTo (open.screenCentreOf (target));
             open.handled();
             open.input.setButton (1, true);
+            open.handled();
         }
 
         void release()
@@ -184,8 +190,7 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     window.nextBlock();
 
     window.press (popover.holdToPreviewButton);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    EXPECT_TRUE (popover.holdToPreviewButton.pressing);
+    ASSERT_TRUE (popover.holdToPreviewButton.pressing);
     const auto sounding = notesOf (window.nextBlock(), true);
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "the audition starts on Am7, before the edited chord";
 
@@ -195,8 +200,8 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     EXPECT_TRUE (notesOf (released, true).empty());
     EXPECT_EQ (notesOf (released, false), sounding) << "nothing is left sounding";
 
-    // The audition's later steps were cancelled with the release.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    // The audition's later steps were cancelled with the release: its timer no longer runs.
+    EXPECT_FALSE (window.probe.isAuditionRunning());
     EXPECT_TRUE (window.nextBlock().empty());
     EXPECT_TRUE (popover.isVisible()) << "a hold applies nothing";
     EXPECT_EQ (window.progression(), "Am7 Fmaj7 C G");
@@ -287,6 +292,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
 
         // Away from the pointer: a hovered chord button is drawn lighter.
         window.open.input.movePointerTo ({ 1279, 1 });
+        window.open.handled();
         auto shot = capture();
         ASSERT_TRUE (shot.isValid());
         EXPECT_EQ (shot.getWidth(), juce::roundToInt (600 * c.scale)) << trace;
@@ -295,8 +301,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         EXPECT_EQ (chordPixel (shot).getARGB(), c.surface1) << trace << ": chord button";
 
         window.press (popover.holdToPreviewButton);
-        // A loaded server can hand the press over after the first repaint.
-        EditorWindow::waitUntil ([&popover] { return popover.holdToPreviewButton.isDown(); });
+        ASSERT_TRUE (popover.holdToPreviewButton.pressing) << trace;
         shot = capture();
         const auto tinted = juce::Colour (c.mantle).overlaidWith (CadrelleUiColours::colorStatusSuccess().withAlpha ((juce::uint8) 0x2E));
         const auto held = chordPixel (shot);

@@ -49,11 +49,13 @@ TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmpti
         open.handled();
 
         open.input.movePointerTo (open.screenCentreOf (c.component));
+        open.handled();
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText() == c.hint; }))
             << c.control << " shows \"" << c.line.getText() << "\"";
         EXPECT_EQ (c.otherLine.getText(), "") << c.control << ": the other line stays empty";
 
         open.input.movePointerTo (restingOnNothingHinted);
+        open.handled();
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText().isEmpty(); }))
             << c.control << " left \"" << c.line.getText() << "\" behind";
     }

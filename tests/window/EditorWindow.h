@@ -11,9 +11,11 @@
 #include "XWindowCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
@@ -137,6 +139,16 @@ struct EditorWindow
         const auto before = paints.count;
         editor->repaint();
         EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
+
+        // With OpenGL the paint runs on the render thread, which swaps the frame after it: a job
+        // given to that thread now runs once the painted frame is on the window.
+        if (auto* context = juce::OpenGLContext::getContextAttachedTo (*editor))
+        {
+            auto swapped = std::make_shared<std::atomic<bool>> (false);
+            context->executeOnGLThread ([swapped] (juce::OpenGLContext&) { *swapped = true; }, false);
+            EXPECT_TRUE (waitUntil ([swapped] { return swapped->load(); })) << "the painted frame was swapped";
+        }
+
         handled();
         return CadrelleHost::captureXWindow (nativeWindow(), editor->getWidth(), editor->getHeight());
     }
@@ -197,6 +209,7 @@ struct EditorWindow
         auto* menus = varnik::PopupMenuPlacement::findHost (editor->getContent());
         ASSERT_NE (menus, nullptr);
         ASSERT_TRUE (waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
+        waitUntilMenuTakesClicks();
         auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
 
         for (auto* item : menu->getChildren())
@@ -204,6 +217,15 @@ struct EditorWindow
                 return clickAt (*item);
 
         FAIL() << "no item " << text;
+    }
+
+    /** Call once a menu has opened. JUCE's menu ignores a release that comes within 250 ms of
+        its window's making, as it ignores the release of the press that opened it; a hand is
+        never that quick. The menu was made before it was seen open, so this is a lower bound. */
+    static void waitUntilMenuTakesClicks()
+    {
+        const auto seenOpen = juce::Time::getMillisecondCounter();
+        waitUntil ([seenOpen] { return juce::Time::getMillisecondCounter() - seenOpen > 250; });
     }
 
     /** A point of the panel that none of its children covers: a click there lands on the panel. */
