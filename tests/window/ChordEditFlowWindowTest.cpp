@@ -36,7 +36,12 @@ namespace
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ section }), 0, true);
             ProcessorTestSupport::waitForPublishedBank (open.processor);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
+
+            // The poll hands the roll the compiled chords, which every test clicks.
+            if (! EditorWindow::waitUntil ([this] { return probe.pianoRoll().chords.size() == 4; }))
+                throw std::runtime_error ("the roll never showed the section's chords");
+
             nextBlock();
         }
 
@@ -58,14 +63,15 @@ namespace
         {
             open.waitForWindowFocus();
             open.input.movePointerTo (open.screenCentreOf (target));
-            open.settle();
+            open.handled();
             open.input.setButton (1, true);
+            open.handled();
         }
 
         void release()
         {
             open.input.setButton (1, false);
-            open.settle();
+            open.handled();
         }
 
         juce::TextButton& buttonNamed (std::span<juce::TextButton> buttons, const juce::String& text)
@@ -147,7 +153,7 @@ TEST (ChordEditFlowWindow, AChordOpenedFromTheRollEditedAndAppliedWithReturnIsOn
 
     window.open.clickAt (popover.durationEditor);
     window.open.type ("3");
-    window.open.settle();
+    window.open.handled();
     EXPECT_EQ (popover.buildToken(), "Dm:3");
 
     window.open.pressKey (undo);
@@ -184,8 +190,7 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     window.nextBlock();
 
     window.press (popover.holdToPreviewButton);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    EXPECT_TRUE (popover.holdToPreviewButton.pressing);
+    ASSERT_TRUE (popover.holdToPreviewButton.pressing);
     const auto sounding = notesOf (window.nextBlock(), true);
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "the audition starts on Am7, before the edited chord";
 
@@ -195,8 +200,8 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     EXPECT_TRUE (notesOf (released, true).empty());
     EXPECT_EQ (notesOf (released, false), sounding) << "nothing is left sounding";
 
-    // The audition's later steps were cancelled with the release.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    // The audition's later steps were cancelled with the release: its timer no longer runs.
+    EXPECT_FALSE (window.probe.isAuditionRunning());
     EXPECT_TRUE (window.nextBlock().empty());
     EXPECT_TRUE (popover.isVisible()) << "a hold applies nothing";
     EXPECT_EQ (window.progression(), "Am7 Fmaj7 C G");
@@ -266,7 +271,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         ASSERT_TRUE (varnik::theme::saveSelection (varnik::SettingsStore ("VARNIK/Cadrelle"), selection));
         ASSERT_TRUE (EditorWindow::waitUntil ([&selection] { return varnik::theme::detail::state().selection == selection; })) << c.theme;
         window.open.editor->getEditorScaling().applyScale (c.scale);
-        window.open.settle();
+        window.open.handled();
         auto& popover = window.probe.popover();
         window.clickChord (1);
         ASSERT_TRUE (popover.isVisible()) << c.theme;
@@ -287,6 +292,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
 
         // Away from the pointer: a hovered chord button is drawn lighter.
         window.open.input.movePointerTo ({ 1279, 1 });
+        window.open.handled();
         auto shot = capture();
         ASSERT_TRUE (shot.isValid());
         EXPECT_EQ (shot.getWidth(), juce::roundToInt (600 * c.scale)) << trace;
@@ -295,8 +301,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         EXPECT_EQ (chordPixel (shot).getARGB(), c.surface1) << trace << ": chord button";
 
         window.press (popover.holdToPreviewButton);
-        // A loaded server can hand the press over after the first repaint.
-        EditorWindow::waitUntil ([&popover] { return popover.holdToPreviewButton.isDown(); });
+        ASSERT_TRUE (popover.holdToPreviewButton.pressing) << trace;
         shot = capture();
         const auto tinted = juce::Colour (c.mantle).overlaidWith (CadrelleUiColours::colorStatusSuccess().withAlpha ((juce::uint8) 0x2E));
         const auto held = chordPixel (shot);

@@ -22,14 +22,14 @@ namespace
             open.processor.commitSectionChain (chain, 0, true);
             open.editor->syncFromProcessor (true);
             probe.beginDraftOnChord (1);
-            open.settle();
+            open.handled();
 
             // The bottom row's places come with the popover's layout; these stand in for them.
             auto& popover = probe.popover();
             popover.shorterButton.setBounds (30, 280, 30, 26);
             popover.durationEditor.setBounds (62, 280, 80, 26);
             popover.longerButton.setBounds (144, 280, 30, 26);
-            open.settle();
+            open.handled();
         }
 
         static int openMenus() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
@@ -37,7 +37,7 @@ namespace
         void closeMenus()
         {
             juce::PopupMenu::dismissAllActiveMenus();
-            open.settle();
+            open.handled();
         }
 
         EditorWindow open;
@@ -103,7 +103,7 @@ TEST (ChordEditWindow, TheFocusedPopoverTakesUndoRedoAndReturnAndLeavesTheRestTo
 
     popover.buttonClicked (&popover.rootButtons[2]); // D
     popover.grabKeyboardFocus();
-    window.open.settle();
+    window.open.handled();
     ASSERT_EQ (popover.buildToken(), "D");
 
     window.open.pressKey (undo);

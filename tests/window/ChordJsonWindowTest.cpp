@@ -27,7 +27,7 @@ namespace
             using PlaybackTestSupport::sectionWith;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("A", "Am7 Fmaj7 C G"), sectionWith ("B", "Am7 Fmaj7 C G") }),
                                                0, true);
-            EditorWindow::settle();
+            open.handled();
         }
 
         void openOverlay()
@@ -108,20 +108,37 @@ TEST (ChordJsonWindow, ThePanelAndTheOutlineOfAFaultInTheirColours)
     window.openOverlay();
     const auto& palette = varnik::theme::palette();
 
+    const auto showsFault = [&] { return window.overlay.jsonEditor.findColour (juce::TextEditor::outlineColourId) == palette.red; };
+
     window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
     window.open.type ("nope");
+    auto fault = juce::Time::getMillisecondCounter();
     window.open.clickAt (window.overlay.applyButton);
-    const auto fault = juce::Time::getMillisecondCounter();
-    const auto shot = window.open.capture();
+    ASSERT_TRUE (showsFault()) << "the fault turned the outline red";
 
-    ASSERT_LT (juce::Time::getMillisecondCounter() - fault, 400u) << "the picture came too late to show the fault";
+    // Red for half a second after each fault. Still red once the picture is taken, it was red
+    // throughout; a loaded machine that took longer than that takes it again after a new fault.
+    juce::Image shot;
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        shot = window.open.capture();
+
+        if (showsFault())
+            return true;
+
+        fault = juce::Time::getMillisecondCounter();
+        window.open.clickAt (window.overlay.applyButton);
+        return false;
+    })) << "a picture while the outline showed the fault";
+
     expectColourNear (window.open.pixelOnCanvas (shot, { 40, 500 }), palette.mantle, "panel");
     expectColourNear (window.open.pixelOnCanvas (shot, { 30, 500 }), palette.overlay2, "panel border");
     expectColourNear (window.open.pixelOnCanvas (shot, { 300, 40 }), palette.base, "header");
     expectColourNear (window.open.pixelOnCanvas (shot, { 50, 400 }), palette.red, "outline just after the fault");
     EXPECT_EQ (window.overlay.errorLabel.getText(), "Invalid JSON syntax.");
 
-    EditorWindow::waitUntil ([&] { return juce::Time::getMillisecondCounter() - fault > 650; });
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return ! showsFault(); })) << "the outline goes back";
+    EXPECT_GE (juce::Time::getMillisecondCounter() - fault, 500u) << "not before half a second";
     expectColourNear (window.open.pixelOnCanvas (window.open.capture(), { 50, 400 }), palette.surface2, "outline 500 ms later");
 }
 
@@ -147,7 +164,7 @@ TEST (ChordJsonWindow, TheOutputsCaptionOpensTheRoutingCardAndCloseHidesIt)
 
     // The card explains; a follower may read it too.
     window.open.processor.setSyncMode (InstanceSync::Mode::follower);
-    EditorWindow::settle();
+    window.open.handled();
     window.open.clickAt (caption);
     EXPECT_TRUE (EditorWindow::waitUntil ([&card] { return card.isShowing(); }));
 }

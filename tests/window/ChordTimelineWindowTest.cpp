@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 // The piano roll under the X server's own pointer: a click opens a chord, a hold sounds it, a
@@ -80,7 +82,19 @@ namespace
             chain.add (section);
             open.processor.commitSectionChain (chain, 0, true);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
+
+            // The poll hands the roll the compiled chords; every test reads them.
+            const auto compiled = [this]
+            {
+                const auto bank = open.processor.getActiveBank();
+                return ! open.processor.isRecompilePending() && bank != nullptr && roll.shownSnapshot != nullptr
+                       && roll.shownSnapshot == bank->snapshotFor (0) && ! roll.chords.empty();
+            };
+
+            if (! EditorWindow::waitUntil (compiled))
+                throw std::runtime_error ("the roll never showed the section's chords");
+
             roll.addMouseListener (&pointer, false);
 
             // A pointer left where the last window stood would be inside this one without ever
@@ -112,63 +126,50 @@ namespace
             return { x, viewport().getViewPositionY() + PianoRollGeometry::headerTop + 20 };
         }
 
-        static void wait (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
-        /** Runs the message loop until done holds, for up to two seconds. Xlib reads the X
-            server's events into its own queue whenever some thread of the process waits for a
-            reply, and JUCE, which waits on the socket, then sees nothing to read; each look
-            sends an event that makes it read again. */
-        bool waitForInput (const std::function<bool()>& done)
-        {
-            const auto window = (unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle();
-            return EditorWindow::waitUntil ([&]
-            {
-                CadrelleHost::wakeXEventQueue (window);
-                return done();
-            });
-        }
-
-        void pointAt (juce::Point<int> inRoll, int pauseMs = 100)
+        void pointAt (juce::Point<int> inRoll)
         {
             open.input.movePointerTo (open.screenPointOf (roll, inRoll));
-            EXPECT_TRUE (waitForInput ([&] { return pointer.inside && pointer.at == inRoll; })) << "the roll saw the pointer at " << inRoll.toString();
-            wait (pauseMs);
+            open.handled();
+            EXPECT_TRUE (pointer.inside && pointer.at == inRoll) << "the roll saw the pointer at " << inRoll.toString();
         }
 
         void pointAway()
         {
             open.input.movePointerTo ({ 1279, 1 });
-            EXPECT_TRUE (waitForInput ([&] { return ! pointer.inside; }));
-            open.settle();
+            open.handled();
+            EXPECT_FALSE (pointer.inside);
         }
 
         void setButton (int button, bool down)
         {
             open.input.setButton (button, down);
-            EXPECT_TRUE (waitForInput ([&] { return pointer.down == down; })) << "button " << button << (down ? " down" : " up");
+            open.handled();
+            EXPECT_EQ (pointer.down, down) << "button " << button << (down ? " down" : " up");
         }
 
-        /** A button pressed at a point of the roll and held for pauseMs. */
-        void pressAt (juce::Point<int> inRoll, int pauseMs = 100, int button = 1)
+        /** A button pressed at a point of the roll and kept down until release(). */
+        void pressAt (juce::Point<int> inRoll, int button = 1)
         {
             open.waitForWindowFocus();
             pointAt (inRoll);
             setButton (button, true);
-            wait (pauseMs);
         }
 
         void release (int button = 1)
         {
             setButton (button, false);
-            open.settle();
         }
 
-        /** A press and release, let go well before a hold would begin. */
+        /** A press and release at a hand's speed, let go well before a hold would begin. */
         void clickAt (juce::Point<int> inRoll, int button = 1)
         {
-            pressAt (inRoll, 50, button);
+            pressAt (inRoll, button);
+            EditorWindow::holdAsAHand();
             release (button);
         }
+
+        /** Once the hold's delay has passed since the last press, or the press was cancelled. */
+        bool holdSettled() { return EditorWindow::waitUntil ([this] { return ! probe.isChordHoldPending(); }); }
 
         /** The note events the processor sends in its next block while the host stands still. */
         std::vector<Event> nextBlock() { return host.block (0.0, 64, false); }
@@ -247,7 +248,7 @@ TEST (ChordTimelineWindow, AHoldSoundsTheChordOnEveryChannelUntilTheReleaseAndOp
     {
         SCOPED_TRACE ("chord " + juce::String (c.chord));
         window.open.processor.setOutputLayerMode (c.mode);
-        window.open.settle();
+        window.open.handled();
 
         const auto& compiled = window.open.processor.getActiveBank()->snapshotFor (0)->chords.at ((size_t) c.chord);
         const std::vector<int>* layers[] { &compiled.bassNotes, &compiled.bodyNotes, &compiled.shimmerNotes };
@@ -267,7 +268,7 @@ TEST (ChordTimelineWindow, AHoldSoundsTheChordOnEveryChannelUntilTheReleaseAndOp
         }
 
         window.pressAt (window.inColumn (c.chord));
-        TimelineWindow::wait (300);
+        ASSERT_TRUE (window.holdSettled());
         const auto held = window.nextBlock();
         window.release();
         const auto released = window.nextBlock();
@@ -303,13 +304,13 @@ TEST (ChordTimelineWindow, AMoveOfSixPixelsDuringAPressCancelsTheClickAndTheHold
         const auto start = window.inColumn (1);
 
         // Brisk, so a click's release comes well before the hold would begin.
-        window.pressAt (start, 30);
-        window.pointAt (start + c.move, 30);
+        window.pressAt (start);
+        window.pointAt (start + c.move);
 
         if (! c.opens)
         {
             // Past the hold's delay: a cancelled press sounds nothing either.
-            TimelineWindow::wait (300);
+            ASSERT_TRUE (window.holdSettled());
             EXPECT_TRUE (window.nextBlock().empty());
         }
 
@@ -372,7 +373,7 @@ TEST (ChordTimelineWindow, TheMenuOnAChordOrOnAnEmptyPlaceOpensItsChoiceAndStays
 
         window.clickAt (where, 3);
 
-        ASSERT_TRUE (window.waitForInput ([&] { return window.openMenu() != nullptr; })) << "a menu opened";
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.openMenu() != nullptr; })) << "a menu opened";
         auto* menu = window.openMenu();
         EXPECT_EQ (menu->getNumChildComponents(), c.items);
         const auto area = window.open.editor->getLocalArea (menu->getParentComponent(), menu->getBounds());
@@ -388,10 +389,13 @@ TEST (ChordTimelineWindow, TheMenuOnAChordOrOnAnEmptyPlaceOpensItsChoiceAndStays
         }
         else
         {
+            EditorWindow::waitUntilMenuTakesClicks();
             window.open.clickAt (*menu->getChildComponent (c.chosen));
         }
 
-        EXPECT_TRUE (window.waitForInput ([&] { return TimelineWindow::openMenus() == 0; }));
+        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return TimelineWindow::openMenus() == 0; }));
+        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return window.popoverOpenOn (1) || window.probe.progressionPanel().isVisible(); }))
+            << "the choice opened";
         EXPECT_EQ (window.popoverOpenOn (1), c.opened == Opened::chord);
         EXPECT_EQ (window.probe.progressionPanel().isVisible(), c.opened == Opened::progressionPanel);
         EXPECT_TRUE (window.nextBlock().empty()) << "a menu sounds nothing";
@@ -416,19 +420,11 @@ TEST (ChordTimelineWindow, TheWheelScrollsThePitchRowsUnderNamesPinnedToTheTop)
     {
         window.open.input.setButton (5, true);
         window.open.input.setButton (5, false);
-        TimelineWindow::wait (20);
+        window.open.handled();
     }
 
-    // The view glides; it has settled when two looks 100 ms apart agree.
-    auto last = -1;
-    window.waitForInput ([&]
-    {
-        const auto now = viewport.getViewPositionY();
-        const auto settled = now == last && now > 0;
-        last = now;
-        TimelineWindow::wait (80);
-        return settled;
-    });
+    // The view glides until its animator stops.
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return ! window.probe.pianoRollViewport().getAnimator().isRunning(); }));
 
     EXPECT_GT (viewport.getViewPositionY(), 0) << "the rows scrolled";
     EXPECT_EQ (viewport.getViewPositionX(), 0) << "the chords stay across";
@@ -445,28 +441,27 @@ TEST (ChordTimelineWindow, WhileTheHostPlaysAPressOpensNothingAndThePlayheadMove
     TimelineWindow window;
     auto ppq = 0.0;
 
-    // 10 ms blocks, as fast as real time, while the window runs.
-    const auto play = [&] (int ms)
+    // A 10 ms block each time the window has run, while it waits for what the host's playing shows.
+    const auto playing = [&] (const std::function<bool()>& shown)
     {
-        for (int elapsed = 0; elapsed < ms; elapsed += 10)
+        return EditorWindow::waitUntil ([&]
         {
             window.host.block (ppq, 480, true);
             ppq += 0.02;
-            TimelineWindow::wait (10);
-        }
+            return shown();
+        });
     };
 
-    play (200);
-    ASSERT_TRUE (window.roll.hostPlaying);
+    ASSERT_TRUE (playing ([&] { return window.roll.hostPlaying; }));
 
     window.clickAt (window.inColumn (1));
-    play (100);
     EXPECT_FALSE (window.probe.popover().isVisible());
 
     std::set<double> playheads;
     for (int frame = 0; frame < 5; ++frame)
     {
-        play (60);
+        const auto before = window.probe.playheadBars();
+        EXPECT_TRUE (playing ([&] { return window.probe.playheadBars() != before; })) << "frame " << frame;
         playheads.insert (window.probe.playheadBars());
     }
 
@@ -508,7 +503,7 @@ TEST (ChordTimelineWindow, AFollowerGetsNoHintNoChordNoMenuAndAPlainCursor)
     EXPECT_FALSE (window.probe.popover().isVisible());
 
     window.pressAt (window.inColumn (2));
-    TimelineWindow::wait (300);
+    ASSERT_TRUE (window.holdSettled());
     EXPECT_TRUE (window.nextBlock().empty()) << "a hold sounds nothing";
     window.release();
 
@@ -523,16 +518,22 @@ TEST (ChordTimelineWindow, AnIdleWindowPaintsNothingOfTheRoll)
     TimelineWindow window;
     PaintCounter rollPaints (window.roll);
     window.pointAway();
-    TimelineWindow::wait (300);
+    // A whole repaint, after which nothing of the pointer's leaving is left to paint.
+    window.capture();
 
+    // Idle for eight of the poll's leader checks, a quarter of a second apart, while the poll
+    // and the frames run.
     rollPaints.paints = 0;
-    TimelineWindow::wait (2000);
+    for (int check = 0; check < 8; ++check)
+    {
+        const auto last = window.probe.lastLeaderCheckMs();
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.probe.lastLeaderCheckMs() != last; }));
+    }
     EXPECT_EQ (rollPaints.paints, 0);
 
     // The counter does see a change.
     window.pointAt (window.inColumn (1));
-    TimelineWindow::wait (100);
-    EXPECT_GT (rollPaints.paints, 0);
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return rollPaints.paints > 0; }));
 }
 
 TEST (ChordTimelineWindow, TheRollTheSelectedChordAndThePlayheadShowTheirMochaColours)
@@ -565,8 +566,8 @@ TEST (ChordTimelineWindow, TheRollTheSelectedChordAndThePlayheadShowTheirMochaCo
     const auto blockSeconds = 480.0 / window.host.sampleRate;
     const auto carriedBeats = window.host.playHead.bpm / 60.0 * (2.0 * blockSeconds + 0.05);
     window.host.block ((double) targetX / horizontal.pixelsPerBar * 4.0 - carriedBeats, 480, true);
-    TimelineWindow::wait (250);
-    ASSERT_NEAR (window.probe.playheadBars() * horizontal.pixelsPerBar, (double) targetX, 0.01);
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return std::abs (window.probe.playheadBars() * horizontal.pixelsPerBar - targetX) < 0.01; }))
+        << window.probe.playheadBars() * horizontal.pixelsPerBar << " where " << targetX << " was expected";
 
     shot = window.capture();
     EXPECT_EQ (hex (window.pixelOf (shot, { targetX, window.viewport().getViewPositionY() + PianoRollGeometry::gridTop + 10 })), hex (text));

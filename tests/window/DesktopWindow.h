@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <unistd.h>
 
 /** A plain component shown in a real top-level window for as long as it lives, so OpenGL
@@ -24,15 +23,6 @@ public:
     ~DesktopWindow() override { removeFromDesktop(); }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
-
-    /** Runs the message loop until done() holds or the time is up; returns done(). */
-    static bool waitUntil (const std::function<bool()>& done, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return done();
-    }
 };
 
 /** Sends the process's standard error stream into a file for the object's lifetime, so a test

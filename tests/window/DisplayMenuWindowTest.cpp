@@ -1,12 +1,11 @@
 #include "DesktopWindow.h"
+#include "EditorWindow.h"
 #include "editor/CadrelleEditor.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/WelcomeSeen.h"
 #include "kit/theme/ThemeState.h"
 #include "processor/CadrelleProcessor.h"
-
-#include "XTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     auto editor = std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));
     editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible (true);
-    DesktopWindow::waitUntil ([&] { return editor->isShowing(); }, 2000);
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return editor->isShowing(); }));
 
     auto& display = editor->getDisplayMenu();
     const juce::Point<int> insideTheButton (2, display.getHeight() / 2);
@@ -40,17 +39,17 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     CadrelleHost::XTestInput input;
     ASSERT_TRUE (input.isReady()) << "needs an X server with XTEST";
     const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
-    const auto pause = [] { DesktopWindow::waitUntil ([] { return false; }, 100); };
-    input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, pause);
+    const auto handled = [window] { ASSERT_TRUE (waitForInputHandled (window, EditorWindow::timeoutMs)); };
+    const auto held = [&] { handled(); EditorWindow::holdAsAHand(); };
+    input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, { handled, held });
 
-    DesktopWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }, 2000);
-    ASSERT_GT (host->getNumChildComponents(), 0);
+    ASSERT_TRUE (EditorWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }));
     ASSERT_TRUE (display.isMenuOpen());
     input.movePointerTo (input.toScreen (window, { 100, 400 }));
-    pause();
+    handled();
     EXPECT_EQ (pixelOf (display, insideTheButton), raised) << "open menu, mouse elsewhere";
 
     editor.reset();
-    DesktopWindow::waitUntil ([] { return false; }, 300);
+    ASSERT_TRUE (waitForMessagesHandled (EditorWindow::timeoutMs));
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu outlives the window";
 }

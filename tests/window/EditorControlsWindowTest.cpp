@@ -33,7 +33,7 @@ TEST (EditorControlsWindow, MenuClicksOnAKnobOpenItsMenuAndLeaveItsValue)
             open.clickAt (knob, buttons);
             EXPECT_EQ (knob.getValue(), value) << tooltip;
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << tooltip << ": its menu opened";
-            open.settle();
+            open.handled();
         }
     }
 }
@@ -121,17 +121,16 @@ TEST (EditorControlsWindow, AHeldDragMovesOnlyTheKnobAndTheReleaseCommitsOnce)
     const auto sectionBefore = sectionOctave();
     const auto start = open.screenCentreOf (knob);
     open.input.movePointerTo (start);
-    open.settle();
+    open.handled();
     open.input.setButton (1, true);
 
     for (int step = 1; step <= 10; ++step)
     {
         open.input.movePointerTo (start - juce::Point<int> (0, 8 * step));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        // Also delivers an asynchronous combo change, had a step sent one.
+        open.handled();
     }
 
-    // Long enough for an asynchronous combo change, had one been sent, to arrive.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_GT (knob.getValue(), octaveBefore) << "the knob follows the hand";
     EXPECT_EQ (combo.getSelectedId(), octaveBefore + 5);
     EXPECT_EQ (state().bodyOctave, octaveBefore) << "nothing is written while the button is held";
@@ -139,8 +138,10 @@ TEST (EditorControlsWindow, AHeldDragMovesOnlyTheKnobAndTheReleaseCommitsOnce)
     EXPECT_EQ (counter.changes, 0);
 
     open.input.setButton (1, false);
+    open.handled();
     EXPECT_TRUE (EditorWindow::waitUntil ([&] { return state().bodyOctave == juce::roundToInt (knob.getValue()); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    // What the commit posted, a second combo change among it, has arrived.
+    ASSERT_TRUE (waitForMessagesHandled (EditorWindow::timeoutMs));
     EXPECT_EQ (counter.changes, 1) << "one commit for the whole drag";
     EXPECT_EQ (sectionOctave(), state().bodyOctave) << "the section keeps what the drag chose";
 
@@ -196,6 +197,7 @@ TEST (EditorControlsWindow, TheShimmerPillFadesToAlpha045WhereTheSectionHasNoShi
 
         // Off every pill, so none is drawn hovered.
         open.input.movePointerTo (open.screenCentreOf (open.label));
+        open.handled();
         const auto shot = open.capture();
         const auto area = open.editor->getLocalArea (&pill, pill.getLocalBounds());
         const auto pixel = shot.getPixelAt (area.getCentreX(), area.getY());

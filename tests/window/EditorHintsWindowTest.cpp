@@ -46,14 +46,16 @@ TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmpti
     {
         ASSERT_TRUE (c.component.isShowing()) << c.control;
         open.input.movePointerTo (restingOnNothingHinted);
-        open.settle();
+        open.handled();
 
         open.input.movePointerTo (open.screenCentreOf (c.component));
+        open.handled();
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText() == c.hint; }))
             << c.control << " shows \"" << c.line.getText() << "\"";
         EXPECT_EQ (c.otherLine.getText(), "") << c.control << ": the other line stays empty";
 
         open.input.movePointerTo (restingOnNothingHinted);
+        open.handled();
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText().isEmpty(); }))
             << c.control << " left \"" << c.line.getText() << "\" behind";
     }

@@ -39,7 +39,7 @@ namespace
         void retype (const juce::String& text)
         {
             probe.openProgressionTextPanel();
-            open.settle();
+            open.handled();
             open.clickAt (probe.progressionEditor());
             open.pressKey (selectAll);
             open.type (text);
@@ -53,7 +53,7 @@ namespace
         {
             open.processor.selectSection (index);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
         }
 
         static void waitMs (double ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) ms); }
@@ -214,7 +214,7 @@ TEST (EditorKeysWindow, KeysChangeNothingUnderTheWelcomeDialogOrOnAFollower)
 
     // A follower's song is its leader's: undo is swallowed, the text panel does not open.
     window.open.processor.setSyncMode (InstanceSync::Mode::follower);
-    window.open.settle();
+    window.open.handled();
     const auto followed = window.sectionProgressions();
     window.probe.progressionPanel().setVisible (false);
 

@@ -95,15 +95,15 @@ TEST (EditorSyncWindow, KickOffMakesThisInstanceTheLeaderAndItStaysTheLeader)
 
     window.open.waitForWindowFocus();
     window.open.input.movePointerTo (window.open.screenCentreOf (window.dialog.confirmButton));
-    EditorWindow::settle();
+    window.open.handled();
     window.open.input.setButton (1, true);
-    EditorWindow::settle();
+    window.open.handled();
 
     // The window asks the leader file four times a second; here its last answer is moments
     // old when the release takes over, as it is for most clicks.
     window.probe.lastLeaderCheckMs() = juce::Time::getMillisecondCounter();
     window.open.input.setButton (1, false);
-    EditorWindow::settle();
+    window.open.handled();
     EXPECT_FALSE (window.dialog.isShowing());
 
     // Within the status hold, a few poll ticks after the take-over.

@@ -6,13 +6,16 @@
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/CadrelleProcessor.h"
 
+#include "XEventsHandled.h"
 #include "XTestInput.h"
 #include "XWindowCapture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 
@@ -70,8 +73,10 @@ struct EditorWindow
         // The server knows the window is focused before JUCE has handled that event, which
         // hands the focus to the editor; clicks must come after it.
         waitForWindowFocus();
-        waitUntil ([this] { return editor->hasKeyboardFocus (true); });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        EXPECT_TRUE (waitUntil ([this] { return editor->hasKeyboardFocus (true); })) << "the editor takes the focus";
+        editor->getContent().addAndMakeVisible (paints);
+        paints.setBounds (0, 0, 1, 1);
+        EXPECT_TRUE (waitUntil ([this] { return paints.count > 0; })) << "the window painted";
     }
 
     ~EditorWindow()
@@ -80,36 +85,72 @@ struct EditorWindow
         frame.removeChildComponent (editor.get());
         editor->getContent().removeChildComponent (&field);
         editor->getContent().removeChildComponent (&label);
+        editor->getContent().removeChildComponent (&paints);
     }
 
-    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
+    /** Generous: a loaded two-core machine can take seconds where a quiet one takes a frame. */
+    static constexpr int timeoutMs = 10000;
+
+    /** How long a hand holds a button or key down: the one fixed wait of a gesture, which no
+        result depends on. */
+    static constexpr int holdMs = 50;
+
+    static void holdAsAHand() { juce::MessageManager::getInstance()->runDispatchLoopUntil (holdMs); }
+
+    /** Returns once the window has handled every input sent so far and every message those
+        posted to the message loop. What a timer or a later message brings still needs waitUntil. */
+    void handled() { ASSERT_TRUE (waitForInputHandled (nativeWindow(), timeoutMs)) << "the window handled the input"; }
+
+    unsigned long nativeWindow() const
+    {
+        return (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+    }
 
     /** Waits until the server gives the window the focus and JUCE has handled every event that
         came before: a FocusIn handled late would take the focus back from what a click gave it. */
     void waitForWindowFocus()
     {
         auto* peer = editor->getPeer();
-        waitUntil ([peer] { return peer->isFocused(); });
-        CadrelleHost::wakeXEventQueue ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
-        settle();
+        ASSERT_TRUE (waitUntil ([peer] { return peer->isFocused(); })) << "the window has the X focus";
+        handled();
     }
 
-    /** X delivers focus changes asynchronously; gives them up to two seconds. */
-    static bool waitUntil (const std::function<bool()>& condition)
+    /** Runs the message loop until the condition holds or the generous time-out has passed;
+        returns the condition. */
+    static bool waitUntil (const std::function<bool()>& condition, int timeout = timeoutMs)
     {
-        for (int waited = 0; waited < 2000 && ! condition(); waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeout;
 
-        return condition();
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return condition();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
     }
 
-    /** The window's pixels as the X server shows them once a repaint has settled. */
+    /** The window's pixels as the X server shows them after a whole repaint: the paint has run
+        and the X server has taken what JUCE drew. */
     juce::Image capture()
     {
+        const auto before = paints.count;
         editor->repaint();
-        settle();
-        return CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(),
-                                             editor->getWidth(), editor->getHeight());
+        EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
+
+        // With OpenGL the paint runs on the render thread, which swaps the frame after it: a job
+        // given to that thread now runs once the painted frame is on the window.
+        if (auto* context = juce::OpenGLContext::getContextAttachedTo (*editor))
+        {
+            auto swapped = std::make_shared<std::atomic<bool>> (false);
+            context->executeOnGLThread ([swapped] (juce::OpenGLContext&) { *swapped = true; }, false);
+            EXPECT_TRUE (waitUntil ([swapped] { return swapped->load(); })) << "the painted frame was swapped";
+        }
+
+        handled();
+        return CadrelleHost::captureXWindow (nativeWindow(), editor->getWidth(), editor->getHeight());
     }
 
     /** A captured pixel at a point of the 600 x 860 canvas, wherever the scale put it. */
@@ -138,15 +179,15 @@ struct EditorWindow
     {
         waitForWindowFocus();
         const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
-        input.click (screenPointOf (target, inTarget), buttons.isRightButtonDown() ? 3 : 1, settle, keys);
-        settle();
+        input.click (screenPointOf (target, inTarget), buttons.isRightButtonDown() ? 3 : 1, steps(), keys);
+        handled();
     }
 
     /** A left-button drag between two points of the target, in steps, as a hand moves. */
     void dragBetween (const juce::Component& target, juce::Point<int> from, juce::Point<int> to)
     {
-        input.drag (screenPointOf (target, from), screenPointOf (target, to), settle);
-        settle();
+        input.drag (screenPointOf (target, from), screenPointOf (target, to), steps());
+        handled();
     }
 
     /** A press and release at the target's centre with the given button and keys, as the X
@@ -158,8 +199,8 @@ struct EditorWindow
         waitForWindowFocus();
 
         const CadrelleHost::KeyCombo keys { {}, buttons.isShiftDown(), buttons.isCtrlDown(), buttons.isAltDown() };
-        input.click (screenCentreOf (target), buttons.isRightButtonDown() ? 3 : 1, settle, keys);
-        settle();
+        input.click (screenCentreOf (target), buttons.isRightButtonDown() ? 3 : 1, steps(), keys);
+        handled();
     }
 
     /** Clicks the item of the one open menu whose text is text, as a hand picks it. */
@@ -168,6 +209,7 @@ struct EditorWindow
         auto* menus = varnik::PopupMenuPlacement::findHost (editor->getContent());
         ASSERT_NE (menus, nullptr);
         ASSERT_TRUE (waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
+        waitUntilMenuTakesClicks();
         auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
 
         for (auto* item : menu->getChildren())
@@ -175,6 +217,15 @@ struct EditorWindow
                 return clickAt (*item);
 
         FAIL() << "no item " << text;
+    }
+
+    /** Call once a menu has opened. JUCE's menu ignores a release that comes within 250 ms of
+        its window's making, as it ignores the release of the press that opened it; a hand is
+        never that quick. The menu was made before it was seen open, so this is a lower bound. */
+    static void waitUntilMenuTakesClicks()
+    {
+        const auto seenOpen = juce::Time::getMillisecondCounter();
+        waitUntil ([seenOpen] { return juce::Time::getMillisecondCounter() - seenOpen > 250; });
     }
 
     /** A point of the panel that none of its children covers: a click there lands on the panel. */
@@ -193,25 +244,23 @@ struct EditorWindow
     void dragFrom (const juce::Component& target, juce::Point<int> offset)
     {
         const auto start = screenCentreOf (target);
-        input.drag (start, start + offset, settle);
-        settle();
+        input.drag (start, start + offset, steps());
+        handled();
     }
 
     /** Notches of the mouse wheel over the target's centre: X's buttons 4 (up) and 5 (down). */
     void wheelAt (const juce::Component& target, int notchesUp)
     {
         input.movePointerTo (screenCentreOf (target));
-        settle();
+        handled();
 
         for (int notch = 0; notch < std::abs (notchesUp); ++notch)
         {
             const auto button = notchesUp > 0 ? 4 : 5;
             input.setButton (button, true);
             input.setButton (button, false);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            handled();
         }
-
-        settle();
     }
 
     /** A key pressed and released at the X server's keyboard: the focused window gets it. */
@@ -224,7 +273,7 @@ struct EditorWindow
     {
         waitForWindowFocus();
         input.pressKey (combo);
-        settle();
+        handled();
     }
 
     /** Each character as the key that makes it, into whatever has the keyboard focus. */
@@ -232,7 +281,23 @@ struct EditorWindow
     {
         waitForWindowFocus();
         input.typeText (text);
+        handled();
     }
+
+    /** Between two steps of a gesture the window handles the first; a button is held as a
+        hand holds it. */
+    CadrelleHost::XTestInput::Steps steps()
+    {
+        return { [this] { handled(); }, [this] { handled(); holdAsAHand(); } };
+    }
+
+    /** Paints nothing; counts the paints of the canvas it lies on, so a capture can wait for one. */
+    struct PaintCounter : juce::Component
+    {
+        PaintCounter() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override { ++count; }
+        int count = 0;
+    };
 
     CadrelleHost::XTestInput input;
     const ScopedAppDataFolder appData;
@@ -241,6 +306,7 @@ struct EditorWindow
     std::unique_ptr<CadrelleEditor> editor;
     juce::TextEditor field;
     juce::Label label { {}, "Key:" };
+    PaintCounter paints;
 };
 
 /** A captured pixel within 2 of the expected colour in each channel, as the X server's

@@ -99,7 +99,7 @@ TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
     window.clickAt (*probe.child ("help"));
     ASSERT_TRUE (probe.helpPanel().isVisible());
     probe.helpPanel().onContactSupport();
-    window.settle();
+    window.handled();
 
     auto& support = probe.supportDialog();
     ASSERT_TRUE (support.isVisible());
@@ -144,7 +144,7 @@ TEST (KitDialogsWindow, AnUpdateFoundOnALoopbackFeedLightsTheHelpButton)
 
     ASSERT_TRUE (waitFor ([&] { return window.processor.getUpdateChecker().isUpdateAvailable(); }));
     EXPECT_EQ (feed.requestCount(), 1);
-    window.settle();
+    window.handled();
     window.input.movePointerTo ({ 1279, 1 });
     const auto shot = window.capture();
 

@@ -68,8 +68,8 @@ namespace
                 juce::Thread::sleep (10);
 
             open.editor->syncFromProcessor (true);
-            open.settle();
-            open.settle();
+            open.handled();
+            open.handled();
         }
 
         juce::Component& icon (int layer) { return probe.exportIcon (layer); }
@@ -117,8 +117,8 @@ namespace
         /** A click at the middle of a component of any window, as the pointer makes it. */
         void clickOnScreen (juce::Component& target)
         {
-            open.input.click (target.getScreenBounds().getCentre(), 1, EditorWindow::settle);
-            EditorWindow::settle();
+            open.input.click (target.getScreenBounds().getCentre(), 1, open.steps());
+            open.handled();
         }
 
         template <typename Type>
@@ -233,16 +233,17 @@ TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBass
     const auto editorArea = window.open.editor->getScreenBounds();
     XdndDropTarget target ({ editorArea.getRight() + 40, juce::jmax (0, from.y - 100), 200, 200 });
     ASSERT_TRUE (target.isReady());
-    EditorWindow::settle();
+    window.open.handled();
 
     // The message is held for two seconds; a loaded machine can take longer to finish the drop.
     auto sawStarted = false;
     const auto noteStatus = [&] { sawStarted = sawStarted || window.probe.statusLabel().getText() == "Status: Bass MIDI drag started"; };
-    window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, [&]
+    const auto handledAndNoted = [&]
     {
-        EditorWindow::settle();
+        window.open.handled();
         noteStatus();
-    });
+    };
+    window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, { handledAndNoted, handledAndNoted });
 
     ASSERT_TRUE (ExportWindow::waitFor ([&]
     {
@@ -427,8 +428,8 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
 
     // At twice the size the glyph's strokes cover whole pixels.
     window.open.editor->getEditorScaling().applyScale (2.0);
-    EditorWindow::waitUntil ([&] { return window.open.editor->getWidth() == 1200; });
-    EditorWindow::settle();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.open.editor->getWidth() == 1200; }));
+    window.open.handled();
 
     const auto& p = varnik::theme::palette();
     const juce::Colour tints[] { p[varnik::theme::familySlot (varnik::theme::Slot::lavender)], CadrelleUiColours::colorVoiceBass(),
@@ -460,12 +461,8 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
         if (arrange != nullptr)
             arrange();
 
-        EditorWindow::waitUntil ([&, enabled = enabled] { return window.icon (0).isEnabled() == enabled; });
-        window.open.editor->repaint();
-        EditorWindow::settle();
-        const auto* peer = window.open.editor->getPeer();
-        const auto image = CadrelleHost::captureXWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(),
-                                                         peer->getBounds().getWidth(), peer->getBounds().getHeight());
+        ASSERT_TRUE (EditorWindow::waitUntil ([&, enabled = enabled] { return window.icon (0).isEnabled() == enabled; })) << face;
+        const auto image = window.open.capture();
 
         for (int layer = 0; layer < 4; ++layer)
         {

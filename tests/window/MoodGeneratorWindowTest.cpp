@@ -27,7 +27,7 @@ namespace
             using PlaybackTestSupport::sectionWith;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("Verse", "C:1 G:1"), sectionWith ("Chorus", "Am:1 F:1") }), 0, true);
             open.editor->syncFromProcessor (true);
-            EditorWindow::settle();
+            open.handled();
         }
 
         void openPanel()
@@ -36,7 +36,7 @@ namespace
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return panel.isShowing(); }));
             // The zones the pointer hits are those the panel last painted.
             panel.repaint();
-            EditorWindow::settle();
+            open.handled();
         }
 
         /** The picture's pixel at a point of the panel. */
@@ -129,7 +129,7 @@ TEST (MoodGeneratorWindow, TheReplacedSongShowsNoHoverLeftFromTheSongBefore)
         return chain.size() == 5 && roll.shownSnapshot != nullptr && roll.shownSnapshot->section.progression == chain[0].progression;
     };
     ASSERT_TRUE (EditorWindow::waitUntil (newSongShown));
-    EditorWindow::settle();
+    window.open.handled();
 
     // The pointer rests over the roll, so a move the system sends may rightly light the new
     // song's chord beneath it; the fault is a chord of the song before, or one it is not over.

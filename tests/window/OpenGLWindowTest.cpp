@@ -1,4 +1,5 @@
 #include "DesktopWindow.h"
+#include "EditorWindow.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/display/DisplayMenu.h"
 #include "kit/display/OpenGLRendering.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-    constexpr int contextTimeoutMs = 5000;
     const juce::String rendererPrefix { "OpenGL renderer: " };
 }
 
@@ -23,16 +23,21 @@ TEST (OpenGLWindow, EveryNewContextNamesItsRendererOnce)
     const auto renderedLines = [&errors] { return errors.countLinesStartingWith (rendererPrefix); };
 
     rendering.setOpenGLEnabled (true, false);
-    ASSERT_TRUE (DesktopWindow::waitUntil ([&] { return renderedLines() == 1; }, contextTimeoutMs)) << "Mesa gives a context under Xvfb";
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return renderedLines() == 1; })) << "Mesa gives a context under Xvfb";
 
+    auto* first = juce::OpenGLContext::getContextAttachedTo (window);
+    ASSERT_NE (first, nullptr);
+    const auto* native = first->getRawContext();
     rendering.setOpenGLEnabled (true, false);
-    DesktopWindow::waitUntil ([] { return false; }, 600);
-    EXPECT_EQ (renderedLines(), 1) << "switching on twice keeps the one context";
+    // A new context is the only way to another line.
+    EXPECT_EQ (juce::OpenGLContext::getContextAttachedTo (window), first) << "switching on twice keeps the one context";
+    EXPECT_EQ (first->getRawContext(), native);
+    EXPECT_EQ (renderedLines(), 1);
 
     rendering.setOpenGLEnabled (false, false);
     EXPECT_FALSE (rendering.hasContext());
     rendering.setOpenGLEnabled (true, false);
-    EXPECT_TRUE (DesktopWindow::waitUntil ([&] { return renderedLines() == 2; }, contextTimeoutMs)) << "a fresh context after off";
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return renderedLines() == 2; })) << "a fresh context after off";
     EXPECT_TRUE (rendering.isOpenGLEnabled());
 }
 
@@ -101,12 +106,12 @@ TEST (OpenGLWindow, AContextThatDoesNotComeUpWhileTheEditorShowsIsGivenUp)
     ASSERT_TRUE (editor.isShowing());
     varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
 
+    const auto enabled = juce::Time::getMillisecondCounter();
     rendering.setOpenGLEnabled (true, false);
     ASSERT_TRUE (rendering.hasContext());
-    DesktopWindow::waitUntil ([] { return false; }, 1000);
-    EXPECT_TRUE (rendering.hasContext()) << "still waiting after a second";
 
-    EXPECT_TRUE (DesktopWindow::waitUntil ([&] { return ! rendering.hasContext(); }, 3000));
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return ! rendering.hasContext(); }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - enabled, varnik::OpenGLRendering::nativeContextPatienceMs) << "given up only after the patience";
     EXPECT_FALSE (rendering.isOpenGLEnabled());
     EXPECT_EQ (rendering.getButtonText(), "OpenGL Off");
     EXPECT_TRUE (store.getProperty ("ui", "openGL").isVoid()) << "the fallback stores nothing";
@@ -119,8 +124,8 @@ TEST (OpenGLWithoutGlx, AContextThatNeverComesUpFallsBackToSoftwareAndStoresNoth
     DesktopWindow window;
     varnik::OpenGLRendering rendering (window, "VARNIK/Cadrelle");
 
+    // Decided at once: no timer is started for a context that is never made.
     rendering.setOpenGLEnabled (true, false);
-    DesktopWindow::waitUntil ([] { return false; }, 500);
 
     EXPECT_FALSE (rendering.hasContext()) << "no context is attached where it could never come up";
     EXPECT_FALSE (rendering.isOpenGLEnabled());

@@ -125,7 +125,7 @@ TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours
     window.openLibrary();
     window.open.clickAt (*window.library.projectButtons[0]);
     window.open.input.movePointerTo (window.open.screenPointOf (window.open.editor->getContent(), { 590, 850 }));
-    window.open.settle();
+    window.open.handled();
 
     const auto shot = window.open.capture();
     const auto& palette = varnik::theme::palette();

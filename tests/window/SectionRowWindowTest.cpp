@@ -28,7 +28,7 @@ namespace
         {
             open.processor.commitSectionChain (sectionsNamed (names), 0, true);
             open.editor->syncFromProcessor (true);
-            open.settle();
+            open.handled();
         }
 
         /** The centre of the chip at a position of the row, in the row's pixels. */
@@ -89,7 +89,7 @@ TEST (SectionRowWindow, APressSelectsARightClickOnlyOpensTheMenu)
     EXPECT_LT (std::abs (menu.getY() - click.y), 24) << menu.toString() << " for a click at " << click.toString();
 
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    window.open.settle();
+    window.open.handled();
     EXPECT_EQ (window.selected(), 1) << "a right click selects nothing";
     EXPECT_EQ (window.row.dragIndex, -1) << "and starts no drag";
 }
@@ -108,7 +108,7 @@ TEST (SectionRowWindow, ADragOverTwoChipsReordersOnceAndTheDraggedSectionStaysSe
 
     // A typed change now lands in A, not in the section that took A's old place.
     window.probe.openProgressionTextPanel();
-    window.open.settle();
+    window.open.handled();
     window.open.clickAt (window.probe.progressionEditor());
     window.open.pressKey ({ "a", false, true, false });
     window.open.input.typeText ("Dm G");
@@ -139,7 +139,7 @@ TEST (SectionRowWindow, ADragFromTheScrimOverAButtonPressesNothing)
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     RowWindow window;
     window.probe.chooseFromSectionMenu (1, 4); // Scale...
-    window.open.settle();
+    window.open.handled();
     ASSERT_TRUE (window.probe.sectionScalePopover().isVisible());
 
     auto& autoAdvance = window.probe.autoAdvanceButton();
@@ -161,7 +161,7 @@ TEST (SectionRowWindow, ReturnAndEscapeInTheDialogs)
 
     // Rename: the name is typed into the focused field and Return renames.
     window.probe.chooseFromSectionMenu (1, 1);
-    window.open.settle();
+    window.open.handled();
     ASSERT_TRUE (window.probe.sectionRenameDialog().isVisible());
     window.open.input.typeText ("Verse");
     window.open.pressKey ("Return");
@@ -171,13 +171,13 @@ TEST (SectionRowWindow, ReturnAndEscapeInTheDialogs)
     // Scale: Escape closes without applying; Return applies a changed key.
     auto& popover = window.probe.sectionScalePopover();
     window.probe.chooseFromSectionMenu (1, 4);
-    window.open.settle();
+    window.open.handled();
     window.open.pressKey ("Escape");
     EXPECT_FALSE (popover.isVisible());
     EXPECT_FALSE (window.open.processor.getSectionChain()[1].ownScale);
 
     window.probe.chooseFromSectionMenu (1, 4);
-    window.open.settle();
+    window.open.handled();
     popover.keyCombo.setSelectedId (3, juce::sendNotificationSync); // D
     popover.grabKeyboardFocus();
     window.open.pressKey ("Return");
@@ -187,7 +187,7 @@ TEST (SectionRowWindow, ReturnAndEscapeInTheDialogs)
 
     // The question takes the keyboard: no key reaches a field behind it, Return answers nothing.
     window.probe.chooseFromSectionMenu (0, 3);
-    window.open.settle();
+    window.open.handled();
     ASSERT_TRUE (window.probe.confirmationDialog().isVisible());
     window.open.pressKey ("Return");
     EXPECT_TRUE (window.probe.confirmationDialog().isVisible());

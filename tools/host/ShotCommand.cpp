@@ -172,6 +172,8 @@ namespace CadrelleHost
             juce::MessageManager::getInstance()->runDispatchLoopUntil (gestureStepMs);
         }
 
+        const XTestInput::Steps handSteps { pauseBetweenSteps, pauseBetweenSteps };
+
         /** Performs one action on the shown window through the X server's own input. */
         juce::Result perform (const WindowAction& action, const ShownWindow& shown, XTestInput& input)
         {
@@ -181,7 +183,7 @@ namespace CadrelleHost
             {
                 case Kind::click:
                 case Kind::rightClick:
-                    input.click (shown.toScreen (input, action.point), action.kind == Kind::rightClick ? 3 : 1, pauseBetweenSteps);
+                    input.click (shown.toScreen (input, action.point), action.kind == Kind::rightClick ? 3 : 1, handSteps);
                     break;
 
                 case Kind::hold:
@@ -195,7 +197,7 @@ namespace CadrelleHost
                     break;
 
                 case Kind::drag:
-                    input.drag (shown.toScreen (input, action.point), shown.toScreen (input, action.dragEnd), pauseBetweenSteps);
+                    input.drag (shown.toScreen (input, action.point), shown.toScreen (input, action.dragEnd), handSteps);
                     break;
 
                 case Kind::key:

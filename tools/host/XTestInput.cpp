@@ -67,31 +67,31 @@ namespace CadrelleHost
             setButton (heldButtons.getLast(), false);
     }
 
-    void XTestInput::click (juce::Point<int> screen, int button, const Pause& pause, const KeyCombo& modifiers)
+    void XTestInput::click (juce::Point<int> screen, int button, const Steps& steps, const KeyCombo& modifiers)
     {
         movePointerTo (screen);
-        pause();
+        steps.afterStep();
         setModifiers (modifiers, true);
         setButton (button, true);
-        pause();
+        steps.whileHeld();
         setButton (button, false);
         setModifiers (modifiers, false);
     }
 
-    void XTestInput::drag (juce::Point<int> from, juce::Point<int> to, const Pause& pause)
+    void XTestInput::drag (juce::Point<int> from, juce::Point<int> to, const Steps& steps)
     {
-        constexpr int steps = 10;
+        constexpr int moves = 10;
         movePointerTo (from);
-        pause();
+        steps.afterStep();
         setButton (1, true);
+        steps.whileHeld();
 
-        for (int step = 1; step <= steps; ++step)
+        for (int move = 1; move <= moves; ++move)
         {
-            pause();
-            movePointerTo (from + (to - from) * step / steps);
+            movePointerTo (from + (to - from) * move / moves);
+            steps.afterStep();
         }
 
-        pause();
         setButton (1, false);
     }
 

@@ -41,17 +41,20 @@ namespace CadrelleHost
         /** Lets go of every button this object holds down. */
         void releaseHeldButtons();
 
-        /** What the caller runs between two steps of a gesture, as a hand pauses: its message
-            loop, so the window sees each step. */
-        using Pause = std::function<void()>;
+        /** What the caller runs between two steps of a gesture, so the window sees each step:
+            afterStep once a step was sent, whileHeld while a button stays down before its
+            release, as a hand holds it. */
+        struct Steps
+        {
+            std::function<void()> afterStep, whileHeld;
+        };
 
         /** Moves to the point, presses the button with the combo's modifiers held and lets both
-            go, pausing after the move and between press and release. */
-        void click (juce::Point<int> screen, int button, const Pause& pause, const KeyCombo& modifiers = {});
+            go. */
+        void click (juce::Point<int> screen, int button, const Steps& steps, const KeyCombo& modifiers = {});
 
-        /** Presses the left button at from, moves to `to` in ten steps and lets go, pausing
-            between every two steps. */
-        void drag (juce::Point<int> from, juce::Point<int> to, const Pause& pause);
+        /** Presses the left button at from, moves to `to` in ten steps and lets go. */
+        void drag (juce::Point<int> from, juce::Point<int> to, const Steps& steps);
 
     private:
         bool setKey (unsigned long keysym, bool down);

@@ -1,0 +1,18 @@
+#pragma once
+
+/** Returns once JUCE has handled every event the X server had sent this process before the
+    call: a round trip on JUCE's own connection, so the server's answer to an XTEST input that
+    came back to its sender is in JUCE's queue, then the message loop runs until JUCE has taken
+    that queue. window is any of the process's JUCE windows (JUCE reads its queue only when its
+    socket wakes, and an event sent to the window wakes it). False when that took longer than
+    timeoutMs. Message thread.
+*/
+bool waitForXEventsHandled (unsigned long window, int timeoutMs);
+
+/** Runs the message loop until every message posted before the call has been delivered; false
+    when that took longer than timeoutMs. Message thread. */
+bool waitForMessagesHandled (int timeoutMs);
+
+/** Both: the input sent so far has been handled, and so has every message its handling posted.
+    What a timer or a later message brings still needs a wait for its own condition. */
+bool waitForInputHandled (unsigned long window, int timeoutMs);
