@@ -4,7 +4,6 @@
 namespace
 {
     constexpr int wakeTimeoutMs = 2000;
-    constexpr int stopTimeoutMs = 2000;
 }
 
 ChordGenerationThread::ChordGenerationThread (CadrelleProcessor& processorToCompileFor)
@@ -22,7 +21,7 @@ void ChordGenerationThread::shutdown()
 {
     signalThreadShouldExit();
     wakeEvent.signal();
-    stopThread (stopTimeoutMs);
+    stopThread (-1);
 }
 
 void ChordGenerationThread::run()

@@ -19,7 +19,9 @@ public:
     /** Any thread. */
     void wake() { wakeEvent.signal(); }
 
-    /** Message thread: asks the thread to exit, wakes it and waits at most 2 seconds. */
+    /** Message thread: asks the thread to exit, wakes it and waits for the compile under way to
+        finish. A thread killed mid-compile would take the host down with it, however long a
+        loaded machine makes that compile. */
     void shutdown();
 
 private:
