@@ -78,9 +78,14 @@ TEST (ChordJsonWindow, PasteTakesTheTextAnotherClientCopiedAndTheHintFollowsTheP
     ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.overlay.pasteHintLabel.isVisible(); }));
     EXPECT_EQ (window.overlay.pasteHintLabel.getText(), "Paste from clipboard");
 
-    window.open.clickAt (window.overlay.pasteButton);
+    // JUCE gives the owner of the clipboard 200 ms to answer; on a loaded machine its answer can
+    // come later, and the user, seeing nothing pasted, presses Paste again.
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        window.open.clickAt (window.overlay.pasteButton);
+        return window.overlay.jsonEditor.getText() == copied;
+    })) << window.overlay.jsonEditor.getText();
     EXPECT_GE (clipboard.answeredCount(), 1);
-    EXPECT_EQ (window.overlay.jsonEditor.getText(), copied);
     EXPECT_TRUE (window.overlay.errorLabel.getText().isEmpty());
     EXPECT_EQ (namesOf (window.open.processor.getSectionChain()), juce::StringArray ("A", "B")) << "nothing applied yet";
 

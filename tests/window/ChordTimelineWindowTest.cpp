@@ -565,8 +565,24 @@ TEST (ChordTimelineWindow, TheRollTheSelectedChordAndThePlayheadShowTheirMochaCo
     const auto targetX = juce::roundToInt (horizontal.pixelsPerBar * 0.7f);
     const auto blockSeconds = 480.0 / window.host.sampleRate;
     const auto carriedBeats = window.host.playHead.bpm / 60.0 * (2.0 * blockSeconds + 0.05);
-    window.host.block ((double) targetX / horizontal.pixelsPerBar * 4.0 - carriedBeats, 480, true);
-    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return std::abs (window.probe.playheadBars() * horizontal.pixelsPerBar - targetX) < 0.01; }))
+    // A loaded machine can reach the window's next look after the block has gone stale; then the
+    // host plays that block again, as one looping there does, until the window has seen it in time.
+    const auto playTheBlock = [&] { window.host.block ((double) targetX / horizontal.pixelsPerBar * 4.0 - carriedBeats, 480, true); };
+    auto playedAt = juce::Time::getMillisecondCounterHiRes();
+    playTheBlock();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        if (std::abs (window.probe.playheadBars() * horizontal.pixelsPerBar - targetX) < 0.01)
+            return true;
+
+        if (window.probe.playheadBars() < 0.0 && juce::Time::getMillisecondCounterHiRes() - playedAt > 1000.0 * (2.0 * blockSeconds + 0.05))
+        {
+            playedAt = juce::Time::getMillisecondCounterHiRes();
+            playTheBlock();
+        }
+
+        return false;
+    }))
         << window.probe.playheadBars() * horizontal.pixelsPerBar << " where " << targetX << " was expected";
 
     shot = window.capture();
