@@ -160,8 +160,6 @@ TEST (MidiExportFiles, AreTheBytesOfTheSectionAsPlayed)
 
 TEST (MidiExportFiles, AllFileChannelOneTiesAndRestrikesAsPlaybackDoesWhereLayersOfOtherLegatoMeet)
 {
-    using NoteList = std::vector<std::tuple<int, int, int, int>>; // channel, note, on, off
-
     const auto notesOf = [] (const Compiled::CompiledSnapshot& snapshot)
     {
         NoteList notes;
