@@ -41,24 +41,28 @@ int CadrelleEditor::midiExportLayerOf (const juce::Component* component) const n
 
 juce::File CadrelleEditor::createMidiExportFileForButton (juce::Component* button)
 {
-    const auto folder = varnik::FileClipboard::createExportDirectory (ProductInfo::productName);
-
-    if (folder == juce::File())
-        return {};
-
     const auto layer = midiExportLayerOf (button);
     const auto snapshot = viewedSectionSnapshot();
 
     if (layer < 0 || snapshot == nullptr)
         return {};
 
+    // A section whose notes lie beyond what a MIDI file can hold gives no bytes: no file is
+    // better than a broken one that looks exported, and no folder is made for none.
     const auto bytes = MidiExport::makeExportBytes (*snapshot, layer);
+
+    if (bytes.isEmpty())
+        return {};
+
+    const auto folder = varnik::FileClipboard::createExportDirectory (ProductInfo::productName);
+
+    if (folder == juce::File())
+        return {};
+
     const auto file = folder.getChildFile (makeMidiExportFileName (makeSectionMidiExportBaseName (processorRef.getSectionChain(), sectionRow.selectedIndex),
                                                                    layer));
 
-    // A section whose notes lie beyond what a MIDI file can hold gives no bytes: no file is
-    // better than a broken one that looks exported.
-    if (bytes.isEmpty() || file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, bytes))
+    if (file.getParentDirectory() != folder || ! MidiExport::writeExportFile (file, bytes))
         return {};
 
     return file;

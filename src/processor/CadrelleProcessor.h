@@ -450,6 +450,10 @@ private:
 
     std::array<SoundingNote, maxSoundingNotes> soundingNotes {};
     int numSoundingNotes = 0;
+    // The latest sample of the current block at which the chord output struck notes. A later
+    // change in the block switches them off no earlier: chords shorter than a sample would
+    // otherwise put a note's note-off before its own note-on.
+    int latestChordStrikeSample = 0;
     int lastChordIndex = -1;
     int lastOutputLayerMode = -1;
     int currentSectionIndex = -1;

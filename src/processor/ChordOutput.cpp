@@ -85,6 +85,7 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
     const auto storedMode = activeOutputLayerMode.load();
     const auto mode = storedMode >= 0 && storedMode < numOutputLayerModes ? storedMode : 0;
     const auto* snapshot = bank.snapshotFor (currentSectionIndex).get();
+    latestChordStrikeSample = 0;
 
     if (! isPlayable (snapshot))
     {
@@ -235,7 +236,7 @@ bool CadrelleProcessor::chordChangeFits (const juce::MidiBuffer& midi, const Com
 
 void CadrelleProcessor::silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    switchOffSoundingNotes (midi, sampleOffset);
+    switchOffSoundingNotes (midi, juce::jmax (sampleOffset, latestChordStrikeSample));
     lastChordIndex = lastOutputLayerMode = -1;
     lastSnapshotSerial = snapshot != nullptr ? snapshot->serial : 0;
 }
@@ -255,6 +256,10 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
 
     if (! unchanged)
     {
+        // At one sample the buffer keeps the order of adding: the notes struck there before go
+        // on and off in that order.
+        sampleOffset = juce::jmax (sampleOffset, latestChordStrikeSample);
+
         for (int i = 0; i < numSoundingNotes; ++i)
         {
             const auto& sounding = soundingNotes[(size_t) i];
@@ -273,6 +278,7 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
             if (! note.legato)
             {
                 midi.addEvent (makeNoteMessage (true, note.channel, note.note, chordVelocity), restrike);
+                latestChordStrikeSample = restrike;
                 continue;
             }
 
@@ -282,7 +288,10 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
                 alreadySounding = soundingNotes[(size_t) s].channel == note.channel && soundingNotes[(size_t) s].note == note.note;
 
             if (! alreadySounding)
+            {
                 midi.addEvent (makeNoteMessage (true, note.channel, note.note, chordVelocity), sampleOffset);
+                latestChordStrikeSample = juce::jmax (latestChordStrikeSample, sampleOffset);
+            }
         }
 
         for (int i = 0; i < targetCount; ++i)

@@ -5,8 +5,10 @@
 #include "processor/compiler/OutputLayerLegatoMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace MidiExport
 {
@@ -32,13 +34,52 @@ namespace MidiExport
             return last.startTick + last.lengthTicks;
         }
 
-        /** Both ends of one note; equal times keep the order in which events were added. */
-        void addNote (juce::MidiMessageSequence& sequence, int channel, int note, double start, double end)
+        /** One note as the exports build it, in snapshot ticks. */
+        struct TimedNote
         {
-            const auto clampedChannel = juce::jlimit (1, 16, channel);
-            const auto key = note & 0x7f;
-            sequence.addEvent (juce::MidiMessage::noteOn (clampedChannel, key, noteOnVelocity), start);
-            sequence.addEvent (juce::MidiMessage::noteOff (clampedChannel, key, (juce::uint8) 0), end);
+            int channel, key;
+            double start, end;
+        };
+
+        /** Where a file's time lies: it holds whole ticks only. */
+        double wholeTick (double tick) { return std::round (tick); }
+
+        /** Adds both ends of every note in whole ticks, each note-on before its note-off, the
+            notes of one (channel, key) given in the order they are struck. Readers pair a
+            note-off with the note already sounding and, at one tick, take note-offs first, so a
+            note whose note-off is not later than its note-on would sound to the end of the file:
+            a note too short for a tick ends one tick after it starts, yet never after its key's
+            next strike, and one that its key strikes again at its own tick is left out, as that
+            strike sounds in its place. A time that is no finite number stays as it is, for the
+            file check to refuse. Equal times keep the order in which events were added.
+        */
+        void addNotes (juce::MidiMessageSequence& sequence, const std::vector<TimedNote>& notes)
+        {
+            const auto fileKey = [] (const TimedNote& n) { return std::pair (juce::jlimit (1, 16, n.channel), n.key & 0x7f); };
+
+            constexpr auto none = std::numeric_limits<double>::infinity();
+            std::vector<double> nextStrike (notes.size(), none);
+            std::map<std::pair<int, int>, double> laterStrike;
+
+            for (auto i = notes.size(); i-- > 0;)
+            {
+                auto& later = laterStrike.try_emplace (fileKey (notes[i]), none).first->second;
+                nextStrike[i] = later;
+                later = wholeTick (notes[i].start);
+            }
+
+            for (size_t i = 0; i < notes.size(); ++i)
+            {
+                const auto start = wholeTick (notes[i].start);
+
+                if (nextStrike[i] <= start)
+                    continue;
+
+                const auto end = std::min (std::max (wholeTick (notes[i].end), start + 1.0), nextStrike[i]);
+                const auto [channel, key] = fileKey (notes[i]);
+                sequence.addEvent (juce::MidiMessage::noteOn (channel, key, noteOnVelocity), start);
+                sequence.addEvent (juce::MidiMessage::noteOff (channel, key, (juce::uint8) 0), end);
+            }
         }
 
         void finish (juce::MidiMessageSequence& sequence)
@@ -134,10 +175,12 @@ namespace MidiExport
         sequence.addEvent (juce::MidiMessage::textMetaEvent (1, makeLayerMarkerText (snapshot, layer)), 0.0);
 
         // The layer's notes, legato ties resolved, in the order they close.
-        const auto notes = CadrelleProcessor::renderArrangementLayerNotes (snapshot, layer);
+        std::vector<TimedNote> notes;
 
-        for (const auto& note : notes)
-            addNote (sequence, layer + 1, note.note, note.startTick, note.endTick);
+        for (const auto& note : CadrelleProcessor::renderArrangementLayerNotes (snapshot, layer))
+            notes.push_back ({ layer + 1, note.note, note.startTick, note.endTick });
+
+        addNotes (sequence, notes);
 
         finish (sequence);
         return sequence;
@@ -151,7 +194,7 @@ namespace MidiExport
             double detachedEnd; // where a note struck without legato ends unless the next chord ties it; < 0 for a legato one
         };
 
-        juce::MidiMessageSequence sequence;
+        std::vector<TimedNote> notes; // in the order they close, so each key's in the order struck
         std::map<std::pair<int, int>, Sounding> sounding; // (channel, note), ascending
 
         for (const auto& compiled : snapshot.chords)
@@ -176,7 +219,7 @@ namespace MidiExport
                 const auto end = detachedEnd >= 0.0 ? detachedEnd
                                : held == legatoMap.end() ? start
                                                          : std::max (start - detachedGapTicks, begin); // struck again: heard as a new strike
-                addNote (sequence, note->first.first, note->first.second, begin, end);
+                notes.push_back ({ note->first.first, note->first.second, begin, end });
                 note = sounding.erase (note);
             }
 
@@ -194,8 +237,10 @@ namespace MidiExport
         const auto end = snapshotEndTick (snapshot);
 
         for (const auto& [key, note] : sounding)
-            addNote (sequence, key.first, key.second, note.start, note.detachedEnd >= 0.0 ? note.detachedEnd : end);
+            notes.push_back ({ key.first, key.second, note.start, note.detachedEnd >= 0.0 ? note.detachedEnd : end });
 
+        juce::MidiMessageSequence sequence;
+        addNotes (sequence, notes);
         finish (sequence);
         return sequence;
     }

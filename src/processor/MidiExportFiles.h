@@ -10,6 +10,10 @@
     tools; the All file holds channel 1 as the output layer mode All sends it and the three layer
     channels, and nothing else. Note-ons have velocity 110, note-offs 0.
 
+    Times are whole ticks, and every note-off comes at least one tick after its note-on: a note
+    shorter than that ends one tick after it starts, unless its key is struck again sooner
+    (where it ends) or on its own tick (where it is left out, the new strike sounding instead).
+
     Pure functions of a snapshot: any thread.
 */
 namespace MidiExport

@@ -2,9 +2,11 @@
 
 #include "look/CadrelleUiColours.h"
 #include "io/ScopedTemporaryFolder.h"
+#include "kit/services/FileClipboard.h"
 #include "platform/PlatformRecorders.h"
 #include "processor/HostParameterIds.h"
 #include "processor/MidiExportFiles.h"
+#include "processor/ProductInfo.h"
 #include "sync/InstanceSync.h"
 #include "views/SimulatedMouse.h"
 
@@ -68,6 +70,18 @@ namespace
         juce::File exportsFolder() const { return folder().getChildFile ("Varnik MIDI Exports").getChildFile ("Cadrelle"); }
 
         int exportFolderCount() const { return exportsFolder().getNumberOfChildFiles (juce::File::findDirectories); }
+
+        /** Every folder and file below the exports folder, by its path there. */
+        juce::StringArray exportFolderContents() const
+        {
+            juce::StringArray paths;
+
+            for (const auto& entry : exportsFolder().findChildFiles (juce::File::findFilesAndDirectories, true))
+                paths.add (entry.getRelativePathFrom (exportsFolder()));
+
+            paths.sort (false);
+            return paths;
+        }
     };
 
     /** Answers the chooser with a fixed file and the replace question with yes. */
@@ -251,17 +265,24 @@ TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
     backend.chooseFile = [&chooserAsked] (juce::Component&, const juce::File&, const juce::String&, varnik::MidiFileSaveController::OnChosen) { chooserAsked = true; };
     open.probe->useSaveDialogs (std::move (backend));
 
+    // An earlier export's folder stays where it is; a refused one adds nothing beside it.
+    const auto earlier = varnik::FileClipboard::createExportDirectory (ProductInfo::productName);
+    ASSERT_TRUE (earlier.isDirectory());
+    const auto contentsBefore = open.exportFolderContents();
+
     for (int layer = 0; layer < 4; ++layer)
     {
         const auto text = MidiExport::layerText (layer);
         ASSERT_TRUE (open.probe->exportIcon (layer).isEnabled()) << text;
         EXPECT_EQ (open.probe->exportFile (layer), juce::File()) << text;
+        EXPECT_EQ (open.exportFolderContents(), contentsBefore) << text << ", the file alone";
 
         for (const auto item : { 1, 2 })
         {
             open.probe->chooseFromExportMenu (layer, item);
             EXPECT_EQ (open.status(), "Status: Could not create MIDI file.") << text << ", item " << item;
             EXPECT_EQ (open.statusColour(), danger) << text << ", item " << item;
+            EXPECT_EQ (open.exportFolderContents(), contentsBefore) << text << ", item " << item;
         }
 
         auto& icon = open.probe->exportIcon (layer);
@@ -269,6 +290,7 @@ TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
         open.editor->mouseDrag (pressOn (icon, juce::ModifierKeys::leftButtonModifier, { 20.0f, 5.0f }));
         EXPECT_EQ (open.status(), "Status: Could not create a readable " + text + " MIDI file.") << text;
         EXPECT_EQ (open.statusColour(), danger) << text;
+        EXPECT_EQ (open.exportFolderContents(), contentsBefore) << text << ", drag";
     }
 
     settle (50);
@@ -276,7 +298,8 @@ TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
     EXPECT_TRUE (drags.drags.empty());
     EXPECT_FALSE (chooserAsked);
     EXPECT_FALSE (open.folder().getChildFile ("saved.mid").exists());
-    EXPECT_TRUE (open.exportsFolder().findChildFiles (juce::File::findFiles, true).isEmpty()) << "no file is left for anyone to find";
+    EXPECT_EQ (open.exportFolderContents(), contentsBefore) << "nothing is left for anyone to find";
+    EXPECT_TRUE (earlier.isDirectory());
 }
 
 TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)

@@ -1,11 +1,14 @@
 #include "processor/MidiExportFiles.h"
 
 #include "io/ScratchFolder.h"
+#include "processor/CadrelleProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -72,6 +75,44 @@ namespace
 
     juce::String hexOf (const juce::MemoryBlock& bytes) { return hexOf (bytes.getData(), bytes.getSize()); }
 
+    using NoteList = std::vector<std::tuple<int, int, int, int>>; // channel, note, on, off; off -1 for a note that never ends
+
+    /** The notes of a file as JUCE's reader pairs them, sorted; an empty list for no file. */
+    NoteList notesReadBack (const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryInputStream in (bytes, false);
+        juce::MidiFile file;
+        NoteList notes;
+
+        if (! file.readFrom (in) || file.getNumTracks() != 1)
+            return notes;
+
+        const auto& track = *file.getTrack (0);
+
+        for (int i = 0; i < track.getNumEvents(); ++i)
+            if (const auto* event = track.getEventPointer (i); event->message.isNoteOn())
+                notes.emplace_back (event->message.getChannel(), event->message.getNoteNumber(), (int) event->message.getTimeStamp(),
+                                    event->noteOffObject != nullptr ? (int) event->noteOffObject->message.getTimeStamp() : -1);
+
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    }
+
+    /** How many note-offs the file itself holds: the reader adds one for a note struck again
+        before it ended.
+    */
+    int noteOffsWritten (const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryInputStream in (bytes, false);
+        juce::MidiFile file;
+
+        if (! file.readFrom (in, false) || file.getNumTracks() != 1)
+            return -1;
+
+        const auto& track = *file.getTrack (0);
+        return (int) std::count_if (track.begin(), track.end(), [] (const auto* event) { return event->message.isNoteOff(); });
+    }
+
     constexpr int C2 = 36, F2 = 41, C3 = 48, C4 = 60, E4 = 64;
 }
 
@@ -106,7 +147,7 @@ TEST (MidiExportFiles, AreTheBytesOfTheSectionAsPlayed)
                       "00 91 24 6E", "88 00 81 24 00", "00 91 29 6E", "84 00 81 29 00" }) },
         { "a chord shorter than the gap", snapshotOf ({ { 0, 3, {}, { C4 }, {} } }), 2,
           fileWith ({ metaEvent (3, "Body"), metaEvent (1, R"(VARNIK_CADRELLE_V1:{"role": "Body", "lengthBeats": 0.0234375, "root": 0, "scale": "Major"})"),
-                      "00 92 3C 6E", "00 82 3C 00" }) },
+                      "00 92 3C 6E", "01 82 3C 00" }) },
         // C3 in Bass (detached) and Body (legato): channel 1 holds it once, as legato wins there;
         // channel 2 strikes it twice, channel 3 holds it.
         { "a note two layers share", snapshotOf ({ { 0, 512, { C3 }, { C3 }, {} }, { 512, 512, { C3 }, { C3 }, {} } }, "C", "Major", false, true), 0,
@@ -119,8 +160,6 @@ TEST (MidiExportFiles, AreTheBytesOfTheSectionAsPlayed)
 
 TEST (MidiExportFiles, AllFileChannelOneTiesAndRestrikesAsPlaybackDoesWhereLayersOfOtherLegatoMeet)
 {
-    using NoteList = std::vector<std::tuple<int, int, int, int>>; // channel, note, on, off
-
     const auto notesOf = [] (const Compiled::CompiledSnapshot& snapshot)
     {
         NoteList notes;
@@ -154,6 +193,77 @@ TEST (MidiExportFiles, AllFileChannelOneTiesAndRestrikesAsPlaybackDoesWhereLayer
 
     for (const auto& c : cases)
         EXPECT_EQ (notesOf (c.snapshot), c.expected) << c.name;
+}
+
+TEST (MidiExportFiles, EveryNoteOfAShortChordEndsAfterItStartsInEveryFileAsJuceReadsItBack)
+{
+    const char* progressions[] = {
+        "C:T1 G", "C:T2 G", "C:T3 G", "C:T4 G", "C:T3.5 G", "C:T0.4 G", "C:1/256 G", "C:0.005 G", "Am7:T1 F:T2 G",
+        // The same chord struck again within a tick, a tick apart and a few ticks apart.
+        "C:T0.3 C:T0.3 C", "C:T1 C:T1 C", "C:T3 C:T3 C G:T1 G:T1",
+        "Am7:T1 Am7:T2 Fmaj7:T1 Fmaj7:T3 G7:T4 C",
+    };
+
+    for (const auto* progression : progressions)
+    {
+        for (const auto legato : { false, true })
+        {
+            SectionMode::SectionData section;
+            section.progression = progression;
+            section.shimmerTopNote = section.shimmerColorNotes = true;
+            section.bassLegato = section.bodyLegato = section.shimmerLegato = legato;
+            const auto snapshot = CadrelleProcessor::compileSnapshot (section, "1", 1, {}).first;
+            ASSERT_NE (snapshot, nullptr) << progression;
+
+            for (int layer = 0; layer < 4; ++layer)
+            {
+                const auto where = juce::String (progression) + (legato ? ", legato, " : ", ") + MidiExport::layerText (layer);
+                const auto bytes = MidiExport::makeExportBytes (*snapshot, layer);
+                const auto notes = notesReadBack (bytes);
+                ASSERT_FALSE (notes.empty()) << where;
+
+                for (const auto& [channel, note, on, off] : notes)
+                    EXPECT_GT (off, on) << where << ": channel " << channel << " note " << note << " from tick " << on;
+
+                EXPECT_EQ (noteOffsWritten (bytes), (int) notes.size()) << where << ": each note ends before its key is struck again";
+            }
+        }
+    }
+}
+
+TEST (MidiExportFiles, ANoteShorterThanATickEndsATickLaterUnlessItsKeyIsStruckAgainFirst)
+{
+    const struct
+    {
+        const char* name;
+        Compiled::CompiledSnapshot snapshot;
+        int layer;
+        NoteList expected;
+    } cases[] = {
+        { "a chord of 3 ticks, then another", snapshotOf ({ { 0, 3, { C2 }, {}, {} }, { 3, 512, { F2 }, {}, {} } }), 1,
+          { { 2, C2, 0, 1 }, { 2, F2, 3, 511 } } },
+        { "a chord of a fraction of a tick at a fractional start", snapshotOf ({ { 0, 2.6, {}, { C4 }, {} }, { 2.6, 0.2, {}, { E4 }, {} } }), 2,
+          { { 3, C4, 0, 1 }, { 3, E4, 3, 4 } } },
+        // One tick apart the first note ends at the second strike; within one tick the second
+        // strike sounds alone.
+        { "struck again a tick later", snapshotOf ({ { 0, 1, { C2 }, {}, {} }, { 1, 512, { C2 }, {}, {} } }), 1,
+          { { 2, C2, 0, 1 }, { 2, C2, 1, 509 } } },
+        { "struck again within the tick", snapshotOf ({ { 0, 0.4, { C2 }, {}, {} }, { 0.4, 512, { C2 }, {}, {} } }), 1,
+          { { 2, C2, 0, 508 } } },
+        { "struck again within the tick, All", snapshotOf ({ { 0, 0.4, {}, {}, { C4 } }, { 0.4, 512, {}, {}, { C4 } } }), 0,
+          { { 1, C4, 0, 508 }, { 4, C4, 0, 508 } } },
+        // Legato on Body: the first chord holds C3 into the second, Bass strikes it there, so
+        // channel 1 ends the held note a tick after it began, at the second strike.
+        { "a legato note struck again a tick later, All", snapshotOf ({ { 0, 1, {}, { C3 }, {} }, { 1, 512, { C3 }, {}, {} } }, "C", "Major", false, true), 0,
+          { { 1, C3, 0, 1 }, { 1, C3, 1, 509 }, { 2, C3, 1, 509 }, { 3, C3, 0, 1 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto bytes = MidiExport::makeExportBytes (c.snapshot, c.layer);
+        EXPECT_EQ (notesReadBack (bytes), c.expected) << c.name;
+        EXPECT_EQ (noteOffsWritten (bytes), (int) c.expected.size()) << c.name;
+    }
 }
 
 TEST (MidiExportFiles, EventsBeyondWhatAFileHoldsGiveNoBytesRatherThanABrokenFile)

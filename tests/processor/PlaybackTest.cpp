@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -475,6 +476,52 @@ TEST_F (Playback, ChordChangesThatDoNotFitABlockWaitWithoutLeavingNotesOn)
 
     EXPECT_GT (blocksWithChanges, 30) << "chords still change inside blocks";
     EXPECT_TRUE (std::all_of (sounding.begin(), sounding.end(), [] (const auto& entry) { return entry.second == 0; }));
+}
+
+TEST_F (Playback, ChordsShorterThanASampleNeverSwitchANoteOffBeforeItsOwnStrike)
+{
+    // At 120 bpm and 48 kHz a tick lasts 187.5 samples: these chords begin and end within one
+    // sample, inside a block (512-sample blocks) and right at a block's start (500).
+    const char* progressions[] = {
+        "C:1 G:T0.001 F:1",
+        "C:1 C:T0.001 C:1",
+        "C:1 G:T0.001 Am:T0.001 F:1",
+        "Am7:1 Dm7:T0.0001 G7:T0.0001 Am7:T0.0001 Cmaj7:1",
+    };
+
+    for (const auto* progression : progressions)
+    {
+        for (const auto legato : { false, true })
+        {
+            for (const auto blockSize : { 512, 500 })
+            {
+                CadrelleProcessor p;
+                auto section = sectionWith ("A", progression);
+                section.bassLegato = section.bodyLegato = section.shimmerLegato = legato;
+                ASSERT_TRUE (setSectionsAndWait (p, chainOf ({ section })));
+                TestHost host (p);
+
+                const auto where = juce::String (progression) + (legato ? ", legato" : "") + ", blocks of " + juce::String (blockSize);
+                const auto beatsPerBlock = blockSize / 24000.0;
+                std::map<std::pair<int, int>, int> sounding;
+                auto lastBlock = (int) std::ceil (6.0 / beatsPerBlock);
+
+                for (int i = 0; i <= lastBlock; ++i)
+                {
+                    // In buffer order, as a synthesizer takes them.
+                    for (const auto& e : host.block (i * beatsPerBlock, blockSize, i < lastBlock))
+                    {
+                        auto& count = sounding[std::make_pair (e.channel, e.note)];
+                        count += e.on ? 1 : -1;
+                        ASSERT_GE (count, 0) << where << ": channel " << e.channel << " note " << e.note << " switched off before it sounds, sample " << e.sample;
+                        ASSERT_LE (count, 1) << where << ": channel " << e.channel << " note " << e.note << " struck twice, sample " << e.sample;
+                    }
+                }
+
+                EXPECT_TRUE (std::all_of (sounding.begin(), sounding.end(), [] (const auto& entry) { return entry.second == 0; })) << where;
+            }
+        }
+    }
 }
 
 TEST_F (Playback, ARecompileSendsOnlyWhatChangedTheNotes)
