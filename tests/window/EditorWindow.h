@@ -135,6 +135,8 @@ struct EditorWindow
     juce::Image capture()
     {
         const auto before = paints.count;
+        // An overlay opened since would hide the counter, and a hidden component is not painted.
+        paints.toFront (false);
         editor->repaint();
         EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
         handled();
@@ -197,6 +199,7 @@ struct EditorWindow
         auto* menus = varnik::PopupMenuPlacement::findHost (editor->getContent());
         ASSERT_NE (menus, nullptr);
         ASSERT_TRUE (waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
+        waitUntilTheMenuTakesAPick (juce::Time::getMillisecondCounter());
         auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
 
         for (auto* item : menu->getChildren())
@@ -204,6 +207,13 @@ struct EditorWindow
                 return clickAt (*item);
 
         FAIL() << "no item " << text;
+    }
+
+    /** JUCE's menu ignores a release within a quarter second of its opening, as the release of
+        the click that opened it; a hand picks later. seenOpenMs: when the menu was seen open. */
+    static void waitUntilTheMenuTakesAPick (juce::uint32 seenOpenMs)
+    {
+        waitUntil ([seenOpenMs] { return juce::Time::getMillisecondCounter() > seenOpenMs + 250; });
     }
 
     /** A point of the panel that none of its children covers: a click there lands on the panel. */
