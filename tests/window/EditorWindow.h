@@ -134,11 +134,18 @@ struct EditorWindow
         and the X server has taken what JUCE drew. */
     juce::Image capture()
     {
-        const auto before = paints.count;
         // An overlay opened since would hide the counter, and a hidden component is not painted.
         paints.toFront (false);
-        editor->repaint();
-        EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
+
+        // Under OpenGL a frame is painted, then drawn and swapped on the GL thread: once the
+        // frame after it has been painted, the first is on the screen.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            const auto before = paints.count;
+            editor->repaint();
+            EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
+        }
+
         handled();
         return CadrelleHost::captureXWindow (nativeWindow(), editor->getWidth(), editor->getHeight());
     }
