@@ -389,7 +389,7 @@ TEST (ChordTimelineWindow, TheMenuOnAChordOrOnAnEmptyPlaceOpensItsChoiceAndStays
         }
         else
         {
-            EditorWindow::waitUntilMenuTakesClicks();
+            EditorWindow::waitUntilTheMenuTakesAPick (juce::Time::getMillisecondCounter());
             window.open.clickAt (*menu->getChildComponent (c.chosen));
         }
 

@@ -56,8 +56,6 @@ namespace
             open.handled();
         }
 
-        static void waitMs (double ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) ms); }
-
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
     };
@@ -90,15 +88,29 @@ TEST (EditorKeysWindow, TypedTextIsSentInItsCanonicalSpellingHalfASecondAfterThe
     for (const auto& c : cases)
     {
         const auto before = window.progression();
-        window.retype (c.typed);
+        const juce::String typed (c.typed);
+        window.retype (typed.dropLastCharacters (1));
+        const auto lastKeySent = juce::Time::getMillisecondCounterHiRes();
+        window.open.type (typed.getLastCharacters (1));
 
-        // Well inside the half second the keys restarted, nothing has been sent.
-        TypingWindow::waitMs (250);
-        EXPECT_EQ (window.progression(), before) << c.typed << ": sent before the delay";
-        EXPECT_TRUE (window.probe.isTypingPending()) << c.typed;
-        EXPECT_EQ (window.status(), "Status: Typing...") << c.typed;
+        // Until the text is sent, a send waits and the line says so; it comes half a second after
+        // the last key, or later on a slow machine, never sooner (the timer counts whole milliseconds).
+        auto waitingShown = true;
+        auto sentAt = 0.0;
+        ASSERT_TRUE (EditorWindow::waitUntil ([&]
+        {
+            if (window.progression() == before)
+            {
+                waitingShown = waitingShown && window.probe.isTypingPending() && window.status() == "Status: Typing...";
+                return false;
+            }
 
-        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return window.progression() == c.sent; })) << c.typed;
+            sentAt = juce::Time::getMillisecondCounterHiRes();
+            return true;
+        })) << c.typed << ": sent";
+        EXPECT_TRUE (waitingShown) << c.typed;
+        EXPECT_GE (sentAt - lastKeySent, 499.0) << c.typed << ": sent before the delay";
+        EXPECT_EQ (window.progression(), c.sent) << c.typed;
         EXPECT_EQ (window.probe.progressionEditor().getText(), c.fieldAfter) << c.typed;
         EXPECT_EQ (window.status(), "Status: Progression generated") << c.typed;
     }
@@ -243,13 +255,16 @@ TEST (EditorKeysWindow, WhilePlayingTheWindowNamesThePlayingSectionAndDrawsThePl
     ASSERT_TRUE (EditorWindow::waitUntil ([&] { return probe.statusLabel().getText() == "Status: Ready"; }));
     EXPECT_EQ (statusColour(), CadrelleUiColours::colorStatusSuccess());
 
+    // Each block is played once the window shows the section the block before it played, so
+    // the window sees every section that plays, however slowly its poll comes.
     auto ppq = 0.0;
     const auto play = [&] (int blocks)
     {
         for (int i = 0; i < blocks; ++i, ppq += 0.25)
         {
             host.block (ppq, 6000);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            const auto playing = open.processor.hostPlaying.load() ? open.processor.getActiveSectionIndex() : -1;
+            EXPECT_TRUE (EditorWindow::waitUntil ([&] { return probe.sectionRow().playingIndex == playing; })) << "the window shows section " << playing << " playing";
         }
     };
 
@@ -263,7 +278,8 @@ TEST (EditorKeysWindow, WhilePlayingTheWindowNamesThePlayingSectionAndDrawsThePl
     ASSERT_TRUE (EditorWindow::waitUntil ([&] { play (1); return chip.isVisible(); }));
     EXPECT_EQ (probe.sectionRow().selectedIndex, 0) << "a hand pick is kept while B plays on";
     EXPECT_EQ (chip.getButtonText(), "B is playing. Show it");
-    EXPECT_EQ (probe.playheadBars(), -1.0) << "no playhead on a section that is not playing";
+    // The playhead is drawn on the display's frames, which come after the poll.
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { play (1); return probe.playheadBars() == -1.0; })) << "no playhead on a section that is not playing";
     // Once the hand pick's recompile is done, the sounding notes are what the line reports.
     EXPECT_TRUE (EditorWindow::waitUntil ([&] { play (1); return probe.statusLabel().getText() == "Status: Generating..."; }));
     EXPECT_EQ (statusColour(), varnik::theme::palette().subtext1);

@@ -30,7 +30,16 @@ namespace
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return dialog.isShowing(); })) << "the take-over question opens";
         }
 
-        static void run (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+        /** Returns once the poll has asked the leader file anew the given number of times, a
+            quarter second apart: the sign that the poll ran on. */
+        void waitForLeaderChecks (int checks)
+        {
+            for (int check = 0; check < checks; ++check)
+            {
+                const auto before = probe.lastLeaderCheckMs();
+                ASSERT_TRUE (EditorWindow::waitUntil ([&] { return probe.lastLeaderCheckMs() != before; })) << "the poll asked the leader file";
+            }
+        }
 
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
@@ -52,13 +61,13 @@ TEST (EditorSyncWindow, LeaderAgainstALiveLeaderAsksAndTheQuestionAloneChangesNo
     EXPECT_TRUE (EditorWindow::waitUntil ([&tip] { return tip.getText() == "Another Cadrelle leader is active; click to take over"; }))
         << tip.getText();
 
-    window.clickLeader();
+    ASSERT_NO_FATAL_FAILURE (window.clickLeader());
     EXPECT_EQ (window.dialog.title, "Take Over Leader");
     EXPECT_EQ (window.dialog.message, "Another Cadrelle leader is already active. Kick it off and make this instance the leader?");
     EXPECT_EQ (window.dialog.confirmButton.getButtonText(), "Kick Off");
 
     // The poll runs on while the question is open.
-    LeaderElsewhereWindow::run (600);
+    ASSERT_NO_FATAL_FAILURE (window.waitForLeaderChecks (2));
     EXPECT_TRUE (window.dialog.isShowing());
     EXPECT_EQ (window.open.processor.getSyncMode(), Mode::off);
     EXPECT_FALSE (window.leader.getToggleState());
@@ -77,8 +86,10 @@ TEST (EditorSyncWindow, TheDockTipNamesTheLeaderElsewhereWhileTheQuestionIsOpen)
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     LeaderElsewhereWindow window;
 
-    window.clickLeader();
-    LeaderElsewhereWindow::run (300);
+    ASSERT_NO_FATAL_FAILURE (window.clickLeader());
+    const auto& pointer = juce::Desktop::getInstance().getMainMouseSource();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return pointer.getComponentUnderMouse() != &window.leader; })) << "the pointer left Leader";
+    ASSERT_NO_FATAL_FAILURE (window.waitForLeaderChecks (1));
     EXPECT_EQ (window.probe.dockTipLabel().getText(), "Another Cadrelle leader is already active somewhere");
 }
 
@@ -90,8 +101,9 @@ TEST (EditorSyncWindow, KickOffMakesThisInstanceTheLeaderAndItStaysTheLeader)
     LeaderElsewhereWindow window;
     const auto status = [&window] { return window.probe.statusLabel().getText(); };
 
-    window.clickLeader();
-    ASSERT_TRUE (window.leader.getTooltip().startsWith ("Another Cadrelle leader is already active")) << "the window has seen the leader elsewhere";
+    ASSERT_NO_FATAL_FAILURE (window.clickLeader());
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.leader.getTooltip().startsWith ("Another Cadrelle leader is already active"); }))
+        << "the window has seen the leader elsewhere";
 
     window.open.waitForWindowFocus();
     window.open.input.movePointerTo (window.open.screenCentreOf (window.dialog.confirmButton));
@@ -104,12 +116,13 @@ TEST (EditorSyncWindow, KickOffMakesThisInstanceTheLeaderAndItStaysTheLeader)
     window.probe.lastLeaderCheckMs() = juce::Time::getMillisecondCounter();
     window.open.input.setButton (1, false);
     window.open.handled();
-    EXPECT_FALSE (window.dialog.isShowing());
+    ASSERT_FALSE (window.dialog.isShowing());
+    EXPECT_EQ (status(), "Status: Sync Leader");
 
-    // Within the status hold, a few poll ticks after the take-over.
-    LeaderElsewhereWindow::run (500);
+    // A few poll ticks after the take-over: a step down would end the leadership and say so.
+    ASSERT_NO_FATAL_FAILURE (window.waitForLeaderChecks (2));
     EXPECT_EQ (window.open.processor.getSyncMode(), Mode::leader);
     EXPECT_TRUE (window.leader.getToggleState());
-    EXPECT_EQ (status(), "Status: Sync Leader");
+    EXPECT_NE (status(), "Status: Sync leadership was taken over");
     EXPECT_FALSE (window.open.processor.hasActiveExternalLeader()) << "the lease is this instance's now";
 }

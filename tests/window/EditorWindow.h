@@ -136,6 +136,9 @@ struct EditorWindow
         and the X server has taken what JUCE drew. */
     juce::Image capture()
     {
+        // An overlay opened since would hide the counter, and a hidden component is not painted.
+        paints.toFront (false);
+
         const auto before = paints.count;
         editor->repaint();
         EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
@@ -209,7 +212,7 @@ struct EditorWindow
         auto* menus = varnik::PopupMenuPlacement::findHost (editor->getContent());
         ASSERT_NE (menus, nullptr);
         ASSERT_TRUE (waitUntil ([menus] { return menus->getNumChildComponents() > 0; })) << "the menu opened";
-        waitUntilMenuTakesClicks();
+        waitUntilTheMenuTakesAPick (juce::Time::getMillisecondCounter());
         auto* menu = menus->getChildComponent (menus->getNumChildComponents() - 1);
 
         for (auto* item : menu->getChildren())
@@ -219,13 +222,11 @@ struct EditorWindow
         FAIL() << "no item " << text;
     }
 
-    /** Call once a menu has opened. JUCE's menu ignores a release that comes within 250 ms of
-        its window's making, as it ignores the release of the press that opened it; a hand is
-        never that quick. The menu was made before it was seen open, so this is a lower bound. */
-    static void waitUntilMenuTakesClicks()
+    /** JUCE's menu ignores a release within a quarter second of its opening, as the release of
+        the click that opened it; a hand picks later. seenOpenMs: when the menu was seen open. */
+    static void waitUntilTheMenuTakesAPick (juce::uint32 seenOpenMs)
     {
-        const auto seenOpen = juce::Time::getMillisecondCounter();
-        waitUntil ([seenOpen] { return juce::Time::getMillisecondCounter() - seenOpen > 250; });
+        waitUntil ([seenOpenMs] { return juce::Time::getMillisecondCounter() > seenOpenMs + 250; });
     }
 
     /** A point of the panel that none of its children covers: a click there lands on the panel. */
@@ -291,12 +292,13 @@ struct EditorWindow
         return { [this] { handled(); }, [this] { handled(); holdAsAHand(); } };
     }
 
-    /** Paints nothing; counts the paints of the canvas it lies on, so a capture can wait for one. */
+    /** Paints nothing; counts the paints of the canvas it lies on, so a capture can wait for one.
+        Under OpenGL it paints on the render thread. */
     struct PaintCounter : juce::Component
     {
         PaintCounter() { setInterceptsMouseClicks (false, false); }
         void paint (juce::Graphics&) override { ++count; }
-        int count = 0;
+        std::atomic<int> count { 0 };
     };
 
     CadrelleHost::XTestInput input;

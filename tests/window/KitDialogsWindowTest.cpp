@@ -32,14 +32,6 @@ namespace
 
         return false;
     }
-
-    bool waitFor (const std::function<bool()>& condition, int limitMs = 8000)
-    {
-        for (int waited = 0; waited < limitMs && ! condition(); waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-        return condition();
-    }
 }
 
 TEST (KitDialogsWindow, TheWelcomeTakesEveryClickAndContinueUntouchedStoresNoConsent)
@@ -113,7 +105,7 @@ TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
     window.type ("The chords stop after bar four.");
     window.clickAt (support.getSendButton());
 
-    ASSERT_TRUE (waitFor ([&] { return support.wasSent(); })) << support.getStatusText();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return support.wasSent(); })) << support.getStatusText();
     EXPECT_EQ (support.getStatusText(), "Message sent. Reference: R1");
     ASSERT_EQ (server.requestCount(), 1);
     const auto body = juce::JSON::parse (server.requests().front().body);
@@ -142,7 +134,7 @@ TEST (KitDialogsWindow, AnUpdateFoundOnALoopbackFeedLightsTheHelpButton)
     EditorWindow window (EditorWindow::Placement::ownWindow, services);
     CadrelleEditorProbe probe { *window.editor };
 
-    ASSERT_TRUE (waitFor ([&] { return window.processor.getUpdateChecker().isUpdateAvailable(); }));
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.processor.getUpdateChecker().isUpdateAvailable(); }));
     EXPECT_EQ (feed.requestCount(), 1);
     window.handled();
     window.input.movePointerTo ({ 1279, 1 });

@@ -64,11 +64,8 @@ namespace
             chain.add (sectionOf (sectionName, progression));
             open.processor.commitSectionChain (chain, 0, true);
 
-            for (int attempt = 0; attempt < 500 && open.processor.isRecompilePending(); ++attempt)
-                juce::Thread::sleep (10);
-
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return ! open.processor.isRecompilePending(); })) << "the section compiled";
             open.editor->syncFromProcessor (true);
-            open.handled();
             open.handled();
         }
 
@@ -80,12 +77,13 @@ namespace
             open.clickAt (icon (layer), juce::ModifierKeys::rightButtonModifier);
 
             juce::Component* menu = nullptr;
-            waitFor ([&]
+            EditorWindow::waitUntil ([&]
             {
                 auto* host = varnik::PopupMenuPlacement::findHost (icon (layer));
                 menu = host != nullptr && host->getNumChildComponents() > 0 ? host->getChildComponent (0) : nullptr;
                 return menu != nullptr;
             });
+            EditorWindow::waitUntilTheMenuTakesAPick (juce::Time::getMillisecondCounter());
             return menu;
         }
 
@@ -101,17 +99,8 @@ namespace
 
             const auto before = probe.statusLabel().getText();
             open.clickAt (*menu->getChildComponent (0));
-            waitFor ([&] { return probe.statusLabel().getText() != before; });
+            EditorWindow::waitUntil ([&] { return probe.statusLabel().getText() != before; });
             return probe.statusLabel().getText();
-        }
-
-        /** Waits, pumping the message loop, up to the given time. */
-        static bool waitFor (const std::function<bool()>& condition, int limitMs = 5000)
-        {
-            for (int waited = 0; waited < limitMs && ! condition(); waited += 20)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-            return condition();
         }
 
         /** A click at the middle of a component of any window, as the pointer makes it. */
@@ -185,7 +174,7 @@ namespace
                            juce::ChildProcess::wantStdOut))
             return std::nullopt;
 
-        if (! paste.waitForProcessToFinish (5000))
+        if (! paste.waitForProcessToFinish (EditorWindow::timeoutMs))
         {
             paste.kill();
             return std::nullopt;
@@ -212,13 +201,20 @@ namespace
 
     bool clipboardHasAnOwner() { return pasteAs ("TARGETS").has_value(); }
 
-    /** Waits up to five seconds without handling any message. */
+    /** Waits for the condition as EditorWindow::waitUntil does, without handling any message. */
     bool waitWithoutMessages (const std::function<bool()>& condition)
     {
-        for (int waited = 0; waited < 5000 && ! condition(); waited += 20)
-            juce::Thread::sleep (20);
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) EditorWindow::timeoutMs;
 
-        return condition();
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return condition();
+
+            juce::Thread::sleep (5);
+        }
+
+        return true;
     }
 }
 
@@ -238,14 +234,22 @@ TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBass
     // The message is held for two seconds; a loaded machine can take longer to finish the drop.
     auto sawStarted = false;
     const auto noteStatus = [&] { sawStarted = sawStarted || window.probe.statusLabel().getText() == "Status: Bass MIDI drag started"; };
+    // A drag released before the window heard the target accept it drops nothing, as for a hand.
     const auto handledAndNoted = [&]
     {
         window.open.handled();
+
+        if (target.enterCount() > 0)
+        {
+            ASSERT_TRUE (EditorWindow::waitUntil ([&] { return target.acceptedPositionCount() > 0; })) << "the target accepted the drag";
+            window.open.handled();
+        }
+
         noteStatus();
     };
     window.open.input.drag (from, { editorArea.getRight() + 140, juce::jmax (0, from.y - 100) + 100 }, { handledAndNoted, handledAndNoted });
 
-    ASSERT_TRUE (ExportWindow::waitFor ([&]
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
     {
         noteStatus();
         return target.receivedUriList().isNotEmpty();
@@ -292,7 +296,7 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
     window.open.clickAt (*menu->getChildComponent (1));
 
     juce::FileChooserDialogBox* chooser = nullptr;
-    ASSERT_TRUE (ExportWindow::waitFor ([&] { return (chooser = ExportWindow::topModal<juce::FileChooserDialogBox>()) != nullptr; }))
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return (chooser = ExportWindow::topModal<juce::FileChooserDialogBox>()) != nullptr; }))
         << "JUCE's own save chooser opened";
 
     auto* nameBox = ExportWindow::findChild<juce::TextEditor> (*chooser);
@@ -304,7 +308,7 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
     window.open.input.pressKey (CadrelleHost::KeyCombo { "Return" });
 
     juce::AlertWindow* alert = nullptr;
-    ASSERT_TRUE (ExportWindow::waitFor ([&] { return (alert = ExportWindow::topModal<juce::AlertWindow>()) != nullptr; })) << "it asks first";
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return (alert = ExportWindow::topModal<juce::AlertWindow>()) != nullptr; })) << "it asks first";
     EXPECT_EQ (alert->getName(), "Replace MIDI file?");
     EXPECT_EQ (bytesOf (destination).toString(), "old") << "nothing written before the answer";
 
@@ -313,7 +317,7 @@ TEST (MidiExportWindow, ARightClickOffersCopyAndSaveToDiskAndSaveReplacesThrough
     window.clickOnScreen (*replace);
 
     const auto expectedStatus = "Status: All MIDI saved to " + destination.getFullPathName();
-    ASSERT_TRUE (ExportWindow::waitFor ([&] { return window.probe.statusLabel().getText() == expectedStatus; })) << window.probe.statusLabel().getText();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.probe.statusLabel().getText() == expectedStatus; })) << window.probe.statusLabel().getText();
     EXPECT_EQ (bytesOf (destination), window.expectedBytes (0));
     EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
 }
@@ -377,7 +381,7 @@ TEST (MidiExportWindow, TheCopiedFileStaysOnTheClipboardUntilAnotherClientCopies
             const XClipboardOwner textEditor ("copied elsewhere");
             ASSERT_TRUE (textEditor.isReady());
             EXPECT_EQ (pasteAs ("UTF8_STRING"), "copied elsewhere");
-            EXPECT_TRUE (ExportWindow::waitFor ([&] { return answering() == 0; })) << "the offer ended with the selection";
+            EXPECT_TRUE (EditorWindow::waitUntil ([&] { return answering() == 0; })) << "the offer ended with the selection";
         }
 
         EXPECT_FALSE (clipboardHasAnOwner()) << "nothing of ours came back when the other client left";
@@ -407,15 +411,27 @@ TEST (MidiExportWindow, CopyWithoutAConnectionToTheXServerSaysItCouldNotCopy)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     ExportWindow window;
-    juce::String status;
+    auto* menu = window.openExportMenu (1);
+    ASSERT_NE (menu, nullptr);
+    ASSERT_EQ (menu->getNumChildComponents(), 2) << "Copy and Save to Disk";
+    window.open.input.movePointerTo (window.open.screenCentreOf (*menu->getChildComponent (0)));
+    window.open.handled();
+    window.open.input.setButton (1, true);
+    window.open.handled();
+    EditorWindow::holdAsAHand();
+
+    const auto& status = window.probe.statusLabel();
+    const auto before = status.getText();
 
     {
-        // JUCE keeps the connection it has; a new one finds no server.
+        // JUCE keeps the connection it has; a new one finds no server. The wait for the window to
+        // handle an input needs a new one too: the release is waited for by what it changes.
         const ScopedEnvironmentVariable display ("DISPLAY", ":4095");
-        status = window.copyFromMenu (1);
+        window.open.input.setButton (1, false);
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return status.getText() != before; })) << "Copy was chosen";
     }
 
-    EXPECT_EQ (status, "Status: Could not copy Bass MIDI file. The system pasteboard refused the MIDI file URL. Use Save to Disk.");
+    EXPECT_EQ (status.getText(), "Status: Could not copy Bass MIDI file. The system pasteboard refused the MIDI file URL. Use Save to Disk.");
     EXPECT_EQ (window.probe.statusLabel().findColour (juce::Label::textColourId), CadrelleUiColours::colorDangerText());
     EXPECT_EQ (threadsNamed (varnik::platform::X11ClipboardOwner::threadName), 0);
 }

@@ -35,8 +35,7 @@ namespace
             open.clickAtPoint (open.editor->getContent(), moodButtonCentre);
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return panel.isShowing(); }));
             // The zones the pointer hits are those the panel last painted.
-            panel.repaint();
-            open.handled();
+            ASSERT_TRUE (EditorWindow::waitUntil ([this] { return ! panel.getRowZones().empty(); })) << "the panel painted its table";
         }
 
         /** The picture's pixel at a point of the panel. */
@@ -56,7 +55,7 @@ namespace
 TEST (MoodGeneratorWindow, AKeyGenerateAndReplaceGiveFiveSectionsThatOneUndoTakesBack)
 {
     MoodWindow window;
-    window.openPanel();
+    ASSERT_NO_FATAL_FAILURE (window.openPanel());
     ASSERT_EQ (window.panel.getBounds(), juce::Rectangle<int> (60, 94, 480, 672));
 
     window.open.clickAtPoint (window.panel, MoodTableZones::keyZone (window.panel, "Noir", "A#").getCentre());
@@ -90,7 +89,7 @@ TEST (MoodGeneratorWindow, AKeyGenerateAndReplaceGiveFiveSectionsThatOneUndoTake
 TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
 {
     MoodWindow window;
-    window.openPanel();
+    ASSERT_NO_FATAL_FAILURE (window.openPanel());
     const auto& palette = varnik::theme::palette();
     const auto image = window.open.capture();
 
@@ -103,6 +102,7 @@ TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
     expectColourNear (window.pixelAt (image, { 1, 336 }), palette.overlay2, "the frame");
 
     // Space is the selected mood: its row is surface1 at alpha 138 over the mantle.
+    ASSERT_FALSE (window.panel.getRowZones().empty());
     const auto spaceRow = window.panel.getRowZones().front().first;
     expectColourNear (window.pixelAt (image, { spaceRow.getX() + 2, spaceRow.getCentreY() }),
                 palette.mantle.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 138)), "the selected row");
@@ -112,7 +112,7 @@ TEST (MoodGeneratorWindow, ThePanelsColoursUnderMocha)
 TEST (MoodGeneratorWindow, TheReplacedSongShowsNoHoverLeftFromTheSongBefore)
 {
     MoodWindow window;
-    window.openPanel();
+    ASSERT_NO_FATAL_FAILURE (window.openPanel());
     window.open.clickAt (window.panel.generateButton);
     auto& dialog = window.probe.confirmationDialog();
     ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return dialog.isShowing(); }));

@@ -54,14 +54,6 @@ namespace
         CadrelleEditorProbe probe { *open.editor };
         ProjectLibraryOverlay& library = probe.projectLibrary();
     };
-
-    void expectNear (juce::Colour actual, juce::Colour expected, const char* what)
-    {
-        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
-        EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
-                     && near (actual.getBlue(), expected.getBlue()))
-            << what << ": " << actual.toDisplayString (false) << " where " << expected.toDisplayString (false) << " was expected";
-    }
 }
 
 TEST (ProjectLibraryWindow, ATypedNameAndReturnSaveAndSelectTheProject)
@@ -130,10 +122,10 @@ TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours
     const auto shot = window.open.capture();
     const auto& palette = varnik::theme::palette();
 
-    expectNear (window.pixelAt (shot, { 50, 600 }), juce::Colour (0xff181825), "the panel");
-    expectNear (window.pixelAt (shot, { 400, 190 }), juce::Colour (0xff1e1e2e), "the header band");
-    expectNear (window.pixelAt (shot, { 70, 281 }), juce::Colour (0xff45475a), "the selected row");
-    expectNear (window.pixelAt (shot, { 306, 627 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
+    expectColourNear (window.pixelAt (shot, { 50, 600 }), juce::Colour (0xff181825), "the panel");
+    expectColourNear (window.pixelAt (shot, { 400, 190 }), juce::Colour (0xff1e1e2e), "the header band");
+    expectColourNear (window.pixelAt (shot, { 70, 281 }), juce::Colour (0xff45475a), "the selected row");
+    expectColourNear (window.pixelAt (shot, { 306, 627 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
 }
 
 TEST (ProjectLibraryWindow, EscapeClosesAfterAClickOnThePanelItself)

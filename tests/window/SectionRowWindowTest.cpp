@@ -293,9 +293,11 @@ TEST (SectionRowWindow, TheSelectedChipTheDeleteButtonThePanelAndTheScrimShowThe
     // The question: a base header, an overlay2 outline, Delete in red at 0x5C over mantle. The
     // pointer goes away first: a hovered button is drawn lighter.
     window.probe.chooseFromSectionMenu (1, 3);
-    window.open.input.movePointerTo ({ 1279, 1 });
-    shot = capture();
     auto& dialog = window.probe.confirmationDialog();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return dialog.isShowing(); }));
+    window.open.input.movePointerTo ({ 1279, 1 });
+    window.open.handled();
+    shot = capture();
     EXPECT_EQ (at (shot, dialog, { dialog.getWidth() / 2, 20 }).getARGB(), palette.base.getARGB());
     EXPECT_EQ (at (shot, dialog, { dialog.getWidth() / 2, 1 }).getARGB(), palette.overlay2.getARGB());
 
@@ -306,10 +308,12 @@ TEST (SectionRowWindow, TheSelectedChipTheDeleteButtonThePanelAndTheScrimShowThe
     EXPECT_NEAR (deleteFill.getGreen(), expectedDelete.getGreen(), 5);
     EXPECT_NEAR (deleteFill.getBlue(), expectedDelete.getBlue(), 5);
     dialog.cancelButton.triggerClick();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&dialog] { return ! dialog.isShowing(); }));
 
     // A dimming overlay: the scrim veils the canvas in mantle at 217.
     window.probe.moodGenerator().setVisible (true);
     window.open.editor->layoutChildren();
+    ASSERT_TRUE (EditorWindow::waitUntil ([&window] { return window.probe.scrim().isShowing(); })) << "the scrim shows";
     shot = capture();
     const auto veiled = at (shot, window.probe.scrim(), { 5, 5 });
     const auto expectedVeil = palette.base.overlaidWith (palette.mantle.withAlpha ((juce::uint8) 217));

@@ -24,7 +24,7 @@ namespace
         event.xclient.data.l[3] = l3;
         event.xclient.data.l[4] = l4;
         XSendEvent (d, to, False, NoEventMask, &event);
-        XFlush (d);
+        XSync (d, False);
     }
 }
 
@@ -84,6 +84,7 @@ void XdndDropTarget::handle (void* anyEvent)
         {
             // Accepted, as a copy; bit 2: keep sending positions.
             sendClientMessage (d, from, window, atom (d, "XdndStatus"), 1 | 2, 0, 0, (long) atom (d, "XdndActionCopy"));
+            ++acceptedPositions;
         }
         else if (type == atom (d, "XdndDrop"))
         {

@@ -27,13 +27,17 @@ public:
     /** How many drags entered the window. Any thread. */
     int enterCount() const noexcept { return enters.load(); }
 
+    /** How many positions of a drag the window has accepted; each answer has reached the X
+        server when it is counted. Any thread. */
+    int acceptedPositionCount() const noexcept { return acceptedPositions.load(); }
+
 private:
     void handle (void* event);
 
     XEventThread events;
     void* display = nullptr;
     unsigned long window = 0;
-    std::atomic<int> enters { 0 };
+    std::atomic<int> enters { 0 }, acceptedPositions { 0 };
     mutable std::mutex lock;
     juce::String uriList;
     unsigned long source = 0;
