@@ -139,7 +139,7 @@ struct EditorWindow
         // An overlay opened since would hide the counter, and a hidden component is not painted.
         paints.toFront (false);
 
-        const auto before = paints.count;
+        const auto before = paints.count.load();
         editor->repaint();
         EXPECT_TRUE (waitUntil ([&] { return paints.count > before; })) << "the window repainted";
 
