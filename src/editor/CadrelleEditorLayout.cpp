@@ -439,9 +439,13 @@ void CadrelleEditor::layoutStatusPanel (int bottom)
 
 void CadrelleEditor::placeStatusLine()
 {
-    // A hint comes and goes with the pointer; a message must read whole in what it leaves.
+    // A hint comes and goes with the pointer and takes what it needs, up to half the line. A
+    // message the user just caused wins the room over it: the message keeps what it needs on
+    // one line, or all of the line, and the hint has what is left.
     auto line = statusLineArea;
-    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), line.getWidth() / 2);
+    const auto hintRoom = statusHoldHasPassed() ? line.getWidth() / 2
+                                                : line.getWidth() - juce::jmin (varnik::oneLineWidth (statusLabel, statusLabel.getFont()), line.getWidth());
+    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), hintRoom);
     dockTipLabel.setBounds (line.removeFromRight (tipWidth));
     statusLabel.setBounds (line);
 }
