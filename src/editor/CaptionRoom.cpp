@@ -3,10 +3,11 @@
 #include "kit/widgets/TextWidth.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace CaptionRoom
 {
-    int buttonWidthFor (juce::TextButton& button, int height)
+    int buttonWidthFor (juce::TextButton& button, int height, float narrowest)
     {
         const auto font = button.getLookAndFeel().getTextButtonFont (button, height);
 
@@ -15,7 +16,7 @@ namespace CaptionRoom
         const auto corner = height / 2;
         const auto indent = [fontIndent, corner] (bool connected) { return juce::jmin (fontIndent, 2 + corner / (connected ? 4 : 2)); };
 
-        return (int) std::ceil (varnik::textWidth (font, button.getButtonText()) * minimumScale)
+        return (int) std::ceil (varnik::textWidth (font, button.getButtonText()) * narrowest)
              + indent (button.isConnectedOnLeft()) + indent (button.isConnectedOnRight());
     }
 
@@ -48,5 +49,28 @@ namespace CaptionRoom
         }
 
         return widths;
+    }
+
+    std::vector<int> naturalWidthsWhereTheyFit (const std::vector<juce::TextButton*>& buttons, int height, int total)
+    {
+        const auto widthsAt = [&buttons, height] (float narrowest)
+        {
+            std::vector<int> widths;
+            for (auto* button : buttons)
+                widths.push_back (buttonWidthFor (*button, height, narrowest));
+
+            return widths;
+        };
+
+        const auto natural = widthsAt (1.0f);
+        return std::accumulate (natural.begin(), natural.end(), 0) <= total ? natural : widthsAt (minimumScale);
+    }
+
+    void placeRow (const std::vector<juce::TextButton*>& buttons, const std::vector<int>& needed, juce::Rectangle<int> row)
+    {
+        const auto widths = shareRow (needed, row.getWidth());
+
+        for (size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->setBounds (row.removeFromLeft (widths[i]));
     }
 }
