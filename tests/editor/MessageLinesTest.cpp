@@ -78,10 +78,10 @@ TEST (MessageLines, TheLongestTextOfEveryMessageLineShowsWholeAt1xAnd2x)
     using Drag = varnik::FileDragController;
     using Saving = varnik::MidiFileSaveController::Result;
 
-    for (const auto& text : { "Status: " + Drag::message (Drag::unreadableFile, "Shimmer"), "Status: " + Drag::message (Drag::nativeStartFailed, "Shimmer"),
+    for (const auto& text : juce::StringArray { "Status: " + Drag::message (Drag::unreadableFile, "Shimmer"), "Status: " + Drag::message (Drag::nativeStartFailed, "Shimmer"),
                               "Status: " + varnik::FileClipboard::Result { false, "x11", "The system pasteboard refused the MIDI file URL." }.message ("Shimmer"),
                               "Status: " + Saving { Saving::Status::saved, juce::File (savedPath), {} }.message ("Shimmer"),
-                              "Status: Another Cadrelle leader is already active somewhere", "Status: Project overwritten - " + projectName,
+                              juce::String ("Status: Another Cadrelle leader is already active somewhere"), "Status: Project overwritten - " + projectName,
                               juce::String ("Editing Section: B - Verse; playback follows the DAW") })
         lines.push_back (status (text));
 
