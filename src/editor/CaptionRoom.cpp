@@ -1,7 +1,5 @@
 #include "CaptionRoom.h"
 
-#include "kit/widgets/TextWidth.h"
-
 #include <cmath>
 #include <numeric>
 
@@ -16,7 +14,8 @@ namespace CaptionRoom
         const auto corner = height / 2;
         const auto indent = [fontIndent, corner] (bool connected) { return juce::jmin (fontIndent, 2 + corner / (connected ? 4 : 2)); };
 
-        return (int) std::ceil (varnik::textWidth (font, button.getButtonText()) * narrowest)
+        // JUCE narrows a caption by its glyphs' advances, which reach past their ink.
+        return (int) std::ceil (font.getStringWidthFloat (button.getButtonText().trim()) * narrowest)
              + indent (button.isConnectedOnLeft()) + indent (button.isConnectedOnRight());
     }
 

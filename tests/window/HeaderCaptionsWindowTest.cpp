@@ -136,7 +136,9 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsTheTempoHintAndTheOutputPillsReadWhol
                     {
                         auto& button = dynamic_cast<juce::TextButton&> (*component);
                         const auto natural = varnik::textWidth (button.getLookAndFeel().getTextButtonFont (button, button.getHeight()), caption);
-                        EXPECT_GE ((float) ink.bounds.getWidth(), 0.92f * natural * (float) scale) << where << ": ink " << ink.bounds.toString();
+                        // A squeezed caption loses a quarter of its width; glyphs drawn larger are
+                        // hinted a little narrower, and a faint edge may fall below the ink threshold.
+                        EXPECT_GE ((float) ink.bounds.getWidth(), 0.88f * natural * (float) scale - 1.0f) << where << ": ink " << ink.bounds.toString();
                     }
                 }
             }
