@@ -93,6 +93,7 @@ TEST (EditorHintsWindow, AMessageTheUserJustCausedReadsWholeWhileThePointerRests
         ASSERT_TRUE (EditorWindow::waitUntil ([&] { return status.getText() == message && tip.getText() == hint; }))
             << where << ": \"" << status.getText() << "\" beside \"" << tip.getText() << "\"";
         EXPECT_TRUE (status.showsWholeText()) << where << ": " << status.getWidth() << " wide";
+        EXPECT_EQ (status.currentFit().lines.size(), 1) << where << ": the hint gives way, so the message keeps one line";
 
         // Beside the hint at half the line, as before, the message would have been cut.
         const auto line = status.getWidth() + tip.getWidth();

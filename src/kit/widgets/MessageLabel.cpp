@@ -1,7 +1,5 @@
 #include "MessageLabel.h"
 
-#include "TextWidth.h"
-
 #include <cmath>
 
 namespace varnik
@@ -11,7 +9,8 @@ namespace varnik
         if (label.getText().isEmpty())
             return 0;
 
-        return (int) std::ceil (textWidth (font, label.getText())) + label.getBorderSize().getLeftAndRight();
+        // By the glyphs' advances, as a label lays its text out.
+        return (int) std::ceil (font.getStringWidthFloat (label.getText())) + label.getBorderSize().getLeftAndRight();
     }
 
     MessageLabel::MessageLabel (float smallestFontHeightToUse) : smallestFontHeight (smallestFontHeightToUse)
