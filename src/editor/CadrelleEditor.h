@@ -12,6 +12,7 @@
 #include "kit/display/EditorScaling.h"
 #include "kit/services/FileDragController.h"
 #include "kit/widgets/KeyboardNavigationFocus.h"
+#include "kit/widgets/MessageLabel.h"
 #include "kit/services/MidiFileSaveController.h"
 #include "kit/display/OpenGLRendering.h"
 #include "kit/widgets/PopupMenuPlacement.h"
@@ -345,6 +346,8 @@ private:
     void showStatus (const juce::String& text, juce::Colour colour, int holdMs = defaultStatusHoldMs);
     void showStatus (const juce::String& text);
     bool statusHoldHasPassed() const noexcept;
+    /** Every text of the status line goes through here, so the row is shared anew for it. */
+    void writeStatusLine (const juce::String& text, juce::Colour colour);
     void showCompileState();
 
     // Poll (CadrelleEditorPoll.cpp)
@@ -683,7 +686,7 @@ private:
     std::unique_ptr<juce::DrawableButton> allExportButton;
     PianoRollViewport pianoRollViewport;
     PianoRollComponent pianoRoll;
-    juce::Label statusLabel;
+    varnik::MessageLabel statusLabel;
     juce::Label statusDetailLabel;
     DockTipLabel dockTipLabel;
     juce::Rectangle<int> statusPanelArea, statusRowArea;

@@ -4,7 +4,6 @@
 #include "kit/widgets/TextWidth.h"
 #include "kit/theme/ThemeState.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -182,18 +181,12 @@ void CadrelleEditor::layoutHeader()
     syncCaptionLabel.setBounds (syncX, 64, 38, 24);
 
     // Equal thirds, unless this platform's font needs another share to draw every caption whole.
-    const std::array<juce::TextButton*, 3> segments { &syncOffButton, &syncLeaderButton, &syncFollowerButton };
+    const std::vector<juce::TextButton*> segments { &syncOffButton, &syncLeaderButton, &syncFollowerButton };
     std::vector<int> needed;
     for (auto* segment : segments)
         needed.push_back (CaptionRoom::buttonWidthFor (*segment, 24));
 
-    const auto widths = CaptionRoom::shareRow (needed, segmentsWidth);
-    auto x = syncX + 44;
-    for (size_t i = 0; i < segments.size(); ++i)
-    {
-        segments[i]->setBounds (x, 64, widths[i], 24);
-        x += widths[i];
-    }
+    CaptionRoom::placeRow (segments, needed, { syncX + 44, 64, segmentsWidth, 24 });
 
     musicLabel.setVisible (false);
     headerDividerArea = { 10, 55, 580, 1 };
@@ -218,11 +211,11 @@ void CadrelleEditor::layoutNormalMode()
 
     const auto inner = juce::jmin (outputsPanelArea.getWidth() - 20, 320);
     const auto innerX = outputsPanelArea.getX() + (outputsPanelArea.getWidth() - inner) / 2;
-    const auto pill = inner / 4;
-    place (outputAllPill, { innerX, 131, pill, 24 });
-    place (outputBassPill, { innerX + pill, 131, pill, 24 });
-    place (outputBodyPill, { innerX + 2 * pill, 131, pill, 24 });
-    place (outputShimmerPill, { innerX + 3 * pill, 131, inner - 3 * pill, 24 });
+    // Equal quarters, unless a caption needs more to read unsqueezed and its neighbours can spare it.
+    const std::vector<juce::TextButton*> pills { &outputAllPill, &outputBassPill, &outputBodyPill, &outputShimmerPill };
+    CaptionRoom::placeRow (pills, CaptionRoom::naturalWidthsWhereTheyFit (pills, 24, inner), { innerX, 131, inner, 24 });
+    for (auto* pill : pills)
+        pill->setVisible (true);
 
     // A missing icon takes no width, but the gap before the next one stays.
     auto iconX = outputsPanelArea.getX() + 10 + (inner - 120) / 2;
@@ -439,9 +432,13 @@ void CadrelleEditor::layoutStatusPanel (int bottom)
 
 void CadrelleEditor::placeStatusLine()
 {
-    // A hint comes and goes with the pointer; a message must read whole in what it leaves.
+    // A hint comes and goes with the pointer and takes what it needs, up to half the line. A
+    // message the user just caused wins the room over it: the message keeps what it needs on
+    // one line, or all of the line, and the hint has what is left.
     auto line = statusLineArea;
-    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), line.getWidth() / 2);
+    const auto hintRoom = statusHoldHasPassed() ? line.getWidth() / 2
+                                                : line.getWidth() - juce::jmin (varnik::oneLineWidth (statusLabel, statusLabel.getFont()), line.getWidth());
+    const auto tipWidth = juce::jmin (dockTipLabel.wantedWidth(), hintRoom);
     dockTipLabel.setBounds (line.removeFromRight (tipWidth));
     statusLabel.setBounds (line);
 }

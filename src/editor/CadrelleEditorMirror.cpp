@@ -47,9 +47,15 @@ using SectionMode::clampSelection;
 //==============================================================================
 void CadrelleEditor::showStatus (const juce::String& text, juce::Colour colour, int holdMs)
 {
+    statusHoldUntilMs = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, holdMs);
+    writeStatusLine (text, colour);
+}
+
+void CadrelleEditor::writeStatusLine (const juce::String& text, juce::Colour colour)
+{
     statusLabel.setText (text, juce::dontSendNotification);
     statusLabel.setColour (juce::Label::textColourId, colour);
-    statusHoldUntilMs = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, holdMs);
+    placeStatusLine();
 }
 
 void CadrelleEditor::showStatus (const juce::String& text)
@@ -64,35 +70,29 @@ bool CadrelleEditor::statusHoldHasPassed() const noexcept
 
 void CadrelleEditor::showCompileState()
 {
-    const auto write = [this] (const juce::String& text, juce::Colour colour)
-    {
-        statusLabel.setText (text, juce::dontSendNotification);
-        statusLabel.setColour (juce::Label::textColourId, colour);
-    };
-
     const auto quiet = varnik::theme::palette().subtext1;
 
     if (processorRef.isRecompilePending())
-        return write ("Status: Compiling...", quiet);
+        return writeStatusLine ("Status: Compiling...", quiet);
 
     const auto feedback = processorRef.getFeedbackForSectionIndex (sectionRow.selectedIndex);
 
     if (feedback.status == 2 && ! feedback.messages.isEmpty())
-        return write ("Status: Warning - Unrecognized: " + feedback.messages.joinIntoString (", "), CadrelleUiColours::colorWarningText());
+        return writeStatusLine ("Status: Warning - Unrecognized: " + feedback.messages.joinIntoString (", "), CadrelleUiColours::colorWarningText());
 
     if (feedback.status == 3)
     {
         const auto unrecognised = feedback.messages.isEmpty() ? juce::String() : " - Unrecognized: " + feedback.messages.joinIntoString (", ");
-        return write ("Status: Using last valid result" + unrecognised, CadrelleUiColours::colorWarningText());
+        return writeStatusLine ("Status: Using last valid result" + unrecognised, CadrelleUiColours::colorWarningText());
     }
 
     if (processorRef.chordNotesSounding.load())
-        return write ("Status: Generating...", quiet);
+        return writeStatusLine ("Status: Generating...", quiet);
 
     if (processorRef.getUpdateChecker().isUpdateAvailable())
         return refreshUpdateStatus();
 
-    write ("Status: Ready", CadrelleUiColours::colorStatusSuccess());
+    writeStatusLine ("Status: Ready", CadrelleUiColours::colorStatusSuccess());
     statusLabel.setMouseCursor (juce::MouseCursor::NormalCursor);
     statusLabel.setTooltip ({});
 }

@@ -99,8 +99,7 @@ void CadrelleEditor::refreshUpdateStatus()
     // A held message is never cut short; without a hold the notice stands until a newer message.
     if (statusHoldHasPassed())
     {
-        statusLabel.setText ("Update available: v" + version, juce::dontSendNotification);
-        statusLabel.setColour (juce::Label::textColourId, CadrelleUiColours::colorAccentText());
+        writeStatusLine ("Update available: v" + version, CadrelleUiColours::colorAccentText());
         statusLabel.setMouseCursor (juce::MouseCursor::PointingHandCursor);
         statusLabel.setTooltip ("Open Cadrelle download page");
     }

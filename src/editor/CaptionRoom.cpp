@@ -1,12 +1,11 @@
 #include "CaptionRoom.h"
 
-#include "kit/widgets/TextWidth.h"
-
 #include <cmath>
+#include <numeric>
 
 namespace CaptionRoom
 {
-    int buttonWidthFor (juce::TextButton& button, int height)
+    int buttonWidthFor (juce::TextButton& button, int height, float narrowest)
     {
         const auto font = button.getLookAndFeel().getTextButtonFont (button, height);
 
@@ -15,7 +14,8 @@ namespace CaptionRoom
         const auto corner = height / 2;
         const auto indent = [fontIndent, corner] (bool connected) { return juce::jmin (fontIndent, 2 + corner / (connected ? 4 : 2)); };
 
-        return (int) std::ceil (varnik::textWidth (font, button.getButtonText()) * minimumScale)
+        // JUCE narrows a caption by its glyphs' advances, which reach past their ink.
+        return (int) std::ceil (font.getStringWidthFloat (button.getButtonText().trim()) * narrowest)
              + indent (button.isConnectedOnLeft()) + indent (button.isConnectedOnRight());
     }
 
@@ -48,5 +48,28 @@ namespace CaptionRoom
         }
 
         return widths;
+    }
+
+    std::vector<int> naturalWidthsWhereTheyFit (const std::vector<juce::TextButton*>& buttons, int height, int total)
+    {
+        const auto widthsAt = [&buttons, height] (float narrowest)
+        {
+            std::vector<int> widths;
+            for (auto* button : buttons)
+                widths.push_back (buttonWidthFor (*button, height, narrowest));
+
+            return widths;
+        };
+
+        const auto natural = widthsAt (1.0f);
+        return std::accumulate (natural.begin(), natural.end(), 0) <= total ? natural : widthsAt (minimumScale);
+    }
+
+    void placeRow (const std::vector<juce::TextButton*>& buttons, const std::vector<int>& needed, juce::Rectangle<int> row)
+    {
+        const auto widths = shareRow (needed, row.getWidth());
+
+        for (size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->setBounds (row.removeFromLeft (widths[i]));
     }
 }

@@ -14,11 +14,11 @@ namespace CaptionRoom
     inline constexpr float minimumScale = 0.72f;
 
     /** The narrowest width at which button draws its caption whole, narrowed at most to
-        minimumScale, at the given height: the caption in the button's font plus the indents a
-        JUCE button leaves at its ends (narrower on a connected edge). For buttons at least as
-        wide as high.
+        narrowest (1 for a caption drawn at its natural width), at the given height: the
+        caption in the button's font plus the indents a JUCE button leaves at its ends
+        (narrower on a connected edge). For buttons at least as wide as high.
     */
-    int buttonWidthFor (juce::TextButton& button, int height);
+    int buttonWidthFor (juce::TextButton& button, int height, float narrowest = minimumScale);
 
     /** Widths for a row of segments that share total, from the width each needs. They start
         as equal shares (the last takes what rounding leaves); a segment that needs more takes
@@ -27,4 +27,14 @@ namespace CaptionRoom
         stays short. Pure arithmetic; any thread.
     */
     std::vector<int> shareRow (const std::vector<int>& needed, int total);
+
+    /** What each button of a row needs so that its caption reads unsqueezed, where the row's
+        total holds all of that; else what each needs narrowed to minimumScale.
+    */
+    std::vector<int> naturalWidthsWhereTheyFit (const std::vector<juce::TextButton*>& buttons, int height, int total);
+
+    /** Sets buttons side by side across row, from left to right, in the widths that shareRow
+        gives their needs.
+    */
+    void placeRow (const std::vector<juce::TextButton*>& buttons, const std::vector<int>& needed, juce::Rectangle<int> row);
 }

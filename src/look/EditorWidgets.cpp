@@ -3,9 +3,7 @@
 #include "CadrelleUiColours.h"
 #include "EditorLookPainting.h"
 #include "kit/theme/ThemeState.h"
-#include "kit/widgets/TextWidth.h"
-
-#include <cmath>
+#include "kit/widgets/MessageLabel.h"
 
 AutoAdvanceButton::AutoAdvanceButton() : juce::TextButton ("Auto-Advance")
 {
@@ -87,11 +85,7 @@ void DockTipLabel::textWasChanged()
 
 int DockTipLabel::wantedWidth() const
 {
-    if (getText().isEmpty())
-        return 0;
-
-    const auto insets = getBorderSize();
-    return (int) std::ceil (varnik::textWidth (baseFont, getText())) + insets.getLeft() + insets.getRight();
+    return varnik::oneLineWidth (*this, baseFont);
 }
 
 void DockTipLabel::fitText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChordPreset.h"
+#include "kit/widgets/MessageLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -89,7 +90,7 @@ public:
     juce::TextButton applyButton { "APPLY" };
     juce::TextButton closeButton { "Close" };
     juce::Label pasteHintLabel;
-    juce::Label errorLabel;
+    varnik::MessageLabel errorLabel;
 
 private:
     /** Puts the outline back 500 ms after each fault, as many times as faults came; owned, so a

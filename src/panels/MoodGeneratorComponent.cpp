@@ -96,7 +96,6 @@ MoodGeneratorComponent::MoodGeneratorComponent()
 
     descriptionLabel.setFont (juce::Font (13.0f));
     descriptionLabel.setJustificationType (juce::Justification::centredLeft);
-    descriptionLabel.setMinimumHorizontalScale (1.0f);
     addAndMakeVisible (descriptionLabel);
 
     addHarmonicOption (fifthOfFifthToggle, "Fifth of Fifth", false);
@@ -257,7 +256,7 @@ void MoodGeneratorComponent::applyThemeColours()
     generateButton.setColour (juce::TextButton::buttonColourId, palette.surface0);
     generateButton.setColour (juce::TextButton::textColourOffId, CadrelleUiColours::colorButtonPrimaryText());
 
-    for (auto* label : { &moodLabel, &keyLabel, &barsLabel, &descriptionLabel })
+    for (auto* label : std::initializer_list<juce::Label*> { &moodLabel, &keyLabel, &barsLabel, &descriptionLabel })
         label->setColour (juce::Label::textColourId, CadrelleUiColours::colorMoodPanelSecondaryText());
 
     for (auto* combo : { &moodCombo, &keyCombo, &barsCombo })

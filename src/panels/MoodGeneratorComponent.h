@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/widgets/MessageLabel.h"
 #include "mood/AmbientGenerator.h"
 #include "state/SectionData.h"
 
@@ -119,7 +120,7 @@ public:
     juce::ComboBox keyCombo;
     juce::Label barsLabel;
     juce::ComboBox barsCombo;
-    juce::Label descriptionLabel;
+    varnik::MessageLabel descriptionLabel { 11.0f };
 
 private:
     juce::String currentDescription;

@@ -16,6 +16,7 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     setUpBoldLabel (descriptionLabel, "Description", 12.0f);
     setUpBoldLabel (confirmLabel, {}, 13.0f);
     setUpBoldLabel (messageLabel, {}, 12.0f);
+    messageLabel.setJustificationType (juce::Justification::topLeft);
     emptyLabel.setText ("No saved projects", juce::dontSendNotification);
     emptyLabel.setJustificationType (juce::Justification::centred);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/widgets/MessageLabel.h"
 #include "kit/widgets/SmoothViewport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,10 +94,10 @@ public:
     juce::Label emptyLabel;
     juce::TextButton loadButton { "Load" };
     juce::TextButton deleteButton { "Delete" };
-    juce::Label confirmLabel;
+    varnik::MessageLabel confirmLabel;
     juce::TextButton confirmButton { "Confirm" };
     juce::TextButton cancelButton { "Cancel" };
-    juce::Label messageLabel;
+    varnik::MessageLabel messageLabel;
     juce::TextButton closeButton { "Close" };
 
     std::vector<ProjectEntry> projects;

@@ -26,11 +26,13 @@ ProjectLibraryOverlay::Layout ProjectLibraryOverlay::layoutFor (int width, int h
     layout.panel = { px, py, pw, ph };
     layout.listWidth = lw;
     layout.close = { px + pw - 95, py + 14, 70, 27 };
-    layout.message = { fx, bottom - 40, fw, 22 };
+
+    // Room for four lines under the buttons: a refusal names what it refused and why.
+    layout.message = { fx, bottom - 70, fw, 52 };
     layout.nameLabel = { fx, py + 77, fw, 18 };
 
     // The form's column shares what is left, top down: name field, gap, label, gap, description.
-    const auto room = ph - 271;
+    const auto room = juce::jmax (ph - 301, 0);
     const auto nameHeight = juce::jmin (room, 32);
     const auto nameGap = juce::jmin (room - nameHeight, 10);
     const auto below = room - nameHeight - nameGap;
@@ -50,15 +52,15 @@ ProjectLibraryOverlay::Layout ProjectLibraryOverlay::layoutFor (int width, int h
     {
         const auto half = juce::jmin ((fw - 10) / 2, fw);
         const auto between = juce::jmin (fw - half, 10);
-        layout.question = { fx, bottom - 154, fw, 30 };
-        layout.cancel = { fx, bottom - 113, juce::jmax (half, 0), 30 };
-        layout.confirm = { fx + half + between, bottom - 113, fw - half - between, 30 };
+        layout.question = { fx, bottom - 184, fw, 44 };
+        layout.cancel = { fx, bottom - 132, juce::jmax (half, 0), 30 };
+        layout.confirm = { fx + half + between, bottom - 132, fw - half - between, 30 };
     }
     else
     {
-        layout.save = { fx, bottom - 154, fw, 30 };
-        layout.load = { fx, bottom - 116, fw, 30 };
-        layout.remove = { fx, bottom - 78, fw, 30 };
+        layout.save = { fx, bottom - 184, fw, 30 };
+        layout.load = { fx, bottom - 146, fw, 30 };
+        layout.remove = { fx, bottom - 108, fw, 30 };
     }
 
     return layout;

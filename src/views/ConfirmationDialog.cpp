@@ -4,6 +4,14 @@
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
+namespace
+{
+    juce::Rectangle<float> messageArea (int width)
+    {
+        return { 25.0f, 64.0f, (float) juce::jmax (width - 50, 0), 56.0f };
+    }
+}
+
 ConfirmationDialog::ConfirmationDialog()
 {
     title = "Confirm";
@@ -39,13 +47,15 @@ void ConfirmationDialog::open (const juce::String& titleText, const juce::String
     grabKeyboardFocus();
 }
 
+varnik::MessageFit ConfirmationDialog::messageFit() const
+{
+    return varnik::MessageFit::of (message, juce::Font (15.0f), 11.0f, messageArea (getWidth()));
+}
+
 void ConfirmationDialog::paint (juce::Graphics& g)
 {
     PanelComponent::paint (g);
-
-    g.setColour (varnik::theme::palette().subtext1);
-    g.setFont (juce::Font (15.0f));
-    g.drawFittedText (message, juce::Rectangle<int> (25, 64, juce::jmax (getWidth() - 50, 0), 56), juce::Justification::centredLeft, 2);
+    messageFit().draw (g, messageArea (getWidth()), juce::Justification::centredLeft, varnik::theme::palette().subtext1);
 }
 
 void ConfirmationDialog::resized()

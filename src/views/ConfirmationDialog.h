@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PanelComponent.h"
+#include "kit/widgets/MessageFit.h"
 
 #include <functional>
 
@@ -22,6 +23,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void applyThemeColours();
+
+    /** How the question shows above the buttons: whole on up to three lines, unless it names
+        something longer than that holds.
+    */
+    varnik::MessageFit messageFit() const;
 
     std::function<void()> onClosed;
     juce::String message;

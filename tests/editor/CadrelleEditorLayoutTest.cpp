@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 namespace
 {
     using Rect = juce::Rectangle<int>;
@@ -47,31 +50,55 @@ namespace
                 EXPECT_FALSE (probe->child (name)->isVisible()) << name << " " << where;
         }
 
-        /** Off, Leader and Follower side by side from left to right, each wide enough for its
-            caption; where every caption fits an equal third, equal thirds.
+        /** The named buttons side by side from left to right across the row at y, each as wide
+            as it needs; where every need fits an equal share, equal shares.
         */
-        void expectSyncSegmentsSpan (int left, int right, const juce::String& where)
+        void expectRowSpan (std::initializer_list<const char*> names, const std::vector<int>& needed, int y, int left, int right,
+                            const juce::String& where)
         {
             auto x = left;
-            auto allFitAThird = true;
+            size_t i = 0;
+            const auto share = (right - left) / (int) names.size();
+            const auto allFitAShare = std::all_of (needed.begin(), needed.end(), [share] (int n) { return n <= share; });
 
-            for (const auto* name : { "syncOff", "syncLeader", "syncFollower" })
+            for (const auto* name : names)
             {
-                auto& segment = dynamic_cast<juce::TextButton&> (*probe->child (name));
-                const auto needed = CaptionRoom::buttonWidthFor (segment, 24);
-                EXPECT_EQ (segment.getBounds().withWidth (0), Rect (x, 64, 0, 24)) << name << " " << where;
-                EXPECT_GE (segment.getWidth(), needed) << name << " " << where;
-                allFitAThird = allFitAThird && needed <= (right - left) / 3;
-                x = segment.getRight();
+                const auto& button = *probe->child (name);
+                EXPECT_EQ (button.getBounds().withWidth (0), Rect (x, y, 0, 24)) << name << " " << where;
+                EXPECT_GE (button.getWidth(), needed[i]) << name << " " << where;
+
+                // The last takes what rounding leaves.
+                if (const auto last = ++i == names.size(); allFitAShare && ! last)
+                {
+                    EXPECT_EQ (button.getWidth(), share) << name << " " << where;
+                }
+
+                x = button.getRight();
             }
 
             EXPECT_EQ (x, right) << where;
+        }
 
-            if (allFitAThird)
-            {
-                for (const auto* name : { "syncOff", "syncLeader" })
-                    EXPECT_EQ (probe->child (name)->getWidth(), (right - left) / 3) << name << " " << where;
-            }
+        /** Off, Leader and Follower, each wide enough for its caption narrowed as far as it may be. */
+        void expectSyncSegmentsSpan (int left, int right, const juce::String& where)
+        {
+            std::vector<int> needed;
+            for (const auto* name : { "syncOff", "syncLeader", "syncFollower" })
+                needed.push_back (CaptionRoom::buttonWidthFor (dynamic_cast<juce::TextButton&> (*probe->child (name)), 24));
+
+            expectRowSpan ({ "syncOff", "syncLeader", "syncFollower" }, needed, 64, left, right, where);
+        }
+
+        /** The four output pills, each wide enough for its caption unsqueezed: the row holds them all. */
+        void expectOutputPillsSpan (int left, int right, const juce::String& where)
+        {
+            const auto names = { "pillAll", "pillBass", "pillBody", "pillShimmer" };
+            std::vector<int> needed;
+            for (const auto* name : names)
+                needed.push_back (CaptionRoom::buttonWidthFor (dynamic_cast<juce::TextButton&> (*probe->child (name)), 24, 1.0f));
+
+            ASSERT_LE (std::accumulate (needed.begin(), needed.end(), 0), right - left) << where;
+            expectRowSpan (names, needed, 131, left, right, where);
         }
 
         void setScale (double scale)
@@ -100,7 +127,6 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
         { "sectionsCaption", { 20, 111, 72, 16 } }, { "sectionName", { 92, 111, 258, 16 } }, { "sectionRow", { 20, 131, 330, 24 } },
         { "summary", { 20, 161, 206, 24 } }, { "autoAdvance", { 226, 161, 124, 24 } },
         { "outputs", { 378, 111, 70, 16 } }, { "outputHint", { 448, 111, 132, 16 } },
-        { "pillAll", { 378, 131, 50, 24 } }, { "pillBass", { 428, 131, 50, 24 } }, { "pillBody", { 478, 131, 50, 24 } }, { "pillShimmer", { 528, 131, 52, 24 } },
         { "exportAll", { 419, 161, 24, 24 } }, { "exportBass", { 451, 161, 24, 24 } }, { "exportBody", { 483, 161, 24, 24 } }, { "exportShimmer", { 515, 161, 24, 24 } },
         { "tabShimmer", { 18, 206, 74, 24 } }, { "tabBody", { 18, 230, 74, 24 } }, { "tabBass", { 18, 254, 74, 24 } }, { "tabAll", {} },
         { "bodyOctaveKnob", { 100, 206, 116, 72 } }, { "bodyOctaveLabel", { 100, 206, 50, 20 } },
@@ -113,6 +139,7 @@ TEST_F (CadrelleEditorLayout, HeaderAndNormalModeSitAtTheirPlaces)
                     "bodyVoicingCombo", "shimmerVoicingCombo", "outputKnob", "popover" }, "normal, Body");
 
     expectSyncSegmentsSpan (446, 590, "normal, Body");
+    expectOutputPillsSpan (378, 580, "normal, Body");
 
     EXPECT_EQ (probe->area ("divider"), Rect (10, 55, 580, 1));
     EXPECT_EQ (probe->area ("sectionsPanel"), Rect (10, 104, 350, 88));

@@ -16,6 +16,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EditorProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorRoutingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EditorThemeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageLinesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MoodGeneratorGlueTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PianoRollViewportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SectionActionsTest.cpp

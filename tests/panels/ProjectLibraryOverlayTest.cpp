@@ -93,11 +93,11 @@ TEST (ProjectLibraryOverlayLayout, EditorCanvasPlacesEveryChildAsTheWorkedExampl
                     { "name label", &o.nameLabel, { 302, 247, 236, 18 } },
                     { "name field", &o.nameEditor, { 302, 269, 236, 32 } },
                     { "description label", &o.descriptionLabel, { 302, 311, 236, 18 } },
-                    { "description field", &o.descriptionEditor, { 302, 333, 236, 185 } },
-                    { "save", &o.saveButton, { 302, 536, 236, 30 } },
-                    { "load", &o.loadButton, { 302, 574, 236, 30 } },
-                    { "delete", &o.deleteButton, { 302, 612, 236, 30 } },
-                    { "message", &o.messageLabel, { 302, 650, 236, 22 } },
+                    { "description field", &o.descriptionEditor, { 302, 333, 236, 155 } },
+                    { "save", &o.saveButton, { 302, 506, 236, 30 } },
+                    { "load", &o.loadButton, { 302, 544, 236, 30 } },
+                    { "delete", &o.deleteButton, { 302, 582, 236, 30 } },
+                    { "message", &o.messageLabel, { 302, 620, 236, 52 } },
                     { "folder link", &o.openFolderLink, { 156, 243, 126, 24 } },
                     { "list", &o.projectViewport, { 62, 267, 220, 405 } },
                     { "empty label", &o.emptyLabel, { 62, 267, 220, 405 } },
@@ -118,16 +118,16 @@ TEST (ProjectLibraryOverlayLayout, AQuestionTakesThePlaceOfSaveLoadAndDelete)
     auto& o = library.overlay;
     o.openConfirmation ("Overwrite existing project \"Alpha\"?", "Overwrite", [] {}, false);
 
-    expectBounds ({ { "question", &o.confirmLabel, { 302, 536, 236, 30 } },
-                    { "cancel", &o.cancelButton, { 302, 577, 113, 30 } },
-                    { "confirm", &o.confirmButton, { 425, 577, 113, 30 } },
+    expectBounds ({ { "question", &o.confirmLabel, { 302, 506, 236, 44 } },
+                    { "cancel", &o.cancelButton, { 302, 558, 113, 30 } },
+                    { "confirm", &o.confirmButton, { 425, 558, 113, 30 } },
                     { "save", &o.saveButton, {} },
                     { "load", &o.loadButton, {} },
                     { "delete", &o.deleteButton, {} },
-                    { "message", &o.messageLabel, { 302, 650, 236, 22 } } });
+                    { "message", &o.messageLabel, { 302, 620, 236, 52 } } });
 
     o.cancelConfirmation();
-    EXPECT_EQ (o.saveButton.getBounds(), Rect (302, 536, 236, 30)) << "the form returns when the question goes";
+    EXPECT_EQ (o.saveButton.getBounds(), Rect (302, 506, 236, 30)) << "the form returns when the question goes";
     EXPECT_TRUE (o.confirmLabel.getBounds().isEmpty());
 }
 
@@ -142,13 +142,13 @@ TEST (ProjectLibraryOverlayLayout, PanelKeepsItsMinimumAndCentresInAnyOverlay)
     };
 
     const Case cases[] = {
-        { 600, 860, { 40, 170, 520, 520 }, 220, { 302, 269, 236, 32 }, { 302, 333, 236, 185 } },
+        { 600, 860, { 40, 170, 520, 520 }, 220, { 302, 269, 236, 32 }, { 302, 333, 236, 155 } },
         // Smaller than 400 x 380: a 320 x 300 panel whose edges lie outside, the form squeezed to nothing.
-        { 300, 200, { -10, -50, 320, 300 }, 220, { 252, 49, 36, 29 }, { 252, 78, 36, 0 } },
+        { 300, 200, { -10, -50, 320, 300 }, 220, { 252, 49, 36, 0 }, { 252, 49, 36, 0 } },
         // Centring divides toward zero.
-        { 301, 201, { -9, -49, 320, 300 }, 220, { 253, 50, 36, 29 }, { 253, 79, 36, 0 } },
+        { 301, 201, { -9, -49, 320, 300 }, 220, { 253, 50, 36, 0 }, { 253, 50, 36, 0 } },
         // Wide: the list takes what the 260-wide form leaves; the panel stops at 700 x 520.
-        { 1000, 1000, { 150, 240, 700, 520 }, 376, { 568, 339, 260, 32 }, { 568, 403, 260, 185 } },
+        { 1000, 1000, { 150, 240, 700, 520 }, 376, { 568, 339, 260, 32 }, { 568, 403, 260, 155 } },
     };
 
     for (const auto& c : cases)
@@ -298,7 +298,7 @@ TEST (ProjectLibraryOverlayRows, ARowClickDropsTheQuestionAndFillsTheFieldsFromT
     EXPECT_EQ (o.descriptionEditor.getText(), "the chorus idea");
     EXPECT_TRUE (o.nameEditor.isEnabled());
     EXPECT_TRUE (o.deleteButton.isVisible());
-    EXPECT_EQ (o.deleteButton.getBounds(), Rect (302, 612, 236, 30));
+    EXPECT_EQ (o.deleteButton.getBounds(), Rect (302, 582, 236, 30));
     EXPECT_FALSE (o.confirmButton.isVisible());
     EXPECT_TRUE (library.deletes.empty()) << "the dropped question never runs";
 }

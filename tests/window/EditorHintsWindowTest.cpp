@@ -6,7 +6,7 @@
 
 // The hints under the X server's own pointer: resting on a control shows its text in its own
 // line, the output hint line for the output pills and the dock tip for the rest, and moving off
-// empties it again.
+// empties it again. A message the user just caused keeps the room it needs beside a hint.
 
 namespace
 {
@@ -58,5 +58,47 @@ TEST (EditorHintsWindow, RestingOnAControlShowsItsHintInItsLineAndMovingOffEmpti
         open.handled();
         EXPECT_TRUE (EditorWindow::waitUntil ([&c] { return c.line.getText().isEmpty(); }))
             << c.control << " left \"" << c.line.getText() << "\" behind";
+    }
+}
+
+TEST (EditorHintsWindow, AMessageTheUserJustCausedReadsWholeWhileThePointerRestsOnTheArrowWhoseHintGivesWay)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    const juce::String message { "Status: Could not create a readable All MIDI file." };
+    const juce::String hint { "Drag All MIDI clip | Right-click: copy or save" };
+
+    for (const auto scale : { 1.0, 2.0 })
+    {
+        EditorWindow open;
+        CadrelleEditorProbe probe (*open.editor);
+        auto& arrow = probe.exportIcon (0);
+        auto& status = probe.statusLabel();
+        auto& tip = probe.dockTipLabel();
+        const auto where = juce::String (scale) + "x";
+
+        SectionMode::SectionData section;
+        section.name = "A - Intro";
+        section.progression = "Am7 Fmaj7 C G";
+        SectionMode::SectionChain chain;
+        chain.add (section);
+        open.processor.commitSectionChain (chain, 0, true);
+        open.editor->getEditorScaling().applyScale (scale);
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return arrow.isEnabled() && open.editor->getWidth() == juce::roundToInt (600 * scale); }))
+            << where << ": the section's chords make the arrow usable";
+
+        // No export folder can be made under /proc: the drag is refused.
+        const ScopedEnvironmentVariable temporaryFolder ("TMPDIR", "/proc");
+
+        // A short drag that stays on the arrow, so the pointer rests on it after the release.
+        open.dragFrom (arrow, { juce::roundToInt (4 * scale), 0 });
+
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return status.getText() == message && tip.getText() == hint; }))
+            << where << ": \"" << status.getText() << "\" beside \"" << tip.getText() << "\"";
+        EXPECT_TRUE (status.showsWholeText()) << where << ": " << status.getWidth() << " wide";
+        EXPECT_EQ (status.currentFit().lines.size(), 1) << where << ": the hint gives way, so the message keeps one line";
+
+        // Beside the hint at half the line, as before, the message would have been cut.
+        const auto line = status.getWidth() + tip.getWidth();
+        EXPECT_GT (varnik::oneLineWidth (status, status.getFont()), line / 2) << where;
     }
 }

@@ -1,13 +1,15 @@
 #include "EditorWindow.h"
 #include "editor/EditorProbe.h"
 #include "kit/theme/ThemeTestSupport.h"
+#include "kit/widgets/TextWidth.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 // The header's captions as the X server shows them: the sync segments and the tempo hint of a
-// song with a suggested tempo read whole, never cut to an ellipsis, at 1x and 2x.
+// song with a suggested tempo read whole, never cut to an ellipsis, at 1x and 2x; and the output
+// pills below them, whole and unsqueezed.
 
 namespace
 {
@@ -76,7 +78,7 @@ namespace
     };
 }
 
-TEST (HeaderCaptionsWindow, TheSyncSegmentsAndTheTempoHintReadWholeAt1xAnd2xInDarkAndLight)
+TEST (HeaderCaptionsWindow, TheSyncSegmentsTheTempoHintAndTheOutputPillsReadWholeAt1xAnd2xInDarkAndLight)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     const ScopedTheme restoreTheme;
@@ -92,9 +94,12 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsAndTheTempoHintReadWholeAt1xAnd2xInDa
         const auto expected = juce::String (tempo).upToFirstOccurrenceOf (" ", false, false);
         ASSERT_TRUE (EditorWindow::waitUntil ([&] { return hint.isVisible() && hint.getText() == expected; })) << hint.getText();
 
-        const std::pair<const char*, juce::Component*> captions[] {
-            { "Off", probe.child ("syncOff") }, { "Leader", probe.child ("syncLeader") },
-            { "Follower", probe.child ("syncFollower") }, { tempo, &hint },
+        // The output pills' captions read unsqueezed too: their row has room for them.
+        const struct { const char* caption; juce::Component* component; bool unsqueezed; } captions[] {
+            { "Off", probe.child ("syncOff"), false }, { "Leader", probe.child ("syncLeader"), false },
+            { "Follower", probe.child ("syncFollower"), false }, { tempo, &hint, false },
+            { "All", probe.child ("pillAll"), true }, { "Bass", probe.child ("pillBass"), true },
+            { "Body", probe.child ("pillBody"), true }, { "Shimmer", probe.child ("pillShimmer"), true },
         };
 
         for (const auto* appearance : { "catppuccin-mocha", "catppuccin-latte" })
@@ -114,7 +119,7 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsAndTheTempoHintReadWholeAt1xAnd2xInDa
                     return open.pixelOnCanvas (image, { 300, 855 }) == varnik::theme::palette().base;
                 })) << appearance << " at " << scale << "x: the window is painted";
 
-                for (const auto& [caption, component] : captions)
+                for (const auto& [caption, component, unsqueezed] : captions)
                 {
                     // Inside the segments' outlines and their top and bottom indents.
                     const auto inner = dynamic_cast<juce::Button*> (component) != nullptr ? component->getLocalBounds().reduced (4, 5)
@@ -126,6 +131,15 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsAndTheTempoHintReadWholeAt1xAnd2xInDa
                     ASSERT_FALSE (ink.bounds.isEmpty()) << where << ": the caption is drawn";
                     EXPECT_FALSE (ink.endsInEllipsis()) << where << ": ink " << ink.bounds.toString() << ", last quarter from y "
                                                         << ink.lastQuarterTop;
+
+                    if (unsqueezed)
+                    {
+                        auto& button = dynamic_cast<juce::TextButton&> (*component);
+                        const auto natural = varnik::textWidth (button.getLookAndFeel().getTextButtonFont (button, button.getHeight()), caption);
+                        // A squeezed caption loses a quarter of its width; glyphs drawn larger are
+                        // hinted a little narrower, and a faint edge may fall below the ink threshold.
+                        EXPECT_GE ((float) ink.bounds.getWidth(), 0.88f * natural * (float) scale - 1.0f) << where << ": ink " << ink.bounds.toString();
+                    }
                 }
             }
         }

@@ -96,7 +96,7 @@ TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
     auto& support = probe.supportDialog();
     ASSERT_TRUE (support.isVisible());
     EXPECT_EQ (support.getBounds(), juce::Rectangle<int> (0, 0, 600, 860));
-    EXPECT_EQ (support.getDialogBounds(), juce::Rectangle<int> (40, 273, 520, 314));
+    EXPECT_EQ (support.getDialogBounds(), juce::Rectangle<int> (40, 267, 520, 326));
     EXPECT_TRUE (support.getReplyEmailEditor().isEmpty()) << "nothing pre-fills the address";
 
     window.clickAt (support.getReplyEmailEditor());

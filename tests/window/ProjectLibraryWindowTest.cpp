@@ -125,7 +125,7 @@ TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours
     expectColourNear (window.pixelAt (shot, { 50, 600 }), juce::Colour (0xff181825), "the panel");
     expectColourNear (window.pixelAt (shot, { 400, 190 }), juce::Colour (0xff1e1e2e), "the header band");
     expectColourNear (window.pixelAt (shot, { 70, 281 }), juce::Colour (0xff45475a), "the selected row");
-    expectColourNear (window.pixelAt (shot, { 306, 627 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
+    expectColourNear (window.pixelAt (shot, { 306, 597 }), palette.mantle.overlaidWith (palette.red.withAlpha ((juce::uint8) 0x5C)), "Delete's fill");
 }
 
 TEST (ProjectLibraryWindow, EscapeClosesAfterAClickOnThePanelItself)

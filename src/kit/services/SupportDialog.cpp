@@ -282,7 +282,7 @@ namespace varnik
     {
         const auto area = getLocalBounds().reduced (8);
         const auto width = juce::jmin (520, area.getWidth());
-        const auto height = juce::jmin (314, area.getHeight());
+        const auto height = juce::jmin (326, area.getHeight());
         return { area.getX() + (area.getWidth() - width) / 2, area.getY() + (area.getHeight() - height) / 2, width, height };
     }
 
@@ -307,6 +307,6 @@ namespace varnik
         includeDawToggle.setBounds (toggles);
         body.removeFromTop (3);
         privacyNoteArea = body.removeFromTop (32);
-        statusArea = body.removeFromTop (18);
+        statusArea = body.removeFromTop (30);
     }
 }

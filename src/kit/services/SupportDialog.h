@@ -3,6 +3,7 @@
 #include "DialogDrawing.h"
 #include "SupportRequestClient.h"
 #include "kit/theme/RoundedShapes.h"
+#include "kit/widgets/MessageFit.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,7 +62,7 @@ namespace varnik
         void showStatus (const juce::String& text, bool isError);
         void setSending (bool sending);
 
-        /** The card: at most 520 x 314, 8 pixels inside the dialog, centred. */
+        /** The card: at most 520 x 326, 8 pixels inside the dialog, centred. */
         juce::Rectangle<int> getDialogBounds() const;
 
         /** What the note under the switches lists as sent with the request. */
@@ -79,6 +80,11 @@ namespace varnik
         juce::TextButton& getCancelButton() noexcept { return cancelButton; }
         juce::TextButton& getSendButton() noexcept { return sendButton; }
         juce::Rectangle<int> getStatusArea() const noexcept { return statusArea; }
+
+        /** How the status shows in its area: on up to three lines, whole unless the text is
+            longer than any the form itself writes.
+        */
+        MessageFit getStatusFit() const;
 
         void applyColours();
 

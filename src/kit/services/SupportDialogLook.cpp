@@ -56,6 +56,11 @@ namespace varnik
         sendButton.setColour (juce::TextButton::textColourOnId, theme::onAccent (accent, 4.5f));
     }
 
+    MessageFit SupportDialog::getStatusFit() const
+    {
+        return MessageFit::of (statusText, juce::Font (11.5f, juce::Font::bold), 10.0f, statusArea.toFloat());
+    }
+
     void SupportDialog::paint (juce::Graphics& g)
     {
         const auto& palette = theme::palette();
@@ -80,7 +85,7 @@ namespace varnik
         if (statusText.isNotEmpty())
         {
             const auto tone = statusIsError ? palette.red : sent ? palette.green : dialog::accent();
-            dialog::drawLine (g, statusText, statusArea, juce::Font (11.5f, juce::Font::bold), theme::ink (tone));
+            getStatusFit().draw (g, statusArea.toFloat(), juce::Justification::centredLeft, theme::ink (tone));
         }
 
         dialog::strokeCardOutline (g, card);

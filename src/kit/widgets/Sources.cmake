@@ -1,6 +1,8 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageFit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWidth.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PopupMenuPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmoothScrollAnimator.cpp

@@ -215,14 +215,14 @@ TEST (SupportDialog, LaysTheCardOutOnTheEditorCanvas)
     OpenSupportDialog open;
     auto& d = open.dialog;
 
-    EXPECT_EQ (d.getDialogBounds(), juce::Rectangle<int> (40, 273, 520, 314));
-    EXPECT_EQ (d.getReplyEmailEditor().getBounds(), juce::Rectangle<int> (56, 336, 488, 25));
-    EXPECT_EQ (d.getMessageEditor().getBounds(), juce::Rectangle<int> (56, 381, 488, 68));
-    EXPECT_EQ (d.getIncludeProjectToggle().getBounds(), juce::Rectangle<int> (56, 454, 244, 22));
-    EXPECT_EQ (d.getIncludeDawToggle().getBounds(), juce::Rectangle<int> (300, 454, 244, 22));
-    EXPECT_EQ (d.getStatusArea(), juce::Rectangle<int> (56, 511, 488, 18));
-    EXPECT_EQ (d.getCancelButton().getBounds(), juce::Rectangle<int> (344, 551, 76, 30));
-    EXPECT_EQ (d.getSendButton().getBounds(), juce::Rectangle<int> (428, 551, 116, 30));
+    EXPECT_EQ (d.getDialogBounds(), juce::Rectangle<int> (40, 267, 520, 326));
+    EXPECT_EQ (d.getReplyEmailEditor().getBounds(), juce::Rectangle<int> (56, 330, 488, 25));
+    EXPECT_EQ (d.getMessageEditor().getBounds(), juce::Rectangle<int> (56, 375, 488, 68));
+    EXPECT_EQ (d.getIncludeProjectToggle().getBounds(), juce::Rectangle<int> (56, 448, 244, 22));
+    EXPECT_EQ (d.getIncludeDawToggle().getBounds(), juce::Rectangle<int> (300, 448, 244, 22));
+    EXPECT_EQ (d.getStatusArea(), juce::Rectangle<int> (56, 505, 488, 30)) << "room for a second line";
+    EXPECT_EQ (d.getCancelButton().getBounds(), juce::Rectangle<int> (344, 557, 76, 30));
+    EXPECT_EQ (d.getSendButton().getBounds(), juce::Rectangle<int> (428, 557, 116, 30));
 
     d.setBounds (0, 0, 300, 200);
     EXPECT_EQ (d.getDialogBounds(), juce::Rectangle<int> (8, 8, 284, 184)) << "a small dialog gets a smaller card";

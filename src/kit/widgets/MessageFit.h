@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace varnik
+{
+    /** A message laid out so that it reads whole in the area it is given: wrapped at blanks
+        onto as many lines as the area holds (a word wider than the area, such as a path, broken
+        after a slash, hyphen or comma where it can, else where it must), in the largest font
+        from the one asked for down to a smallest height, in half-pixel steps, that holds it.
+        Only a text that even the smallest font cannot hold loses its middle to an ellipsis, so
+        that its start (what happened) and its end (most often why) still show.
+
+        Layout and drawing measure alike, so what fits is what is drawn. Message thread (fonts
+        are measured).
+    */
+    struct MessageFit
+    {
+        juce::Font font;
+        juce::StringArray lines;
+        bool whole = true; // false: the middle of the text gave way to an ellipsis
+
+        static MessageFit of (const juce::String& text, const juce::Font& font, float smallestHeight, juce::Rectangle<float> area);
+
+        /** The lines in the given colour, one font height apart, the block placed in area by
+            justification's vertical flags and each line by its horizontal ones.
+        */
+        void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const;
+    };
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MessageFit.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace varnik
+{
+    /** The width at which label shows its text on one line in font, its border included; 0
+        without text. Message thread.
+    */
+    int oneLineWidth (const juce::Label& label, const juce::Font& font);
+
+    /** A label for messages, which must read whole: it lays its text out with MessageFit in
+        the area inside its border, from its font down to smallestFontHeight, and draws it in
+        its text colour (half transparent while disabled). It draws no background or outline.
+        Message thread.
+    */
+    class MessageLabel : public juce::Label
+    {
+    public:
+        explicit MessageLabel (float smallestFontHeight = 10.0f);
+        ~MessageLabel() override;
+
+        /** How the current text shows at the label's current size and font. */
+        MessageFit currentFit() const;
+
+        /** Whether the current text shows whole, nothing of it given to an ellipsis. */
+        bool showsWholeText() const;
+
+        void paint (juce::Graphics& g) override;
+
+    private:
+        juce::Rectangle<float> textArea() const;
+
+        const float smallestFontHeight;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageLabel)
+    };
+}

@@ -1,0 +1,102 @@
+#include "kit/widgets/MessageFit.h"
+
+#include <gtest/gtest.h>
+
+// A message laid out to read whole: wrapped onto the lines its area holds, its font stepping
+// down only as far as it must, and only past the smallest font losing its middle, never its
+// ends.
+
+namespace
+{
+    juce::String withoutBlanks (const juce::String& text)
+    {
+        return text.removeCharacters (" ");
+    }
+}
+
+TEST (MessageFit, ATextWrapsOntoTheLinesItsAreaHoldsInTheLargestFontThatHoldsItWhole)
+{
+    const juce::Font font (15.0f);
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        juce::Rectangle<float> area;
+        int lines;
+        bool smallerFont; // else the font asked for
+    } cases[] {
+        { "one line", "Status: Ready", { 0, 0, 300, 24 }, 1, false },
+        { "two lines where the area holds two", "Status: Could not start Shimmer MIDI drag. Try again or use Save to Disk.", { 0, 0, 300, 32 }, 2, false },
+        { "a smaller font for a second line", "Status: Could not start Shimmer MIDI drag. Try again or use Save to Disk.", { 0, 0, 300, 24 }, 2, true },
+        { "nothing", "", { 0, 0, 100, 20 }, 0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto fit = varnik::MessageFit::of (c.text, font, 10.0f, c.area);
+
+        EXPECT_TRUE (fit.whole) << c.what;
+        EXPECT_EQ (fit.lines.size(), c.lines) << c.what << ": " << fit.lines.joinIntoString (" | ");
+        EXPECT_EQ (fit.font.getHeight() < font.getHeight(), c.smallerFont) << c.what << ": " << fit.font.getHeight();
+        EXPECT_GE (fit.font.getHeight(), 10.0f) << c.what;
+        EXPECT_LE (fit.font.getHeight() * (float) fit.lines.size(), c.area.getHeight()) << c.what;
+        EXPECT_EQ (withoutBlanks (fit.lines.joinIntoString ({})), withoutBlanks (c.text)) << c.what << ": every character, in order";
+
+        for (const auto& line : fit.lines)
+            EXPECT_LE (fit.font.getStringWidthFloat (line), c.area.getWidth()) << c.what << ": " << line;
+
+        // A smaller font only where the one asked for could not hold the text.
+        if (c.smallerFont)
+        {
+            const auto larger = varnik::MessageFit::of (c.text, fit.font.withHeight (fit.font.getHeight() + 0.5f), 15.0f, c.area);
+            EXPECT_FALSE (larger.whole) << c.what;
+        }
+    }
+
+}
+
+TEST (MessageFit, AWordWiderThanTheAreaBreaksAfterASlashOrHyphenNotInsideAFoldersName)
+{
+    const auto text = juce::String ("Status: Shimmer MIDI saved to /home/someone/Music/Exports/Cadrelle-A - Intro - Shimmer.mid");
+    const juce::Rectangle<float> area { 0, 0, 140, 120 };
+    const auto fit = varnik::MessageFit::of (text, juce::Font (15.0f), 10.0f, area);
+
+    ASSERT_TRUE (fit.whole);
+    ASSERT_GE (fit.lines.size(), 3);
+    auto rest = text;
+
+    for (const auto& line : fit.lines)
+    {
+        EXPECT_LE (fit.font.getStringWidthFloat (line), area.getWidth()) << line;
+        ASSERT_TRUE (rest.startsWith (line)) << line << " | " << rest;
+        rest = rest.substring (line.length());
+        EXPECT_TRUE (rest.isEmpty() || rest.startsWithChar (' ') || juce::String ("/-").containsChar (line.getLastCharacter()))
+            << line << " | " << rest;
+        rest = rest.trimStart();
+    }
+}
+
+TEST (MessageFit, ATextNoFontHoldsKeepsItsStartAndItsEndAroundAnEllipsis)
+{
+    const auto name = juce::String::repeatedString ("Verse", 40);
+    const auto text = "Current project is invalid: Section " + name + ": chord durations must total an integer number of bars";
+    const juce::Rectangle<float> area { 0, 0, 236, 52 };
+
+    const auto fit = varnik::MessageFit::of (text, juce::Font (12.0f, juce::Font::bold), 10.0f, area);
+    const auto shown = fit.lines.joinIntoString (" ");
+
+    EXPECT_FALSE (fit.whole);
+    EXPECT_EQ (fit.font.getHeight(), 10.0f) << "only the smallest font gives up any text";
+    EXPECT_LE ((float) fit.lines.size() * 10.0f, area.getHeight());
+    EXPECT_TRUE (shown.startsWith ("Current project is invalid: Section Verse")) << shown;
+    EXPECT_TRUE (shown.endsWith ("chord durations must total an integer number of bars")) << shown;
+    EXPECT_TRUE (shown.contains ("...")) << shown;
+
+    for (const auto& line : fit.lines)
+        EXPECT_LE (fit.font.getStringWidthFloat (line), area.getWidth()) << line;
+
+    // An area too small for anything still gets an answer.
+    const auto none = varnik::MessageFit::of (text, juce::Font (12.0f), 10.0f, { 0, 0, 0, 0 });
+    EXPECT_FALSE (none.whole);
+}
