@@ -119,17 +119,7 @@ struct EditorWindow
         returns the condition. */
     static bool waitUntil (const std::function<bool()>& condition, int timeout = timeoutMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeout;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return condition();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
+        return runLoopUntil (condition, timeout);
     }
 
     /** The window's pixels as the X server shows them after a whole repaint: the paint has run

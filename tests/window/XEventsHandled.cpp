@@ -9,22 +9,19 @@
 
 #include <memory>
 
-namespace
+bool runLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    bool runLoopUntil (const std::function<bool()>& done, int timeoutMs)
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        if (juce::Time::getMillisecondCounter() > end)
+            return done();
 
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return done();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return true;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
+
+    return true;
 }
 
 bool waitForXEventsHandled (unsigned long window, int timeoutMs)

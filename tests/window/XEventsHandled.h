@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+
+/** Runs the message loop until done() holds or timeoutMs of the clock have passed; returns
+    done(). Message thread. */
+bool runLoopUntil (const std::function<bool()>& done, int timeoutMs);
+
 /** Returns once JUCE has handled every event the X server had sent this process before the
     call: a round trip on JUCE's own connection, so the server's answer to an XTEST input that
     came back to its sender is in JUCE's queue, then the message loop runs until JUCE has taken
