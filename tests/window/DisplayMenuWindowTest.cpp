@@ -39,7 +39,7 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     CadrelleHost::XTestInput input;
     ASSERT_TRUE (input.isReady()) << "needs an X server with XTEST";
     const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
-    const auto handled = [window] { ASSERT_TRUE (waitForInputHandled (window, EditorWindow::timeoutMs)); };
+    const auto handled = [] { ASSERT_TRUE (waitForInputHandled (EditorWindow::timeoutMs)); };
     const auto held = [&] { handled(); EditorWindow::holdAsAHand(); };
     input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, { handled, held });
 

@@ -99,7 +99,7 @@ struct EditorWindow
 
     /** Returns once the window has handled every input sent so far and every message those
         posted to the message loop. What a timer or a later message brings still needs waitUntil. */
-    void handled() { ASSERT_TRUE (waitForInputHandled (nativeWindow(), timeoutMs)) << "the window handled the input"; }
+    void handled() { ASSERT_TRUE (waitForInputHandled (timeoutMs)) << "the window handled the input"; }
 
     unsigned long nativeWindow() const
     {

@@ -9,6 +9,32 @@
 
 #include <memory>
 
+namespace
+{
+    /** Any thread of the process that waits for a reply on JUCE's connection (a paint, the
+        OpenGL thread) moves what the socket holds into Xlib's queue, where JUCE, which waits on
+        the socket, does not look: an event sent to one of its windows makes it read again.
+        True when nothing waits in that queue. */
+    bool noXEventWaitsUnread()
+    {
+        auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* display = system != nullptr ? system->getDisplay() : nullptr;
+
+        if (display == nullptr || juce::ComponentPeer::getNumPeers() == 0)
+            return true;
+
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+
+            if (juce::X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) == 0)
+                return true;
+        }
+
+        CadrelleHost::wakeXEventQueue ((unsigned long) (juce::pointer_sized_uint) juce::ComponentPeer::getPeer (0)->getNativeHandle());
+        return false;
+    }
+}
+
 bool runLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -18,40 +44,26 @@ bool runLoopUntil (const std::function<bool()>& done, int timeoutMs)
         if (juce::Time::getMillisecondCounter() > end)
             return done();
 
+        noXEventWaitsUnread();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
 
     return true;
 }
 
-bool waitForXEventsHandled (unsigned long window, int timeoutMs)
+bool waitForXEventsHandled (int timeoutMs)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    auto& x11 = *juce::X11Symbols::getInstance();
 
     if (display == nullptr)
         return false;
 
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
-        x11.xSync (display, False);
+        juce::X11Symbols::getInstance()->xSync (display, False);
     }
 
-    // Any thread of the process that waits for a reply on JUCE's connection (a paint, the
-    // OpenGL thread) moves what the socket holds into Xlib's queue, where JUCE, which waits on
-    // the socket, does not look: each look wakes it again.
-    return runLoopUntil ([&]
-    {
-        {
-            juce::XWindowSystemUtilities::ScopedXLock lock;
-
-            if (x11.xEventsQueued (display, QueuedAlready) == 0)
-                return true;
-        }
-
-        CadrelleHost::wakeXEventQueue (window);
-        return false;
-    }, timeoutMs);
+    return runLoopUntil (noXEventWaitsUnread, timeoutMs);
 }
 
 bool waitForMessagesHandled (int timeoutMs)
@@ -61,7 +73,7 @@ bool waitForMessagesHandled (int timeoutMs)
     return runLoopUntil ([reached] { return *reached; }, timeoutMs);
 }
 
-bool waitForInputHandled (unsigned long window, int timeoutMs)
+bool waitForInputHandled (int timeoutMs)
 {
-    return waitForXEventsHandled (window, timeoutMs) && waitForMessagesHandled (timeoutMs);
+    return waitForXEventsHandled (timeoutMs) && waitForMessagesHandled (timeoutMs);
 }
