@@ -27,25 +27,11 @@ namespace
 
     /** Runs the message loop until done holds, true if it held within ten seconds of the clock:
         a paint that blocks the loop past them counts as no answer, even if done holds after it.
-        Xlib reads the X server's events into its own queue whenever some thread of the process
-        waits for a reply, and JUCE, which waits on the socket, then sees nothing to read; each
-        look sends an event that makes it read again.
     */
-    bool answersWithinTenSeconds (EditorWindow& open, const std::function<bool()>& done)
+    bool answersWithinTenSeconds (const std::function<bool()>& done)
     {
-        const auto window = (unsigned long) (juce::pointer_sized_uint) open.editor->getPeer()->getNativeHandle();
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
-
-        while (juce::Time::getMillisecondCounterHiRes() < deadline)
-        {
-            if (done())
-                return true;
-
-            CadrelleHost::wakeXEventQueue (window);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return false;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        return EditorWindow::waitUntil (done, 10000) && juce::Time::getMillisecondCounterHiRes() - start <= 10000.0;
     }
 
     /** The hover the roll showed at its last paint, read by a child that covers the roll, lets
@@ -80,7 +66,7 @@ TEST (LongSongWindow, TheRollOfAChordHeldTenMillionBarsAnswersEachPointerMove)
     open.input.movePointerTo ({ 1279, 1 });
     // The demo song with section A's first chord held ten million bars: C:10000000 F G.
     restoreSong (open.processor, juce::File (CADRELLE_DEMO_SONG).getSiblingFile ("long-song.xml"));
-    ASSERT_TRUE (answersWithinTenSeconds (open, [&roll]
+    ASSERT_TRUE (answersWithinTenSeconds ([&roll]
     {
         return roll.chords.size() == 3 && roll.chords[0].lengthTicks == 10000000 * Ticks::perBar;
     })) << "the roll shows the song";
@@ -98,7 +84,7 @@ TEST (LongSongWindow, TheRollOfAChordHeldTenMillionBarsAnswersEachPointerMove)
     for (const auto& move : moves)
     {
         open.input.movePointerTo (open.screenPointOf (roll, move.inRoll));
-        EXPECT_TRUE (answersWithinTenSeconds (open, [&] { return painted.chord == move.chord; }))
+        EXPECT_TRUE (answersWithinTenSeconds ([&] { return painted.chord == move.chord; }))
             << move.where << ": the roll last painted chord " << painted.chord << " as hovered";
     }
 
