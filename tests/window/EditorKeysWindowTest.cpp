@@ -275,7 +275,9 @@ TEST (EditorKeysWindow, WhilePlayingTheWindowNamesThePlayingSectionAndDrawsThePl
     open.processor.selectSection (0);
 
     auto& chip = probe.showPlayingSectionButton();
-    ASSERT_TRUE (EditorWindow::waitUntil ([&] { play (1); return chip.isVisible(); }));
+    // No block while the chip is awaited: a host that played at every look could carry B past
+    // its end before a loaded window's poll has seen the change.
+    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return chip.isVisible(); }));
     EXPECT_EQ (probe.sectionRow().selectedIndex, 0) << "a hand pick is kept while B plays on";
     EXPECT_EQ (chip.getButtonText(), "B is playing. Show it");
     // The playhead is drawn on the display's frames, which come after the poll.
@@ -286,9 +288,10 @@ TEST (EditorKeysWindow, WhilePlayingTheWindowNamesThePlayingSectionAndDrawsThePl
 
     // A follower is shown no chip.
     open.processor.setSyncMode (InstanceSync::Mode::follower);
-    EXPECT_TRUE (EditorWindow::waitUntil ([&] { play (1); return ! chip.isVisible(); }));
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return ! chip.isVisible(); }));
     open.processor.setSyncMode (InstanceSync::Mode::off);
-    EXPECT_TRUE (EditorWindow::waitUntil ([&] { play (1); return chip.isVisible(); }));
+    play (1);
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return chip.isVisible(); }));
 
     // Viewing the playing section: the playhead runs there, the chip has nothing to offer.
     open.processor.selectSection (1);
