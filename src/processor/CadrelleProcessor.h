@@ -8,6 +8,7 @@
 #include "processor/PlaybackStatus.h"
 #include "processor/PreviewCommand.h"
 #include "processor/PublishedBanks.h"
+#include "processor/ThreadsPushingHostValues.h"
 #include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
@@ -528,11 +529,16 @@ private:
 
     // Read by host-state restores, which hosts may run off the message thread.
     std::atomic<bool> syncModeSetAtRuntime { false };
-    std::atomic<bool> updatingHostParameters { false };
+
+    // Whose parameter callbacks are the processor's own echo: a restore's thread while it loads
+    // the parameter tree, and any thread while it pushes the state's values to the host.
+    ThreadsPushingHostValues threadsPushingHostValues;
 
     // Values the host set, on any thread (the audio thread only stores), that wait for the
-    // message thread; -1 when none waits. The Sync Mode is cleared only once it is in force, so
-    // it reads as the running mode throughout its switch.
+    // message thread; -1 when none waits. A save stores every waiting value, so none may leave
+    // its slot before it is in the state: the Sync Mode is cleared only once it is in force, so
+    // it reads as the running mode throughout its switch; the others leave under stateLock, in
+    // one step with their store.
     std::atomic<int> pendingSyncMode { -1 };
     std::atomic<int> pendingOutputLayerMode { -1 };
     std::atomic<int> pendingBassLegato { -1 };

@@ -62,7 +62,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout CadrelleProcessor::createPar
 
 void CadrelleProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (updatingHostParameters.load())
+    if (threadsPushingHostValues.isCallingThreadPushing())
         return;
 
     // A host may hand over any float; one that is no number or far out of range must not
@@ -104,17 +104,25 @@ void CadrelleProcessor::handleAsyncUpdate()
 {
     applyWaitingSyncMode();
 
-    if (const auto v = pendingOutputLayerMode.exchange (-1); v >= 0)
-    {
-        const auto mode = v < numOutputLayerModes ? v : 0;
+    auto outputLayerMode = -1;
 
+    {
+        // A value leaves its slot only under the lock that a save holds, in one step with its
+        // store into the state: a save on the host's thread finds it waiting or stored, never
+        // on its way between the two.
+        const juce::ScopedLock lock (stateLock);
+
+        if (const auto v = pendingOutputLayerMode.exchange (-1); v >= 0)
         {
-            const juce::ScopedLock lock (stateLock);
-            persistentState.outputLayerMode = mode;
+            outputLayerMode = v < numOutputLayerModes ? v : 0;
+            persistentState.outputLayerMode = outputLayerMode;
             rebuildStateTreeLocked();
         }
+    }
 
-        activeOutputLayerMode = mode;
+    if (outputLayerMode >= 0)
+    {
+        activeOutputLayerMode = outputLayerMode;
         syncHostParametersFromProcessorState (HostParameterSync::discrete);
     }
 
@@ -214,6 +222,8 @@ void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMo
 
     for (const auto& slot : musicalHostSlots())
     {
+        // Taken under the lock a save holds, as the output layer is.
+        const juce::ScopedLock lock (stateLock);
         const auto v = slot.pending->exchange (-1);
 
         if (v < 0)
@@ -226,7 +236,6 @@ void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMo
             continue;
         }
 
-        const juce::ScopedLock lock (stateLock);
         slot.store (persistentState, v);
         rebuildStateTreeLocked();
         appliedAny = true;
@@ -325,9 +334,8 @@ void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, i
 {
     auto push = [this] (juce::RangedAudioParameter& parameter, float normalised)
     {
-        updatingHostParameters = true;
+        const ThreadsPushingHostValues::ScopedPush pushing (threadsPushingHostValues);
         parameter.setValueNotifyingHost (normalised);
-        updatingHostParameters = false;
     };
 
     auto syncChoice = [&] (juce::AudioParameterChoice* parameter, int value)

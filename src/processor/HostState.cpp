@@ -76,9 +76,8 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
         document.copyPropertiesAndChildrenFrom (tree, nullptr);
 
         const juce::ScopedLock lock (stateLock);
-        updatingHostParameters = true;
+        const ThreadsPushingHostValues::ScopedPush pushing (threadsPushingHostValues);
         parameters.replaceState (document);
-        updatingHostParameters = false;
     }
 
     auto state = persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType));

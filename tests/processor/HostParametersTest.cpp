@@ -1,10 +1,12 @@
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
+#include "sync/SyncTestSupport.h"
 #include "TestSeed.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <random>
@@ -539,15 +541,19 @@ TEST_F (HostParameters, AMusicalValueFromTheHostIsHeardWithoutAWindow)
     }
 }
 
-TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
+namespace
 {
-    const struct
+    /** Every tree parameter, a value the host sets that differs from a new instance's, and
+        the saved attribute that must name it. */
+    struct SavedHostValueCase
     {
         const char* id;
         float plainValue;
         const char* attribute;
         const char* saved;
-    } cases[] {
+    };
+
+    const SavedHostValueCase savedHostValueCases[] {
         { "syncMode", 1.0f, "syncMode", "1" },
         { "outputLayerMode", 3.0f, "outputLayerMode", "3" },
         { "bassLegato", 1.0f, "bassLegato", "1" },
@@ -556,8 +562,11 @@ TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
         { "bodyVoicing", 6.0f, "bodyVoicing", "6" },
         { "shimmerVoicing", 5.0f, "shimmerVoicing", "5" },
     };
+}
 
-    for (const auto& c : cases)
+TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
+{
+    for (const auto& c : savedHostValueCases)
     {
         SCOPED_TRACE (c.id);
         CadrelleProcessor processor;
@@ -588,5 +597,151 @@ TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
         const auto restored = savedPersistentState (processor);
         ASSERT_NE (restored, nullptr);
         EXPECT_NE (restored->getStringAttribute (c.attribute), c.saved);
+    }
+}
+
+TEST_F (HostParameters, ASaveWhileTheMessageThreadTakesAHostValueUpHoldsIt)
+{
+    const ScopedAppDataFolder appData;
+    using SyncTestSupport::kernelThreadId;
+    using SyncTestSupport::threadSleeps;
+    using SyncTestSupport::waitOffTheMessageLoop;
+
+    for (const auto& c : savedHostValueCases)
+    {
+        SCOPED_TRACE (c.id);
+        CadrelleProcessor processor;
+        giveTwoSections (processor);
+
+        const auto messageThread = kernelThreadId();
+        std::atomic<bool> updateBegun { false };
+        juce::WaitableEvent lockHeld;
+        auto sawTheUpdateWait = false;
+        std::unique_ptr<juce::XmlElement> saved;
+
+        // The host sets the value on its own thread, then holds the state lock, as its save
+        // does, until the message thread's update waits for it: the update has begun to take the
+        // value up and cannot have stored it. The save runs inside the hold, which the lock's
+        // recursion allows, so it meets the update half-way.
+        std::thread hostThread ([&]
+        {
+            hostSets (processor, c.id, c.plainValue);
+
+            processor.readStoredState ([&] (const CadrelleProcessor::PersistentState&)
+            {
+                lockHeld.signal();
+                sawTheUpdateWait = waitOffTheMessageLoop ([&] { return updateBegun.load() && threadSleeps (messageThread); });
+                saved = savedPersistentState (processor);
+            });
+        });
+
+        const auto hostHoldsTheLock = lockHeld.wait (10000);
+        updateBegun = true;
+        processor.handleAsyncUpdate();
+        hostThread.join();
+
+        ASSERT_TRUE (hostHoldsTheLock);
+        ASSERT_TRUE (sawTheUpdateWait) << "the update waited for the state lock";
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute (c.attribute), c.saved) << "saved while the update took the value up";
+
+        const auto next = savedPersistentState (processor);
+        ASSERT_NE (next, nullptr);
+        EXPECT_EQ (next->getStringAttribute (c.attribute), c.saved) << "the next save";
+        EXPECT_EQ (plainValueOf (processor, c.id), (int) c.plainValue);
+
+        if (c.id == juce::String ("syncMode"))
+        {
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead";
+        }
+    }
+}
+
+namespace
+{
+    /** Holds the message thread inside its push of one parameter to the host, where the
+        parameter's listeners hear it, until the host thread lets go. */
+    class HeldPush : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit HeldPush (juce::AudioProcessorParameter& parameterToHold) : parameter (parameterToHold)
+        {
+            parameter.addListener (this);
+        }
+
+        ~HeldPush() override
+        {
+            release.signal();
+            parameter.removeListener (this);
+        }
+
+        juce::WaitableEvent entered, release { true };
+
+    private:
+        void parameterValueChanged (int, float) override
+        {
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                return;
+
+            entered.signal();
+            release.wait (10000);
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessorParameter& parameter;
+    };
+}
+
+TEST_F (HostParameters, AHostChangeOnAnotherThreadDuringAPushFromTheWindowIsApplied)
+{
+    const ScopedAppDataFolder appData;
+    // The window turns Bass Legato on, or, while the host moves that switch, picks an output
+    // layer; either push reaches the host through setValueNotifyingHost.
+    const auto pushFromTheWindow = [] (CadrelleProcessor& processor, const juce::String& hostId)
+    {
+        if (hostId == "bassLegato")
+        {
+            processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bodyShimmer);
+            return;
+        }
+
+        processor.editStoredState ([] (CadrelleProcessor::PersistentState& state) { state.bassLegato = true; });
+        processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+    };
+
+    for (const auto& c : savedHostValueCases)
+    {
+        SCOPED_TRACE (c.id);
+        CadrelleProcessor processor;
+        giveTwoSections (processor);
+
+        const juce::String pushedId (c.id == juce::String ("bassLegato") ? "outputLayerMode" : "bassLegato");
+        HeldPush held (hostParameter (processor, pushedId));
+        auto setDuringThePush = false;
+
+        std::thread hostThread ([&]
+        {
+            setDuringThePush = held.entered.wait (10000);
+            hostSets (processor, c.id, c.plainValue);
+            held.release.signal();
+        });
+
+        pushFromTheWindow (processor, c.id);
+        hostThread.join();
+        ASSERT_TRUE (setDuringThePush);
+
+        // The message thread's save applies what waits first.
+        const auto saved = savedPersistentState (processor);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute (c.attribute), c.saved);
+        EXPECT_EQ (plainValueOf (processor, c.id), (int) c.plainValue);
+        EXPECT_NE (plainValueOf (processor, pushedId), 0) << "the window's own value stays";
+
+        if (c.id == juce::String ("syncMode"))
+        {
+            EXPECT_EQ (processor.getSyncMode(), Mode::leader);
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead";
+        }
     }
 }
