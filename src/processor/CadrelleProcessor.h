@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CadrelleSectionParameter;
@@ -381,11 +382,11 @@ private:
     void rebuildStateTreeLocked();
 
     int sectionParameterIndex() const noexcept;
-    /** Moves every host parameter, the section selector included, to the given state's values;
-        any thread, as the values are atomics and every host wrapper accepts changes from any
-        thread.
+    /** Moves every host parameter, the section selector included, to the given state's values,
+        and the Sync Mode to syncMode, or nowhere without one; any thread, as the values are
+        atomics and every host wrapper accepts changes from any thread.
     */
-    void pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how);
+    void pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how);
     int requestForSelectedSection (int selectedIndex) const;
     void notifyHostOfSectionNames();
     void publishSharedState();

@@ -327,10 +327,13 @@ InstanceSync::Mode CadrelleProcessor::getSyncMode() const
 
 void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
 {
-    pushHostParameterValues (copyPersistentState(), (int) getSyncMode(), how);
+    // A switch of the sync mode passes through Off on its way; the host hears only the mode it
+    // ends in, which its caller pushes once the switch is over.
+    const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
+    pushHostParameterValues (copyPersistentState(), switching ? std::nullopt : std::optional<int> ((int) getSyncMode()), how);
 }
 
-void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, int syncMode, HostParameterSync how)
+void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how)
 {
     auto push = [this] (juce::RangedAudioParameter& parameter, float normalised)
     {
@@ -353,7 +356,9 @@ void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, i
             pushIfDifferent (*parameter, value ? 1.0f : 0.0f, parameter->get() != value, how, push);
     };
 
-    syncChoice (syncModeParameter, syncMode);
+    if (syncMode.has_value())
+        syncChoice (syncModeParameter, *syncMode);
+
     syncChoice (outputLayerModeParameter, state.outputLayerMode);
     syncBool (bassLegatoParameter, state.bassLegato);
     syncBool (bodyLegatoParameter, state.bodyLegato);

@@ -100,6 +100,8 @@ namespace InstanceSync
         if (requested == current)
             return true;
 
+        const juce::ScopedValueSetter<bool> switching (switchingMode, true);
+
         if (current == Mode::follower)
         {
             coordinator.dropToOff();
@@ -203,24 +205,33 @@ namespace InstanceSync
     bool CadrelleInstanceSync::takeOverLeadership()
     {
         processor.syncModeSetAtRuntime = true;
+        bool result;
 
-        if (coordinator.getMode() == Mode::follower)
         {
-            coordinator.dropToOff();
-            restorePreFollowerState();
+            const juce::ScopedValueSetter<bool> switching (switchingMode, true);
+
+            if (coordinator.getMode() == Mode::follower)
+            {
+                coordinator.dropToOff();
+                restorePreFollowerState();
+            }
+
+            result = (coordinator.getMode() == Mode::leader && ! hasActiveExternalLeader())
+                  || coordinator.takeOverLeadership();
+
+            updateProcessorSyncFields (result ? Mode::leader : Mode::off, true);
         }
 
-        const auto result = (coordinator.getMode() == Mode::leader && ! hasActiveExternalLeader())
-                         || coordinator.takeOverLeadership();
-
-        updateProcessorSyncFields (result ? Mode::leader : Mode::off, true);
         processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
         return result;
     }
 
     void CadrelleInstanceSync::demoteLostLeader (Mode mode)
     {
-        if (mode != Mode::off || processor.copyPersistentState().syncMode != (int) Mode::leader)
+        // A switch drops to Off on its way and records the mode it ends in itself; a restore
+        // may meanwhile have stored that mode, Leader, before the switch reached it. Only a fall
+        // to Off outside a switch is a lost lead.
+        if (switchingMode || mode != Mode::off || processor.copyPersistentState().syncMode != (int) Mode::leader)
             return;
 
         processor.syncModeSetAtRuntime = true;

@@ -44,6 +44,11 @@ namespace InstanceSync
         /** False only when Leader was asked for and refused; the instance is then Off. */
         bool setMode (Mode requested);
 
+        /** True while setMode or takeOverLeadership runs: the mode in force may be a step on
+            the way, such as the Off between Follower and Leader.
+        */
+        bool isSwitchingMode() const noexcept { return switchingMode; }
+
         /** Brings back the whole state saved on entering Follower, or only records Off. */
         void restorePreFollowerState();
 
@@ -144,6 +149,7 @@ namespace InstanceSync
         InstanceSyncCoordinator coordinator;
         SharedStatePublisher publisher;
 
+        bool switchingMode = false;
         std::atomic<bool> dirty { false };
         std::atomic<bool> contentStampPending { false };
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -282,6 +283,91 @@ namespace
             const auto saved = ProcessorTestSupport::savedPersistentState (processor);
             ASSERT_NE (saved, nullptr);
             EXPECT_EQ (saved->getIntAttribute ("syncMode", -1), (int) c.outcome) << "the next save";
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
+        }
+    }
+
+    /** Every Sync Mode the host hears from the parameter, as plain values. */
+    class ModesTheHostHears : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit ModesTheHostHears (juce::RangedAudioParameter& parameterToWatch) : parameter (parameterToWatch)
+        {
+            parameter.addListener (this);
+        }
+
+        ~ModesTheHostHears() override { parameter.removeListener (this); }
+
+        std::vector<int> modes;
+
+    private:
+        void parameterValueChanged (int, float newValue) override
+        {
+            modes.push_back (juce::roundToInt (parameter.convertFrom0to1 (newValue)));
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::RangedAudioParameter& parameter;
+    };
+
+    TEST_F (InstanceSyncAdapter, TheHostHearsOnlyTheModeASwitchEndsIn)
+    {
+        using ProcessorTestSupport::hostParameter;
+        using ProcessorTestSupport::hostSets;
+        using ProcessorTestSupport::plainValueOf;
+
+        enum class Restore { none, onTheHostsThread, onTheMessageThread };
+
+        const struct
+        {
+            Mode running, setByHost;
+            Restore restore;
+        } cases[] {
+            { Mode::follower, Mode::leader, Restore::none },
+            { Mode::follower, Mode::leader, Restore::onTheHostsThread },
+            { Mode::follower, Mode::leader, Restore::onTheMessageThread },
+            { Mode::leader, Mode::follower, Restore::none },
+            { Mode::leader, Mode::follower, Restore::onTheHostsThread },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String ("running ") + juce::String ((int) c.running) + ", host sets " + juce::String ((int) c.setByHost)
+                          + (c.restore == Restore::none ? "" : c.restore == Restore::onTheHostsThread ? ", restored on the host's thread first"
+                                                                                                      : ", restored on the message thread"));
+            CadrelleProcessor processor;
+            giveSong (processor, { "Verse", "Chorus" }, 0);
+
+            // Set at run time, so a restore keeps the running mode, which is the one the host set.
+            ASSERT_TRUE (processor.setSyncMode (Mode::leader));
+            ASSERT_TRUE (processor.setSyncMode (c.running));
+
+            ModesTheHostHears heard (hostParameter (processor, "syncMode"));
+            juce::MemoryBlock document;
+
+            std::thread hostThread ([&]
+            {
+                hostSets (processor, "syncMode", (float) c.setByHost);
+                processor.getStateInformation (document);
+
+                if (c.restore == Restore::onTheHostsThread)
+                    processor.setStateInformation (document.getData(), (int) document.getSize());
+            });
+            hostThread.join();
+
+            // The switch runs on the message thread: in the restore's last steps there, else in
+            // the update that takes the host's value up.
+            if (c.restore == Restore::onTheMessageThread)
+                processor.setStateInformation (document.getData(), (int) document.getSize());
+            else
+                processor.handleAsyncUpdate();
+
+            ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+
+            EXPECT_EQ (processor.getSyncMode(), c.setByHost);
+            EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.setByHost);
+            EXPECT_EQ (heard.modes, std::vector<int> { (int) c.setByHost }) << "the host's own change, and nothing on the way";
             ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
         }
     }
