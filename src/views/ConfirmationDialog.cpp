@@ -47,9 +47,9 @@ void ConfirmationDialog::open (const juce::String& titleText, const juce::String
     grabKeyboardFocus();
 }
 
-varnik::MessageFit ConfirmationDialog::messageFit() const
+const varnik::MessageFit& ConfirmationDialog::messageFit() const
 {
-    return varnik::MessageFit::of (message, juce::Font (15.0f), 11.0f, messageArea (getWidth()));
+    return fit.of (message, juce::Font (15.0f), 11.0f, messageArea (getWidth()));
 }
 
 void ConfirmationDialog::paint (juce::Graphics& g)

@@ -27,7 +27,7 @@ public:
     /** How the question shows above the buttons: whole on up to three lines, unless it names
         something longer than that holds.
     */
-    varnik::MessageFit messageFit() const;
+    const varnik::MessageFit& messageFit() const;
 
     std::function<void()> onClosed;
     juce::String message;
@@ -37,6 +37,8 @@ public:
 
 private:
     void buttonClicked (juce::Button* button) override;
+
+    mutable varnik::MessageFitCache fit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmationDialog)
 };

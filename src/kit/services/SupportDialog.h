@@ -84,7 +84,7 @@ namespace varnik
         /** How the status shows in its area: on up to three lines, whole unless the text is
             longer than any the form itself writes.
         */
-        MessageFit getStatusFit() const;
+        const MessageFit& getStatusFit() const;
 
         void applyColours();
 
@@ -131,6 +131,7 @@ namespace varnik
         juce::TextButton cancelButton { "Cancel" };
         juce::TextButton sendButton { "Send to VARNIK" };
         juce::String statusText;
+        mutable MessageFitCache statusFit;
         juce::Image backdrop;
         bool statusIsError = false;
         bool sent = false;

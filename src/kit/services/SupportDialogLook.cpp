@@ -56,9 +56,9 @@ namespace varnik
         sendButton.setColour (juce::TextButton::textColourOnId, theme::onAccent (accent, 4.5f));
     }
 
-    MessageFit SupportDialog::getStatusFit() const
+    const MessageFit& SupportDialog::getStatusFit() const
     {
-        return MessageFit::of (statusText, juce::Font (11.5f, juce::Font::bold), 10.0f, statusArea.toFloat());
+        return statusFit.of (statusText, juce::Font (11.5f, juce::Font::bold), 10.0f, statusArea.toFloat());
     }
 
     void SupportDialog::paint (juce::Graphics& g)

@@ -1,6 +1,11 @@
 #include "MessageFit.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace varnik
 {
@@ -9,66 +14,184 @@ namespace varnik
         const juce::String ellipsis { "..." };
         const juce::String breakAfter { "/\\-_,;:" };
 
-        /** The most characters of word, at least one, that fit width: cut after the last slash,
-            hyphen or comma among them where there is one.
-        */
-        int headThatFits (const juce::String& word, const juce::Font& font, float width)
+        // The text decoded once, so that any character, the last ones included, is reached at
+        // once: a juce::String walks its UTF-8 from the start for every index.
+        using Characters = std::vector<juce::juce_wchar>;
+        using Stretch = std::span<const juce::juce_wchar>;
+
+        Characters decoded (const juce::String& text)
         {
-            auto low = 1, high = word.length();
+            Characters characters;
 
-            while (low < high)
+            for (auto cursor = text.getCharPointer(); ! cursor.isEmpty();)
+                characters.push_back (cursor.getAndAdvance());
+
+            return characters;
+        }
+
+        juce::String toString (Stretch stretch)
+        {
+            return { juce::CharPointer_UTF32 (stretch.data()), juce::CharPointer_UTF32 (stretch.data() + stretch.size()) };
+        }
+
+        bool isBlank (juce::juce_wchar character)
+        {
+            return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+        }
+
+        /** A line of text measured as it is drawn, one whole string at a time, so that what fits
+            is what shows; of a long word only about as much is measured as reaches the width.
+        */
+        class LineMeasure
+        {
+        public:
+            LineMeasure (const juce::Font& fontToUse, float widthToFill) : font (fontToUse), width (widthToFill) {}
+
+            bool fitsWhole (const juce::String& lead, Stretch word) const { return reach (lead, word).fitting == word.size(); }
+
+            /** The most characters of word, at least one, that fit the width on their own. */
+            size_t mostThatFit (Stretch word) const
             {
-                const auto middle = (low + high + 1) / 2;
+                auto [fitting, tooMany] = reach ({}, word);
 
-                if (font.getStringWidthFloat (word.substring (0, middle)) <= width)
-                    low = middle;
-                else
-                    high = middle - 1;
+                while (tooMany - fitting > 1)
+                {
+                    const auto middle = (fitting + tooMany) / 2;
+
+                    if (fits ({}, word.first (middle)))
+                        fitting = middle;
+                    else
+                        tooMany = middle;
+                }
+
+                return juce::jmax<size_t> (1, fitting);
             }
 
-            for (auto i = low - 1; i > 0; --i)
+        private:
+            bool fits (const juce::String& lead, Stretch characters) const { return font.getStringWidthFloat (lead + toString (characters)) <= width; }
+
+            /** How many of word's first characters fit after lead: fitting of them are known to
+                fit and tooMany not to (one more than there are when all of them fit).
+            */
+            struct Reach
+            {
+                size_t fitting, tooMany;
+            };
+
+            /** The characters measured double until they pass the width, so a word costs about
+                what of it fits, however long it is; a short word is measured once.
+            */
+            Reach reach (const juce::String& lead, Stretch word) const
+            {
+                constexpr size_t firstGuess = 32;
+                Reach found { 0, word.size() + 1 };
+
+                for (auto guess = juce::jmin (firstGuess, word.size()); found.fitting < word.size(); guess = juce::jmin (guess * 2, word.size()))
+                {
+                    if (! fits (lead, word.first (guess)))
+                    {
+                        found.tooMany = guess;
+                        break;
+                    }
+
+                    found.fitting = guess;
+                }
+
+                return found;
+            }
+
+            const juce::Font& font;
+            const float width;
+        };
+
+        /** The most characters of word, at least one, that fit: all of them where they do, else
+            cut after the last slash, hyphen or comma among them where there is one.
+        */
+        size_t headThatFits (Stretch word, const LineMeasure& measure)
+        {
+            const auto fitting = measure.mostThatFit (word);
+
+            if (fitting == word.size())
+                return fitting;
+
+            for (auto i = fitting - 1; i > 0; --i)
                 if (breakAfter.containsChar (word[i]))
                     return i + 1;
 
-            return low;
+            return fitting;
         }
 
-        juce::StringArray wrap (const juce::String& text, const juce::Font& font, float width)
+        /** Words placed onto lines at blanks, a word wider than the width broken where it must.
+            It stops taking words once more than maxLines lines are needed, so a text far too
+            long for its area costs what the area shows of it, not its length.
+        */
+        class Wrapping
         {
-            juce::StringArray words;
-            words.addTokens (text, " \t\r\n", {});
-            words.removeEmptyStrings();
+        public:
+            Wrapping (const juce::Font& font, float width, int maxLinesToFill) : measure (font, width), maxLines (maxLinesToFill) {}
 
-            juce::StringArray lines;
-            juce::String line;
+            bool overflowing() const { return lines.size() + (line.isEmpty() ? 0 : 1) > maxLines; }
 
-            for (auto word : words)
+            void place (Stretch word)
             {
-                const auto joined = line.isEmpty() ? word : line + " " + word;
+                const auto lead = line.isEmpty() ? juce::String() : line + " ";
 
-                if (font.getStringWidthFloat (joined) <= width)
+                if (measure.fitsWhole (lead, word))
                 {
-                    line = joined;
-                    continue;
+                    line = lead + toString (word);
+                    return;
                 }
 
                 if (line.isNotEmpty())
-                    lines.add (line);
+                    lines.add (std::exchange (line, {}));
 
-                while (word.length() > 1 && font.getStringWidthFloat (word) > width)
+                for (auto head = headThatFits (word, measure); head < word.size() && ! overflowing(); head = headThatFits (word, measure))
                 {
-                    const auto head = headThatFits (word, font, width);
-                    lines.add (word.substring (0, head));
-                    word = word.substring (head);
+                    lines.add (toString (word.first (head)));
+                    word = word.subspan (head);
                 }
 
-                line = word;
+                if (! overflowing())
+                    line = toString (word);
             }
 
-            if (line.isNotEmpty())
-                lines.add (line);
+            /** The lines, or nothing when they are more than maxLines. */
+            std::optional<juce::StringArray> finish()
+            {
+                if (overflowing())
+                    return {};
 
-            return lines;
+                if (line.isNotEmpty())
+                    lines.add (std::exchange (line, {}));
+
+                return std::move (lines);
+            }
+
+        private:
+            const LineMeasure measure;
+            const int maxLines;
+            juce::StringArray lines;
+            juce::String line;
+        };
+
+        std::optional<juce::StringArray> wrapped (Stretch text, const juce::Font& font, float width, int maxLines)
+        {
+            Wrapping wrapping (font, width, maxLines);
+
+            for (size_t start = 0; start < text.size() && ! wrapping.overflowing();)
+            {
+                auto end = start;
+
+                while (end < text.size() && ! isBlank (text[end]))
+                    ++end;
+
+                if (end > start)
+                    wrapping.place (text.subspan (start, end - start));
+
+                start = end + 1;
+            }
+
+            return wrapping.finish();
         }
 
         int linesHeld (const juce::Font& font, juce::Rectangle<float> area)
@@ -76,10 +199,29 @@ namespace varnik
             return juce::jmax (1, (int) std::floor (area.getHeight() / font.getHeight() + 0.001f));
         }
 
-        /** text with all but keep of its characters taken out of its middle. */
-        juce::String withoutMiddle (const juce::String& text, int keep)
+        Stretch trimmed (Stretch text)
         {
-            return text.substring (0, (keep + 1) / 2).trimEnd() + ellipsis + text.substring (text.length() - keep / 2).trimStart();
+            while (! text.empty() && juce::CharacterFunctions::isWhitespace (text.front()))
+                text = text.subspan (1);
+
+            while (! text.empty() && juce::CharacterFunctions::isWhitespace (text.back()))
+                text = text.first (text.size() - 1);
+
+            return text;
+        }
+
+        /** text with all but keep of its characters taken out of its middle. */
+        Characters withoutMiddle (Stretch text, size_t keep)
+        {
+            const auto start = trimmed (text.first ((keep + 1) / 2));
+            const auto end = trimmed (text.last (keep / 2));
+            Characters kept (start.begin(), start.end());
+
+            for (auto cursor = ellipsis.getCharPointer(); ! cursor.isEmpty();)
+                kept.push_back (cursor.getAndAdvance());
+
+            kept.insert (kept.end(), end.begin(), end.end());
+            return kept;
         }
     }
 
@@ -87,32 +229,43 @@ namespace varnik
     {
         const auto width = area.getWidth();
         const auto smallest = juce::jmin (smallestHeight, font.getHeight());
+        const auto characters = decoded (text);
 
         for (auto height = font.getHeight(); height >= smallest - 0.001f; height -= 0.5f)
         {
             const auto candidate = font.withHeight (height);
 
-            if (auto lines = wrap (text, candidate, width); lines.size() <= linesHeld (candidate, area))
-                return { candidate, std::move (lines), true };
+            if (auto lines = wrapped (characters, candidate, width, linesHeld (candidate, area)))
+                return { candidate, std::move (*lines), true };
         }
 
-        // Keep as much of both ends as the smallest font holds.
+        // Keep as much of both ends as the smallest font holds. What is kept grows by doubling
+        // before it is narrowed down, so no more than about twice what shows is ever wrapped.
         const auto small = font.withHeight (smallest);
-        const auto trimmed = text.trim();
-        const auto fits = [&] (int keep) { return wrap (withoutMiddle (trimmed, keep), small, width).size() <= linesHeld (small, area); };
-        auto low = 0, high = trimmed.length() - 1;
+        const auto held = linesHeld (small, area);
+        const auto whole = trimmed (characters);
+        const auto fits = [&] (size_t keep) { return wrapped (withoutMiddle (whole, keep), small, width, held).has_value(); };
+        size_t kept = 0, tooMany = juce::jmax<size_t> (1, whole.size());
 
-        while (low < high)
+        for (size_t guess = 1; guess < tooMany; guess = juce::jmin (guess * 2, tooMany))
         {
-            const auto middle = (low + high + 1) / 2;
+            if (fits (guess))
+                kept = guess;
+            else
+                tooMany = guess;
+        }
+
+        while (tooMany - kept > 1)
+        {
+            const auto middle = (kept + tooMany) / 2;
 
             if (fits (middle))
-                low = middle;
+                kept = middle;
             else
-                high = middle - 1;
+                tooMany = middle;
         }
 
-        return { small, wrap (withoutMiddle (trimmed, low), small, width), false };
+        return { small, *wrapped (withoutMiddle (whole, kept), small, width, std::numeric_limits<int>::max()), false };
     }
 
     void MessageFit::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const
@@ -133,5 +286,19 @@ namespace varnik
 
         for (int i = 0; i < lines.size(); ++i)
             g.drawText (lines[i], juce::Rectangle<float> (area.getX(), top + lineHeight * (float) i, area.getWidth(), lineHeight), eachLine, false);
+    }
+
+    const MessageFit& MessageFitCache::of (const juce::String& text, const juce::Font& font, float smallestHeight, juce::Rectangle<float> area)
+    {
+        if (! fit.has_value() || text != laidOutText || font != laidOutFont || smallestHeight != laidOutSmallestHeight || area != laidOutArea)
+        {
+            fit = MessageFit::of (text, font, smallestHeight, area);
+            laidOutText = text;
+            laidOutFont = font;
+            laidOutSmallestHeight = smallestHeight;
+            laidOutArea = area;
+        }
+
+        return *fit;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace varnik
 {
     /** A message laid out so that it reads whole in the area it is given: wrapped at blanks
@@ -9,7 +11,9 @@ namespace varnik
         after a slash, hyphen or comma where it can, else where it must), in the largest font
         from the one asked for down to a smallest height, in half-pixel steps, that holds it.
         Only a text that even the smallest font cannot hold loses its middle to an ellipsis, so
-        that its start (what happened) and its end (most often why) still show.
+        that its start (what happened) and its end (most often why) still show. A layout costs
+        about what it shows: of a text far longer than its area, only the characters near what
+        shows are measured.
 
         Layout and drawing measure alike, so what fits is what is drawn. Message thread (fonts
         are measured).
@@ -26,5 +30,23 @@ namespace varnik
             justification's vertical flags and each line by its horizontal ones.
         */
         void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const;
+    };
+
+    /** The last layout of one message line, laid out again only when its text, font, smallest
+        height or area changes, so that a repaint with nothing changed costs only the drawing.
+        Message thread.
+    */
+    class MessageFitCache
+    {
+    public:
+        /** The fit of text as MessageFit::of gives it, valid until the next call. */
+        const MessageFit& of (const juce::String& text, const juce::Font& font, float smallestHeight, juce::Rectangle<float> area);
+
+    private:
+        juce::String laidOutText;
+        juce::Font laidOutFont;
+        float laidOutSmallestHeight = 0.0f;
+        juce::Rectangle<float> laidOutArea;
+        std::optional<MessageFit> fit;
     };
 }

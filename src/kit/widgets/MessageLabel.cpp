@@ -24,9 +24,9 @@ namespace varnik
         return getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
     }
 
-    MessageFit MessageLabel::currentFit() const
+    const MessageFit& MessageLabel::currentFit() const
     {
-        return MessageFit::of (getText(), getFont(), smallestFontHeight, textArea());
+        return fit.of (getText(), getFont(), smallestFontHeight, textArea());
     }
 
     bool MessageLabel::showsWholeText() const

@@ -13,8 +13,8 @@ namespace varnik
 
     /** A label for messages, which must read whole: it lays its text out with MessageFit in
         the area inside its border, from its font down to smallestFontHeight, and draws it in
-        its text colour (half transparent while disabled). It draws no background or outline.
-        Message thread.
+        its text colour (half transparent while disabled), laid out again only when the text,
+        font or area changes. It draws no background or outline. Message thread.
     */
     class MessageLabel : public juce::Label
     {
@@ -22,8 +22,10 @@ namespace varnik
         explicit MessageLabel (float smallestFontHeight = 10.0f);
         ~MessageLabel() override;
 
-        /** How the current text shows at the label's current size and font. */
-        MessageFit currentFit() const;
+        /** How the current text shows at the label's current size and font; valid until the
+            label changes.
+        */
+        const MessageFit& currentFit() const;
 
         /** Whether the current text shows whole, nothing of it given to an ellipsis. */
         bool showsWholeText() const;
@@ -34,6 +36,7 @@ namespace varnik
         juce::Rectangle<float> textArea() const;
 
         const float smallestFontHeight;
+        mutable MessageFitCache fit;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageLabel)
     };

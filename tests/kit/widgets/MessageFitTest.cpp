@@ -1,4 +1,4 @@
-#include "kit/widgets/MessageFit.h"
+#include "kit/widgets/MessageLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ TEST (MessageFit, ATextWrapsOntoTheLinesItsAreaHoldsInTheLargestFontThatHoldsItW
         { "two lines where the area holds two", "Status: Could not start Shimmer MIDI drag. Try again or use Save to Disk.", { 0, 0, 300, 32 }, 2, false },
         { "a smaller font for a second line", "Status: Could not start Shimmer MIDI drag. Try again or use Save to Disk.", { 0, 0, 300, 24 }, 2, true },
         { "nothing", "", { 0, 0, 100, 20 }, 0, false },
+        { "a million blanks between two words", "Status:" + juce::String::repeatedString (" ", 1'000'000) + "Ready", { 0, 0, 300, 24 }, 1, false },
     };
 
     for (const auto& c : cases)
@@ -99,4 +100,74 @@ TEST (MessageFit, ATextNoFontHoldsKeepsItsStartAndItsEndAroundAnEllipsis)
     // An area too small for anything still gets an answer.
     const auto none = varnik::MessageFit::of (text, juce::Font (12.0f), 10.0f, { 0, 0, 0, 0 });
     EXPECT_FALSE (none.whole);
+}
+
+TEST (MessageFit, AHugeTextKeepsItsStartAndItsEndAroundAnEllipsisInItsArea)
+{
+    const auto million = juce::String::repeatedString ("W", 1'000'000);
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        const char* start;
+        const char* end;
+    } cases[] {
+        { "one word of a million characters", "Preset 32: \"shimmer_voicing\" is \"" + million + "\", not Smooth, Wide or Close", "Preset32:\"shimmer_voicing\"is\"W",
+          "W\",notSmooth,WideorClose" },
+        { "a million characters in words", "Preset 32: " + juce::String::repeatedString ("Wide Open Spread ", 60'000) + "is not a voicing", "Preset32:WideOpenSpread",
+          "WideOpenSpreadisnotavoicing" },
+        { "a path of a million characters", "Saved to " + juce::String::repeatedString ("/Exports", 125'000) + "/Intro.mid", "Savedto/Exports/Exports",
+          "/Exports/Intro.mid" },
+    };
+
+    // The chord JSON overlay's error line.
+    const juce::Rectangle<float> area { 0, 0, 438, 30 };
+
+    for (const auto& c : cases)
+    {
+        const auto fit = varnik::MessageFit::of (c.text, juce::Font (14.0f, juce::Font::bold), 10.0f, area);
+        const auto shown = withoutBlanks (fit.lines.joinIntoString ({}));
+        const auto head = shown.upToFirstOccurrenceOf ("...", false, false);
+        const auto tail = shown.fromFirstOccurrenceOf ("...", false, false);
+        const auto text = withoutBlanks (c.text);
+
+        EXPECT_FALSE (fit.whole) << c.what;
+        EXPECT_EQ (fit.font.getHeight(), 10.0f) << c.what;
+        EXPECT_LE (fit.font.getHeight() * (float) fit.lines.size(), area.getHeight()) << c.what;
+        ASSERT_TRUE (shown.contains ("...")) << c.what << ": " << shown;
+        EXPECT_TRUE (head.startsWith (c.start) && text.startsWith (head)) << c.what << ": " << head;
+        EXPECT_TRUE (tail.endsWith (c.end) && text.endsWith (tail)) << c.what << ": " << tail;
+
+        for (const auto& line : fit.lines)
+            EXPECT_LE (fit.font.getStringWidthFloat (line), area.getWidth()) << c.what << ": " << line;
+    }
+}
+
+TEST (MessageFit, AMessageLabelShowsItsTextAnewAfterAChangeOfTextFontOrArea)
+{
+    varnik::MessageLabel label;
+    label.setFont (juce::Font (15.0f));
+    label.setBounds (0, 0, 300, 40);
+    label.setText ("Status: Ready", juce::dontSendNotification);
+
+    const std::pair<const char*, std::function<void()>> changes[] {
+        { "a longer text", [&] { label.setText ("Status: Could not start Shimmer MIDI drag. Try again or use Save to Disk.", juce::dontSendNotification); } },
+        { "a smaller font", [&] { label.setFont (juce::Font (11.0f)); } },
+        { "a narrower label", [&] { label.setSize (150, 40); } },
+        { "a wider border", [&] { label.setBorderSize ({ 1, 30, 1, 30 }); } },
+        { "a text of the same length", [&] { label.setText ("Status: Could not start Shimmer MIDI drag. Try again or use Save to Dusk.", juce::dontSendNotification); } },
+    };
+
+    const auto shown = [&] { return juce::String (label.currentFit().font.getHeight()) + " | " + label.currentFit().lines.joinIntoString (" | "); };
+
+    for (const auto& [what, change] : changes)
+    {
+        const auto before = shown();
+        change();
+        const auto expected = varnik::MessageFit::of (label.getText(), label.getFont(), 10.0f, label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat());
+
+        EXPECT_NE (shown(), before) << what << ": the change shows";
+        EXPECT_EQ (shown(), juce::String (expected.font.getHeight()) + " | " + expected.lines.joinIntoString (" | ")) << what;
+    }
 }
