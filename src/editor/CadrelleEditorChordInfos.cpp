@@ -14,7 +14,7 @@ namespace
     juce::String barsText (double bars)
     {
         // Whole bar counts keep all their digits; others show at most two decimals.
-        auto number = std::abs (bars - std::round (bars)) < 0.001 ? juce::String ((juce::int64) std::llround (bars)) : juce::String (bars, 2);
+        auto number = std::abs (bars - std::round (bars)) < 0.001 ? PianoRollComponent::formatWholeBars (bars) : juce::String (bars, 2);
 
         if (number.containsChar ('.'))
             number = number.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");

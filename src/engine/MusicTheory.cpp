@@ -4,6 +4,12 @@
 #include <array>
 #include <utility>
 
+namespace
+{
+    // What separates the words of a scale name, and a key from its scale name.
+    constexpr auto wordBreaks = " \t\r\n";
+}
+
 const juce::StringArray& MusicTheory::noteNames()
 {
     static const juce::StringArray names { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -68,7 +74,7 @@ const MusicTheory::ScaleDefinition* MusicTheory::findScaleExact (const juce::Str
     return nullptr;
 }
 
-juce::String MusicTheory::normaliseScaleName (const juce::String& name)
+juce::String MusicTheory::tableScaleName (const juce::String& name)
 {
     static const std::array<std::pair<const char*, const char*>, 7> longNames { {
         { "Natural Minor", "Minor" },
@@ -80,16 +86,39 @@ juce::String MusicTheory::normaliseScaleName (const juce::String& name)
         { "Hungarian Minor", "Hungarian Min." },
     } };
 
-    const auto trimmed = name.trim();
+    // The names the product writes itself are read on every paint of the chord views, so
+    // they are found before any other spelling is put together.
+    if (const auto* scale = findScaleExact (name))
+        return scale->name;
 
-    if (trimmed.isEmpty())
-        return "Major";
+    const auto words = juce::StringArray::fromTokens (name, wordBreaks, {}).joinIntoString (" ");
 
     for (const auto& [longName, shortName] : longNames)
-        if (trimmed == longName)
+        if (words.equalsIgnoreCase (longName))
             return shortName;
 
-    return findScaleExact (trimmed) != nullptr ? trimmed : juce::String ("Major");
+    for (const auto& scale : scales())
+        if (words.equalsIgnoreCase (scale.name))
+            return scale.name;
+
+    return {};
+}
+
+juce::String MusicTheory::normaliseScaleName (const juce::String& name)
+{
+    const auto known = tableScaleName (name);
+    return known.isNotEmpty() ? known : juce::String ("Major");
+}
+
+MusicTheory::KeyAndScale MusicTheory::splitKeyAndScale (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto wordEnd = trimmed.indexOfAnyOf (wordBreaks);
+
+    if (wordEnd <= 0 || pitchClassForNote (trimmed.substring (0, wordEnd)) < 0)
+        return { {}, trimmed };
+
+    return { trimmed.substring (0, wordEnd), trimmed.substring (wordEnd).trim() };
 }
 
 InversionType MusicTheory::voicingTypeFromName (const juce::String& name)

@@ -37,10 +37,26 @@ namespace MusicTheory
     /** The first row whose name equals the text exactly, or nullptr. */
     const ScaleDefinition* findScaleExact (const juce::String& name);
 
-    /** Maps long scale names onto the table's short ones; always returns a name of the table,
-        "Major" for anything unknown.
+    /** The table's name for a name of the table or one of its long forms ("Natural Minor" is
+        "Minor"), read in any letter case, with white space around it or several blanks between
+        its words ("  natural  MINOR " gives "Minor"); the empty text for anything else.
     */
+    juce::String tableScaleName (const juce::String& name);
+
+    /** tableScaleName, with "Major" for anything it does not know; always a name of the table. */
     juce::String normaliseScaleName (const juce::String& name);
+
+    struct KeyAndScale
+    {
+        juce::String root; // the first word as written ("bb", "f#"); empty when it is no note name
+        juce::String scale; // the rest, trimmed, as written
+    };
+
+    /** A key written before its scale name, as presets and projects write it ("F# Dorian",
+        " a  natural minor "), split at the first white space. Only a first word that is a note
+        name is a root, so "Whole Tone" is a scale name whole. Neither part is spelled anew.
+    */
+    KeyAndScale splitKeyAndScale (const juce::String& text);
 
     /** The voicing style for a voicing name, ignoring letter case; any other name is Smooth. */
     InversionType voicingTypeFromName (const juce::String& name);

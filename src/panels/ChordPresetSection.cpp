@@ -33,16 +33,9 @@ SectionMode::SectionData chordPresetToSection (const ChordPreset& preset)
     if (preset.bpm > 0)
         section.suggestedBpm = juce::String (preset.bpm) + " BPM";
 
-    // Only a note name before the first blank is a root: "Whole Tone" and "Pent. Minor" written
-    // without one are scale names whole, as the writer wrote them.
-    section.scale = preset.scale;
-    const auto blank = preset.scale.indexOfChar (' ');
-
-    if (blank > 0 && MusicTheory::pitchClassForNote (preset.scale.substring (0, blank)) >= 0)
-    {
-        section.rootKey = preset.scale.substring (0, blank).trim();
-        section.scale = preset.scale.substring (blank + 1).trim();
-    }
+    const auto [root, scale] = MusicTheory::splitKeyAndScale (preset.scale);
+    section.rootKey = root;
+    section.scale = scale;
 
     return section;
 }

@@ -5,6 +5,7 @@
 #include "state/PortableProjectStructure.h"
 #include "state/SectionNames.h"
 #include "state/SectionPlaybackModeValue.h"
+#include "state/SectionsForProject.h"
 #include "state/SongScale.h"
 
 #include <algorithm>
@@ -161,13 +162,9 @@ juce::String CadrelleProcessor::buildStateFromPortableProject (const juce::var& 
     const auto hasSongScale = project.hasProperty ("scale");
     SectionMode::SectionChain chain;
 
-    // A project may write a root in any letter case or with a flat; the song spells it as the
-    // key box lists it, as it does a root that a preset or a leader brings.
     for (const auto& element : *project["sections"].getArray())
     {
         auto section = sectionFromCheckedJson (element);
-        section.name = section.name.trim();
-        section.rootKey = MusicTheory::canonicalNoteName (section.rootKey);
 
         if (hasSongScale)
             section.ownScale = element.hasProperty ("scale");
@@ -175,14 +172,18 @@ juce::String CadrelleProcessor::buildStateFromPortableProject (const juce::var& 
         chain.add (std::move (section));
     }
 
+    // A project may spell a key in any letter case, with a flat or with more blanks; the song
+    // spells it as the key and scale boxes list it, as it does a key a preset or a leader brings.
+    CadrelleState::fitSectionsToProject (chain);
+
     auto mode = SectionMode::SectionPlaybackMode::loopSection;
     SectionMode::parseSectionPlaybackMode (project["sectionPlaybackMode"], mode);
 
     if (hasSongScale)
     {
-        const auto songScale = project["scale"].toString();
-        base.songRootKey = MusicTheory::canonicalNoteName (songScale.upToFirstOccurrenceOf (" ", false, false));
-        base.songScaleName = songScale.fromFirstOccurrenceOf (" ", false, false);
+        const auto songScale = MusicTheory::splitKeyAndScale (project["scale"].toString());
+        base.songRootKey = MusicTheory::canonicalNoteName (songScale.root);
+        base.songScaleName = MusicTheory::normaliseScaleName (songScale.scale);
         SectionMode::applySongScale (chain, base.songRootKey, base.songScaleName);
     }
     else

@@ -94,20 +94,15 @@ namespace CadrelleState
         if (text.getNumBytesAsUTF8() > maxScaleBytes)
             return juce::Result::fail ("Scale name is too long.");
 
-        const auto trimmed = text.trim();
-        const auto blank = trimmed.indexOfChar (' ');
+        const auto [root, scale] = MusicTheory::splitKeyAndScale (text);
 
-        if (blank < 0)
+        // A single word lacks the root or the scale's name; two that do not read as a key are
+        // a key this product does not know.
+        if (root.isEmpty() && ! scale.containsAnyOf (" \t\r\n"))
             return juce::Result::fail ("Scale must contain a root note and recognized scale name.");
 
-        const auto root = trimmed.substring (0, blank);
-        const auto name = trimmed.substring (blank + 1).trim();
-
-        if (root != root.trim() || MusicTheory::pitchClassForNote (root) < 0 || MusicTheory::findScaleExact (name) == nullptr)
+        if (root.isEmpty() || MusicTheory::tableScaleName (scale).isEmpty())
             return juce::Result::fail ("Scale is not recognized by Cadrelle.");
-
-        if (root + " " + name != text)
-            return juce::Result::fail ("Scale must use a single space between its root and scale name.");
 
         return juce::Result::ok();
     }

@@ -33,8 +33,9 @@ namespace CadrelleState
     */
     bool fitsProjectLimitsOnceSpelled (const juce::String& progression);
 
-    /** A root note, exactly one blank and the exact name of a known scale ("F# Harm. Minor"),
-        at most 256 bytes, no other white space.
+    /** A root note and a scale name the table knows, at most 256 bytes, in any of the spellings
+        MusicTheory reads: "F# Harm. Minor", " f#  harm. MINOR ", "Bb Natural Minor". Building a
+        state from the project spells them as the table does.
     */
     juce::Result validatePortableScale (const juce::String& text);
 

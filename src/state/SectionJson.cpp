@@ -62,24 +62,16 @@ namespace SectionMode
             return static_cast<int> (juce::jlimit<juce::int64> (lowestOctave, highestOctave, offset));
         }
 
-        // A first word that is no note name belongs to the scale name ("Whole Tone"), so what
-        // the writer wrote without a root key reads back unchanged. The text is trimmed first:
-        // " C Major" and "A " would otherwise read as a scale the writer writes in another form,
-        // and the section would change again on the next read.
+        // A text without a root leaves the section's root as it was, so what the writer wrote
+        // without one ("Whole Tone") reads back unchanged.
         void readScale (const juce::String& scaleText, SectionData& section)
         {
-            const auto text = scaleText.trim();
-            const auto blank = text.indexOfChar (' ');
-            const auto firstWord = text.substring (0, blank);
+            const auto [root, scale] = MusicTheory::splitKeyAndScale (scaleText);
 
-            if (blank <= 0 || MusicTheory::pitchClassForNote (firstWord) < 0)
-            {
-                section.scale = text.trim();
-                return;
-            }
+            if (root.isNotEmpty())
+                section.rootKey = root;
 
-            section.rootKey = firstWord.trim();
-            section.scale = text.substring (blank + 1).trim();
+            section.scale = scale;
         }
 
         bool readVoicing (const juce::DynamicObject& object, const char* key, juce::String& field, juce::String& error)

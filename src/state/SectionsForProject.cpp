@@ -21,15 +21,6 @@ namespace CadrelleState
             return SectionMode::voicingNameForIndex (SectionMode::voicingIndexForName (name));
         }
 
-        juce::String canonicalScaleName (const juce::String& name)
-        {
-            for (const auto& scale : MusicTheory::scales())
-                if (scale.name.equalsIgnoreCase (name))
-                    return scale.name;
-
-            return MusicTheory::normaliseScaleName (name);
-        }
-
         void fitScale (SectionMode::SectionData& section)
         {
             // Without a scale name a project carries no scale for the section.
@@ -42,7 +33,7 @@ namespace CadrelleState
             // Spelled as the key box lists it, so the box can show it and a project keeps one spelling.
             const auto root = MusicTheory::canonicalNoteName (section.rootKey);
             section.rootKey = root.isNotEmpty() ? root : juce::String ("C");
-            section.scale = canonicalScaleName (section.scale.trim());
+            section.scale = MusicTheory::normaliseScaleName (section.scale);
         }
 
         juce::String progressionCutToFit (const juce::String& progression)

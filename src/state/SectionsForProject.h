@@ -15,13 +15,14 @@ namespace CadrelleState
           boundary; a name left empty becomes the chain's next automatic name;
         - a voicing name becomes the list's spelling of the one it matches ignoring letter case,
           and any other the Smooth it plays as;
-        - a scale becomes the one the window reads it as: the table's name matched ignoring
-          letter case (an unknown one Major), with its root note spelled as
-          MusicTheory::noteNames() spells it ("a" gives "A", "Bb" gives "A#"), or C without one;
+        - a scale becomes the one the window reads it as: the table's name for any spelling
+          MusicTheory::tableScaleName reads (an unknown one Major), with its root note spelled
+          as MusicTheory::noteNames() spells it ("a" gives "A", "Bb" gives "A#"), or C without one;
         - a tempo past maxPortableBpm becomes that tempo;
         - a progression too long for a project keeps its first chords that fit, canonically
           spelled.
-        A section a project already keeps is left exactly as it is, but for its root's spelling.
+        A section a project already keeps is left exactly as it is, but for the spelling of its
+        root and scale.
     */
     void fitSectionsToProject (SectionMode::SectionChain& chain);
 }

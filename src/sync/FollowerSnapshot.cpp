@@ -99,9 +99,12 @@ namespace InstanceSync
             readText (payload, "songRootKey", working.songRootKey);
             readText (payload, "songScale", working.songScaleName);
 
-            // Spelled as the key box lists it, like the sections' roots once fitted below.
+            // Spelled as the key and scale boxes list them, like the sections' keys once fitted below.
             if (const auto root = MusicTheory::canonicalNoteName (working.songRootKey); root.isNotEmpty())
                 working.songRootKey = root;
+
+            if (const auto scale = MusicTheory::tableScaleName (working.songScaleName); scale.isNotEmpty())
+                working.songScaleName = scale;
         }
 
         readText (payload, "suggestedBpm", working.currentSuggestedBpm);

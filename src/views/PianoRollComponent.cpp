@@ -12,7 +12,7 @@ namespace
     /** printf's conversions, but with a point whatever the process's locale. */
     juce::String formatNumber (double value, std::chars_format format, int precision)
     {
-        char text[64];
+        char text[400]; // room for the largest double with all its digits
         const auto result = std::to_chars (std::begin (text), std::end (text), value, format, precision);
         return juce::String (text, (size_t) (result.ptr - text));
     }
@@ -205,13 +205,23 @@ juce::String PianoRollComponent::formatBarsForDisplay (double bars)
     if (bars <= 0.0)
         return "0 bars";
 
-    // A count a hair above a whole number keeps its digits (1.0004); any other fraction is
-    // rounded to hundredths, so 3.999 reads as 4.
-    auto number = bars - std::floor (bars) < 0.001 ? formatNumber (bars, std::chars_format::general, 6)
-                                                   : formatNumber (bars, std::chars_format::fixed, 2);
+    // A count a hair above a whole number keeps its digits (1.0004), as far as six significant
+    // digits reach; from a million on they would turn to an exponent, so the whole number is
+    // written as it is. Any other fraction is rounded to hundredths, so 3.999 reads as 4.
+    constexpr double exponentFrom = 1.0e6;
+    const auto nearlyWhole = bars - std::floor (bars) < 0.001;
+
+    auto number = ! nearlyWhole         ? formatNumber (bars, std::chars_format::fixed, 2)
+                  : bars < exponentFrom ? formatNumber (bars, std::chars_format::general, 6)
+                                        : formatWholeBars (bars);
 
     if (number.containsChar ('.'))
         number = number.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
 
     return number + (std::abs (bars - 1.0) < 0.001 ? " bar" : " bars");
+}
+
+juce::String PianoRollComponent::formatWholeBars (double bars)
+{
+    return formatNumber (std::round (bars), std::chars_format::fixed, 0);
 }

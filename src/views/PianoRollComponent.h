@@ -128,6 +128,11 @@ public:
     /** "0 bars", "1 bar", or the count without trailing decimal zeros and " bars". */
     static juce::String formatBarsForDisplay (double bars);
 
+    /** The whole number nearest a bar count, with all its digits however large ("10000002");
+        the chord cells and the roll's title both write whole counts so.
+    */
+    static juce::String formatWholeBars (double bars);
+
     static constexpr int addColumnWidth = PianoRollGeometry::addColumnWidth;
 
 private:

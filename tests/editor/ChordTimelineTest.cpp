@@ -275,6 +275,8 @@ TEST (ChordTimeline, ChordInfosNameLengthDegreeAndFit)
         { "G:2", "G", ScaleLens::romanNumeralForDegree (4, {}), "2 bars", 1 },
         { "C:10", "C", ScaleLens::romanNumeralForDegree (0, {}), "10 bars", 1 },
         { "C:1.50", "C", ScaleLens::romanNumeralForDegree (0, {}), "1.5 bars", 1 },
+        { "C:10000002", "C", ScaleLens::romanNumeralForDegree (0, {}), "10000002 bars", 1 },
+        { "C:1180591620717411303424", "C", ScaleLens::romanNumeralForDegree (0, {}), "1180591620717411303424 bars", 1 }, // past every int64
         { "C:0", "C", ScaleLens::romanNumeralForDegree (0, {}), "1 bar", 1 },
         { "Am/G#", "Am/G#", "", "1 bar", 2 },
         { "Eb", "Eb", "", "1 bar", 2 },
@@ -304,4 +306,25 @@ TEST (ChordTimeline, ChordInfosNameLengthDegreeAndFit)
 
     probe.refreshChordInfos ({});
     EXPECT_TRUE (probe.pianoRoll().chordInfos.empty());
+}
+
+TEST (ChordTimeline, TheRollsTitleWritesItsBarCountAsTheChordCellsDo)
+{
+    const struct { const char* progression; const char* title; const char* firstCell; } cases[] {
+        { "C F R G", "Piano Roll | 4 bars", "1 bar" },
+        { "C:T256 F:0.25", "Piano Roll | 0.75 bars", "0.5 bars" },
+        { "C:10000000 F G", "Piano Roll | 10000002 bars", "10000000 bars" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TimelineWindow window (c.progression);
+        auto& probe = *window.probe;
+        probe.feedTimelineViews();
+        probe.refreshChordInfos (parseProgressionTokens (c.progression));
+
+        EXPECT_EQ (probe.pianoRollTitleLabel().getText(), c.title) << c.progression;
+        ASSERT_FALSE (probe.pianoRoll().chordInfos.empty()) << c.progression;
+        EXPECT_EQ (probe.pianoRoll().chordInfos.front().duration, c.firstCell) << c.progression;
+    }
 }

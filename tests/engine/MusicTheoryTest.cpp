@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST (MusicTheory, NoteNamesAreTwelveSharps)
 {
     EXPECT_EQ (MusicTheory::noteNames().joinIntoString (" "), "C C# D D# E F F# G G# A A# B");
@@ -73,16 +75,80 @@ TEST (MusicTheory, NormaliseScaleName)
         const char* name;
         const char* expected;
     } cases[] = {
-        { "  Natural Minor ", "Minor" }, { "natural minor", "Major" }, { "Dorian", "Dorian" },
+        { "  Natural Minor ", "Minor" }, { "natural minor", "Minor" }, { "Dorian", "Dorian" },
         { "Pentatonic Minor", "Pent. Minor" }, { "Pentatonic Major", "Pent. Major" },
         { "Harmonic Minor", "Harm. Minor" }, { "Melodic Minor", "Melodic Min." },
         { "Lydian Dominant", "Lydian Dom." }, { "Hungarian Minor", "Hungarian Min." },
         { "Ionian", "Major" }, { "Chromatic", "Major" }, { "Pent. Minor", "Pent. Minor" },
-        { "", "Major" }, { " Whole Tone ", "Whole Tone" },
+        { "", "Major" }, { " Whole Tone ", "Whole Tone" }, { "NaturalMinor", "Major" }, { "Natural Minor Blues", "Major" },
+        { "Pent.Minor", "Major" }, { "Natural_Minor", "Major" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (MusicTheory::normaliseScaleName (c.name), c.expected) << c.name;
+}
+
+TEST (MusicTheory, EveryScaleNameAndLongFormIsReadInAnyCaseAndSpacing)
+{
+    std::vector<std::pair<juce::String, juce::String>> known {
+        { "Natural Minor", "Minor" }, { "Pentatonic Minor", "Pent. Minor" }, { "Pentatonic Major", "Pent. Major" },
+        { "Harmonic Minor", "Harm. Minor" }, { "Melodic Minor", "Melodic Min." }, { "Lydian Dominant", "Lydian Dom." },
+        { "Hungarian Minor", "Hungarian Min." },
+    };
+
+    for (const auto& scale : MusicTheory::scales())
+        known.emplace_back (scale.name, scale.name);
+
+    const std::pair<const char*, std::function<juce::String (const juce::String&)>> spellings[] {
+        { "as written", [] (const juce::String& name) { return name; } },
+        { "lower case", [] (const juce::String& name) { return name.toLowerCase(); } },
+        { "upper case", [] (const juce::String& name) { return name.toUpperCase(); } },
+        { "white space around", [] (const juce::String& name) { return " \t" + name + "  \n"; } },
+        { "blanks doubled between words", [] (const juce::String& name) { return name.replace (" ", "  "); } },
+        { "a tab between words", [] (const juce::String& name) { return name.replace (" ", " \t"); } },
+    };
+
+    for (const auto& [name, tableName] : known)
+    {
+        for (const auto& [how, spell] : spellings)
+        {
+            EXPECT_EQ (MusicTheory::tableScaleName (spell (name)), tableName) << how << ": " << name;
+            EXPECT_EQ (MusicTheory::normaliseScaleName (spell (name)), tableName) << how << ": " << name;
+        }
+    }
+
+    for (const auto* unknown : { "", "   ", "Ionian", "Minor Minor", "Minor.", "Whole-Tone" })
+    {
+        EXPECT_EQ (MusicTheory::tableScaleName (unknown), "") << unknown;
+        EXPECT_EQ (MusicTheory::normaliseScaleName (unknown), "Major") << unknown;
+    }
+}
+
+TEST (MusicTheory, AKeyIsSplitFromItsScaleNameOnlyAtANoteName)
+{
+    const struct
+    {
+        const char* text;
+        const char* root;
+        const char* scale;
+    } cases[] = {
+        { "A Minor", "A", "Minor" },
+        { " a  natural minor ", "a", "natural minor" },
+        { "bb\tLydian", "bb", "Lydian" },
+        { "F# Harm. Minor", "F#", "Harm. Minor" },
+        { "Whole Tone", "", "Whole Tone" },
+        { "Dorian", "", "Dorian" },
+        { "H Minor", "", "H Minor" },
+        { "A ", "", "A" },
+        { "", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto [root, scale] = MusicTheory::splitKeyAndScale (c.text);
+        EXPECT_EQ (root, c.root) << c.text;
+        EXPECT_EQ (scale, c.scale) << c.text;
+    }
 }
 
 TEST (MusicTheory, VoicingNamesAndTheirStyles)

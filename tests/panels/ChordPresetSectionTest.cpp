@@ -40,7 +40,8 @@ TEST (ChordPresetSection, SplitsARootOffTheScaleOnlyWhenItIsANoteName)
         { "Dorian", "", "Dorian" },
         { "Whole Tone", "", "Whole Tone" },
         { "Pent. Minor", "", "Pent. Minor" },
-        { " C Major", "", " C Major" },
+        { " C Major", "C", "Major" },
+        { "\ta  natural minor ", "a", "natural minor" },
         { "", "", "" },
     };
 

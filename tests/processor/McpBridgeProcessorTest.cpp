@@ -98,10 +98,15 @@ TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolved
     setProperty (sectionAt (spaced, 1), "progression", "F  G   Am C");
     setProperty (spaced, "scale", absent);
 
+    auto spelled = validProject();
+    setProperty (spelled, "scale", " d  DORIAN");
+    setProperty (sectionAt (spelled, 0), "scale", "a natural minor");
+
     const std::pair<const char*, juce::var> projects[] = {
         { "two sections, one with its own scale", validProject() },
         { "every shimmer mode, own scales", ownScalesProject() },
         { "untidy progression, no song scale", spaced },
+        { "keys in other spellings", spelled },
         { "back to the first", withShimmerModes (validProject(), { "Halo", "Color" }) },
     };
 
@@ -119,7 +124,14 @@ TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolved
         EXPECT_EQ (applied.canonicalJson, candidate.canonicalJson) << what;
     }
 
-    EXPECT_EQ (processor.portableProjectApplyCount.load(), 4u);
+    EXPECT_EQ (processor.portableProjectApplyCount.load(), 5u);
+
+    // What an agent spells its own way comes back in the spelling a project keeps.
+    McpPluginBridge::Snapshot resolved;
+    juce::String code;
+    ASSERT_TRUE (bridge.makeResolvedSnapshot (spelled, {}, resolved, code).wasOk());
+    EXPECT_EQ (resolved.project["scale"].toString(), "D Dorian");
+    EXPECT_EQ (resolved.project["sections"][0]["scale"].toString(), "A Minor");
 }
 
 TEST_F (McpClientOfProcessor, SetJsonRaisesTheRevisionOnceAndUsesUpItsChangeId)

@@ -39,7 +39,7 @@ namespace
     }
 }
 
-TEST (PortableScale, AcceptsARootOneBlankAndAKnownScaleName)
+TEST (PortableScale, AcceptsARootAndAKnownScaleNameInAnySpelling)
 {
     const struct
     {
@@ -49,13 +49,18 @@ TEST (PortableScale, AcceptsARootOneBlankAndAKnownScaleName)
         { "C Major", "ok" },
         { "F# Dorian", "ok" },
         { "Bb Harm. Minor", "ok" },
-        { "C  Major", "Scale must use a single space between its root and scale name." },
-        { " C Major", "Scale must use a single space between its root and scale name." },
-        { "C Major ", "Scale must use a single space between its root and scale name." },
+        { "C  Major", "ok" },
+        { " C Major", "ok" },
+        { "C Major ", "ok" },
+        { "C\t Major", "ok" },
+        { "c major", "ok" },
+        { "a natural  MINOR", "ok" },
+        { "Db Pentatonic Major", "ok" },
         { "C Jazzy", "Scale is not recognized by Cadrelle." },
-        { "C major", "Scale is not recognized by Cadrelle." },
+        { "C Natural", "Scale is not recognized by Cadrelle." },
         { "H Major", "Scale is not recognized by Cadrelle." },
-        { "C\t Major", "Scale is not recognized by Cadrelle." },
+        { "Whole Tone", "Scale is not recognized by Cadrelle." },
+        { "Major", "Scale must contain a root note and recognized scale name." },
         { "CMajor", "Scale must contain a root note and recognized scale name." },
         { "", "Scale must contain a root note and recognized scale name." },
         { "C " + juce::String::repeatedString ("x", 255), "Scale name is too long." },
@@ -79,7 +84,7 @@ TEST (PortableProjectStructure, EachFaultGivesItsMessage)
         { "scale null", projectKey ("scale", juce::var()), "Portable project scale must be a non-empty string when provided." },
         { "scale empty", projectKey ("scale", ""), "Portable project scale must be a non-empty string when provided." },
         { "scale number", projectKey ("scale", 3), "Portable project scale must be a non-empty string when provided." },
-        { "scale two blanks", projectKey ("scale", "C  Major"), "Portable project scale: Scale must use a single space between its root and scale name." },
+        { "scale unknown root", projectKey ("scale", "H Major"), "Portable project scale: Scale is not recognized by Cadrelle." },
         { "scale unknown", projectKey ("scale", "C Jazzy"), "Portable project scale: Scale is not recognized by Cadrelle." },
         { "scale no blank", projectKey ("scale", "CMajor"), "Portable project scale: Scale must contain a root note and recognized scale name." },
         { "no sections", projectKey ("sections", juce::var()), "Portable project must contain 1 to 32 sections." },
@@ -107,7 +112,7 @@ TEST (PortableProjectStructure, EachFaultGivesItsMessage)
         { "too long once spelled", sectionKey ("progression", juce::String::repeatedString ("C+:" + juce::String::repeatedString ("0", 58) + "1 ", 255) + "C+:1"),
           "Section Verse has an invalid progression." },
         { "section scale empty", sectionKey ("scale", ""), "Section scale must be a non-empty string when provided." },
-        { "section scale spacing", sectionKey ("scale", "A  Minor"), "Scale must use a single space between its root and scale name." },
+        { "section scale unknown", sectionKey ("scale", "A Minorish"), "Scale is not recognized by Cadrelle." },
         { "bpm 0", sectionKey ("bpm", 0), "Section BPM must be an integer from 1 to 999." },
         { "bpm 1000", sectionKey ("bpm", 1000), "Section BPM must be an integer from 1 to 999." },
         { "bpm fraction", sectionKey ("bpm", 120.5), "Section BPM must be an integer from 1 to 999." },

@@ -226,7 +226,9 @@ namespace
         sections.getReference (1).getDynamicObject()->setProperty ("rootKey", "");
         sections.getReference (1).getDynamicObject()->setProperty ("scale", "lydian");
         sections.getReference (0).getDynamicObject()->setProperty ("rootKey", "d");
+        sections.getReference (0).getDynamicObject()->setProperty ("scale", "  DORIAN ");
         payload.getDynamicObject()->setProperty ("songRootKey", "d");
+        payload.getDynamicObject()->setProperty ("songScale", "dorian");
 
         apply (payload);
         EXPECT_EQ (sectionNamesOf (state()), juce::StringArray ({ "Intro", "Verse" }));
@@ -236,6 +238,8 @@ namespace
         EXPECT_EQ (state().sections[1].rootKey + " " + state().sections[1].scale, "C Lydian");
         EXPECT_EQ (state().sections[0].rootKey, "D") << "spelled as the key box lists it";
         EXPECT_EQ (state().songRootKey, "D");
+        EXPECT_EQ (state().sections[0].scale, "Dorian");
+        EXPECT_EQ (state().songScaleName, "Dorian");
         EXPECT_EQ (processor.validatePortableProject (processor.exportPortableProject()), "");
         settle();
 

@@ -154,6 +154,10 @@ TEST (PianoRollBars, BarCountsReadAsTheUserWritesThem)
         { 0.0, "0 bars" }, { -1.0, "0 bars" }, { 0.001, "0 bars" }, { 1.0, "1 bar" }, { 2.0, "2 bars" }, { 2.5, "2.5 bars" },
         { 0.25, "0.25 bars" }, { 10.0, "10 bars" }, { 20.0, "20 bars" }, { 100.0, "100 bars" }, { 12.126, "12.13 bars" },
         { 3.999, "4 bars" }, { 0.9995, "1 bar" }, { 1.0004, "1.0004 bar" }, { 2.0004, "2.0004 bars" },
+        // Six significant digits turn to an exponent from a million on; a whole count keeps all its digits.
+        { 999999.0, "999999 bars" }, { 1.0e6, "1000000 bars" }, { 10000002.0, "10000002 bars" },
+        { 10000002.0004, "10000002 bars" }, { 10000002.25, "10000002.25 bars" }, { 9999999.9996, "10000000 bars" },
+        { 1.0e20, "100000000000000000000 bars" },
     };
 
     for (const auto& c : cases)
