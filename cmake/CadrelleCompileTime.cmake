@@ -21,6 +21,14 @@ function(cadrelle_precompile_headers target)
     set_source_files_properties(${juceModuleSources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# target, target whose precompiled header it takes instead of building its own: each one is
+# some 300 MB that every compile of the target loads. Both must compile with the same flags and
+# the owner must define no macros of its own for the whole target: GCC parses every header again
+# where a macro differs, and crashes where the optimisation level does.
+function(cadrelle_share_precompiled_headers target owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # Test code only has to be right, not fast: light optimisation and line tables alone compile it
 # about a third quicker. The library under test keeps the configuration's own flags.
 function(cadrelle_compile_test_code target)

@@ -8,12 +8,23 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # The targets compile against precompiled JUCE headers, which ccache caches only with these.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+# Each compile hashes every file it includes, a precompiled header of some 300 MB among them:
+# without this, hashing that header again at every compile costs as much as compiling a small
+# source, hit or miss.
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
+
+# Line tables only: backtraces, sanitizer reports and profiles still name functions, files and
+# lines, and every object compiles a third quicker than with full debug information, whose
+# variables an optimised build mostly loses anyway. A Debug build keeps full information.
+optimised_with_line_tables="-O2 -g1 -DNDEBUG"
 
 configure() # folder, extra cmake arguments...
 {
     local folder="$1"
     shift
-    cmake -S "$repo_root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$folder.configure.log" 2>&1 \
+    cmake -S "$repo_root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimised_with_line_tables" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised_with_line_tables" \
+        "$@" > "$folder.configure.log" 2>&1 \
         || { cat "$folder.configure.log"; return 1; }
 }
 
