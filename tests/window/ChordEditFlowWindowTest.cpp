@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -21,6 +22,21 @@ namespace
 
     using PlaybackTestSupport::Event;
     using Notes = std::set<std::pair<int, int>>; // channel, note
+
+    /** The notes of the events turned on (or off); every note-on at velocity 100. */
+    Notes notesOf (const std::vector<Event>& events, bool on)
+    {
+        Notes notes;
+
+        for (const auto& event : events)
+            if (event.on == on)
+            {
+                EXPECT_TRUE (! on || event.velocity == 100) << "note " << event.note << " at velocity " << event.velocity;
+                notes.insert ({ event.channel, event.note });
+            }
+
+        return notes;
+    }
 
     /** The window on one section, Am7 Fmaj7 C G in A minor, and a host reading the processor's
         blocks while the transport stands, as the previews play then.
@@ -101,25 +117,39 @@ namespace
 
         std::vector<Event> nextBlock() { return host.block (0.0, 64, false); }
 
+        /** Presses the target and keeps it down until the audition the hold starts has been
+            heard on its first step, the chord before the edited one, which lasts 800 ms: a
+            loaded machine can come to the block later than that, and then the hand lets go and
+            holds again. The notes that block turned on; nothing when five holds never got there.
+        */
+        std::optional<Notes> holdUntilTheFirstStepIsHeard (const juce::Component& target, const std::function<bool()>& auditionStarted)
+        {
+            for (int hold = 0; hold < 5; ++hold)
+            {
+                if (hold > 0)
+                {
+                    release();
+                    nextBlock();
+                }
+
+                press (target);
+
+                if (! EditorWindow::waitUntil (auditionStarted))
+                    return std::nullopt;
+
+                const auto sounding = notesOf (nextBlock(), true);
+
+                if (probe.isAuditionRunning() && probe.auditionStep() == 0)
+                    return sounding;
+            }
+
+            return std::nullopt;
+        }
+
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
         PlaybackTestSupport::TestHost host { open.processor };
     };
-
-    /** The notes of the events turned on (or off); every note-on at velocity 100. */
-    Notes notesOf (const std::vector<Event>& events, bool on)
-    {
-        Notes notes;
-
-        for (const auto& event : events)
-            if (event.on == on)
-            {
-                EXPECT_TRUE (! on || event.velocity == 100) << "note " << event.note << " at velocity " << event.velocity;
-                notes.insert ({ event.channel, event.note });
-            }
-
-        return notes;
-    }
 
     const CadrelleHost::KeyCombo undo { "z", false, true, false };
 }
@@ -189,9 +219,10 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     ASSERT_TRUE (popover.isVisible());
     window.nextBlock();
 
-    window.press (popover.holdToPreviewButton);
-    ASSERT_TRUE (popover.holdToPreviewButton.pressing);
-    const auto sounding = notesOf (window.nextBlock(), true);
+    auto& chord = popover.holdToPreviewButton;
+    const auto firstStep = window.holdUntilTheFirstStepIsHeard (chord, [&chord] { return chord.pressing; });
+    ASSERT_TRUE (firstStep.has_value()) << "the press plays an audition";
+    const auto sounding = *firstStep;
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "the audition starts on Am7, before the edited chord";
 
     window.release();
@@ -235,10 +266,10 @@ TEST (ChordEditFlowWindow, AnIdeaClickedIsUsedAndAnIdeaHeldIsHeardInContextUntil
     auto* held = otherIdea (used);
     ASSERT_NE (held, nullptr);
     window.nextBlock();
-    window.press (*held);
-    ASSERT_TRUE (EditorWindow::waitUntil ([held] { return held->auditioning; }));
+    const auto firstStep = window.holdUntilTheFirstStepIsHeard (*held, [held] { return held->auditioning; });
+    ASSERT_TRUE (firstStep.has_value()) << "the hold plays an audition";
     EXPECT_EQ (held->face().reasonText, "Playing in context");
-    const auto sounding = notesOf (window.nextBlock(), true);
+    const auto sounding = *firstStep;
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "heard in context: the chord before it first";
 
     window.release();

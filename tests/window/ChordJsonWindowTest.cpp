@@ -119,10 +119,10 @@ TEST (ChordJsonWindow, ThePanelAndTheOutlineOfAFaultInTheirColours)
     window.open.type ("nope");
     auto fault = juce::Time::getMillisecondCounter();
     window.open.clickAt (window.overlay.applyButton);
-    ASSERT_TRUE (showsFault()) << "the fault turned the outline red";
 
     // Red for half a second after each fault. Still red once the picture is taken, it was red
-    // throughout; a loaded machine that took longer than that takes it again after a new fault.
+    // throughout; a loaded machine that ran late after the click or took longer than that to
+    // take the picture takes it again after a new fault.
     juce::Image shot;
     ASSERT_TRUE (EditorWindow::waitUntil ([&]
     {

@@ -160,12 +160,33 @@ namespace
             setButton (button, false);
         }
 
-        /** A press and release at a hand's speed, let go well before a hold would begin. */
+        /** A press and release at a hand's speed, let go well before a hold would begin: the X
+            server times the release, so a loaded machine cannot stretch the click into a hold. */
         void clickAt (juce::Point<int> inRoll, int button = 1)
         {
-            pressAt (inRoll, button);
-            EditorWindow::holdAsAHand();
-            release (button);
+            pointAt (inRoll);
+            open.clickAtPoint (roll, inRoll, button == 3 ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
+            EXPECT_FALSE (pointer.down) << "button " << button << " up";
+        }
+
+        /** The left button pressed at a point of the roll and moved by an offset at once, as one
+            gesture the X server plays: no hold can begin between the press and the move however
+            late the window runs. Let go a hand's hold later, or kept down until release(). */
+        void pressAndMove (juce::Point<int> inRoll, juce::Point<int> offset, bool letGo)
+        {
+            using Input = CadrelleHost::XTestInput::TimedInput;
+            open.waitForWindowFocus();
+            pointAt (inRoll);
+            const auto to = open.screenPointOf (roll, inRoll + offset);
+
+            if (letGo)
+                open.input.sendTimed ({ Input::press (1), Input::moveTo (to), Input::release (1, EditorWindow::holdMs) });
+            else
+                open.input.sendTimed ({ Input::press (1), Input::moveTo (to) });
+
+            open.handled();
+            EXPECT_TRUE (pointer.at == inRoll + offset) << "the roll saw the move to " << (inRoll + offset).toString();
+            EXPECT_EQ (pointer.down, ! letGo);
         }
 
         /** Once the hold's delay has passed since the last press, or the press was cancelled. */
@@ -304,17 +325,15 @@ TEST (ChordTimelineWindow, AMoveOfSixPixelsDuringAPressCancelsTheClickAndTheHold
         const auto start = window.inColumn (1);
 
         // Brisk, so a click's release comes well before the hold would begin.
-        window.pressAt (start);
-        window.pointAt (start + c.move);
+        window.pressAndMove (start, c.move, c.opens);
 
         if (! c.opens)
         {
             // Past the hold's delay: a cancelled press sounds nothing either.
             ASSERT_TRUE (window.holdSettled());
             EXPECT_TRUE (window.nextBlock().empty());
+            window.release();
         }
-
-        window.release();
 
         EXPECT_EQ (window.popoverOpenOn (1), c.opens);
         EXPECT_TRUE (window.nextBlock().empty());
@@ -375,7 +394,8 @@ TEST (ChordTimelineWindow, TheMenuOnAChordOrOnAnEmptyPlaceOpensItsChoiceAndStays
 
         ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.openMenu() != nullptr; })) << "a menu opened";
         auto* menu = window.openMenu();
-        EXPECT_EQ (menu->getNumChildComponents(), c.items);
+        ASSERT_NE (menu, nullptr);
+        ASSERT_EQ (menu->getNumChildComponents(), c.items);
         const auto area = window.open.editor->getLocalArea (menu->getParentComponent(), menu->getBounds());
         EXPECT_TRUE (window.open.editor->getLocalBounds().contains (area)) << area.toString();
         EXPECT_FALSE (window.probe.popover().isVisible()) << "a right click opens no chord";

@@ -40,8 +40,7 @@ TEST (DisplayMenuWindow, TheOpenMenuKeepsTheHighlightAndClosingTheWindowDismisse
     ASSERT_TRUE (input.isReady()) << "needs an X server with XTEST";
     const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
     const auto handled = [] { ASSERT_TRUE (waitForInputHandled (EditorWindow::timeoutMs)); };
-    const auto held = [&] { handled(); EditorWindow::holdAsAHand(); };
-    input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, { handled, held });
+    input.click (input.toScreen (window, editor->getLocalPoint (&display, display.getLocalBounds().getCentre())), 1, { handled, {}, EditorWindow::holdMs });
 
     ASSERT_TRUE (EditorWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; }));
     ASSERT_TRUE (display.isMenuOpen());

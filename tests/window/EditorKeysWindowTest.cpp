@@ -88,10 +88,11 @@ TEST (EditorKeysWindow, TypedTextIsSentInItsCanonicalSpellingHalfASecondAfterThe
     for (const auto& c : cases)
     {
         const auto before = window.progression();
-        const juce::String typed (c.typed);
-        window.retype (typed.dropLastCharacters (1));
-        const auto lastKeySent = juce::Time::getMillisecondCounterHiRes();
-        window.open.type (typed.getLastCharacters (1));
+        window.retype ({});
+        // The keys go to the server in one go: a pause between two of them, however late this
+        // process ran, could let the delay run out before the last.
+        const auto typingStarted = juce::Time::getMillisecondCounterHiRes();
+        window.open.type (c.typed);
 
         // Until the text is sent, a send waits and the line says so; it comes half a second after
         // the last key, or later on a slow machine, never sooner (the timer counts whole milliseconds).
@@ -109,7 +110,7 @@ TEST (EditorKeysWindow, TypedTextIsSentInItsCanonicalSpellingHalfASecondAfterThe
             return true;
         })) << c.typed << ": sent";
         EXPECT_TRUE (waitingShown) << c.typed;
-        EXPECT_GE (sentAt - lastKeySent, 499.0) << c.typed << ": sent before the delay";
+        EXPECT_GE (sentAt - typingStarted, 499.0) << c.typed << ": sent before the delay";
         EXPECT_EQ (window.progression(), c.sent) << c.typed;
         EXPECT_EQ (window.probe.progressionEditor().getText(), c.fieldAfter) << c.typed;
         EXPECT_EQ (window.status(), "Status: Progression generated") << c.typed;

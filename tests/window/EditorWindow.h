@@ -92,7 +92,8 @@ struct EditorWindow
     static constexpr int timeoutMs = 10000;
 
     /** How long a hand holds a button or key down: the one fixed wait of a gesture, which no
-        result depends on. */
+        result depends on. A click's hold is timed by the X server, so a loaded machine cannot
+        stretch it into a hold of a quarter of a second. */
     static constexpr int holdMs = 50;
 
     static void holdAsAHand() { juce::MessageManager::getInstance()->runDispatchLoopUntil (holdMs); }
@@ -279,7 +280,7 @@ struct EditorWindow
         hand holds it. */
     CadrelleHost::XTestInput::Steps steps()
     {
-        return { [this] { handled(); }, [this] { handled(); holdAsAHand(); } };
+        return { [this] { handled(); }, [this] { handled(); holdAsAHand(); }, holdMs };
     }
 
     /** Paints nothing; counts the paints of the canvas it lies on, so a capture can wait for one.

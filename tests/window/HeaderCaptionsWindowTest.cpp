@@ -88,9 +88,11 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsTheTempoHintAndTheOutputPillsReadWhol
     {
         EditorWindow open;
         CadrelleEditorProbe probe (*open.editor);
-        restoreDemoSong (open.processor, tempo);
+        ASSERT_NO_FATAL_FAILURE (restoreDemoSong (open.processor, tempo));
 
-        auto& hint = dynamic_cast<juce::Label&> (*probe.child ("bpm"));
+        auto* bpm = dynamic_cast<juce::Label*> (probe.child ("bpm"));
+        ASSERT_NE (bpm, nullptr);
+        auto& hint = *bpm;
         const auto expected = juce::String (tempo).upToFirstOccurrenceOf (" ", false, false);
         ASSERT_TRUE (EditorWindow::waitUntil ([&] { return hint.isVisible() && hint.getText() == expected; })) << hint.getText();
 
@@ -101,6 +103,9 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsTheTempoHintAndTheOutputPillsReadWhol
             { "All", probe.child ("pillAll"), true }, { "Bass", probe.child ("pillBass"), true },
             { "Body", probe.child ("pillBody"), true }, { "Shimmer", probe.child ("pillShimmer"), true },
         };
+
+        for (const auto& c : captions)
+            ASSERT_NE (c.component, nullptr) << c.caption;
 
         for (const auto* appearance : { "catppuccin-mocha", "catppuccin-latte" })
         {

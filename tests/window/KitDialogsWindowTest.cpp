@@ -41,12 +41,17 @@ TEST (KitDialogsWindow, TheWelcomeTakesEveryClickAndContinueUntouchedStoresNoCon
     auto& welcome = probe.welcomeDialog();
     ASSERT_TRUE (welcome.isVisible()) << "no welcome stored on a fresh settings folder";
 
-    window.clickAt (*probe.child ("mood"));
-    window.clickAt (*probe.child ("help"));
+    auto* moodButton = probe.child ("mood");
+    auto* helpButton = probe.child ("help");
+    ASSERT_NE (moodButton, nullptr);
+    ASSERT_NE (helpButton, nullptr);
+    window.clickAt (*moodButton);
+    window.clickAt (*helpButton);
     EXPECT_FALSE (probe.moodGenerator().isVisible()) << "clicks under the welcome reach nothing";
     EXPECT_FALSE (probe.helpPanel().isVisible());
 
     window.input.movePointerTo ({ 1279, 1 });
+    window.handled();
     const auto shot = window.capture();
     const auto& canvas = window.editor->getContent();
     const auto card = welcome.getDialogBounds (welcome.getLocalBounds());
@@ -60,7 +65,7 @@ TEST (KitDialogsWindow, TheWelcomeTakesEveryClickAndContinueUntouchedStoresNoCon
     EXPECT_EQ (varnik::SettingsStore ("VARNIK/Cadrelle").getProperty ("telemetry", "telemetry_enabled"), juce::var (false));
     EXPECT_FALSE (window.processor.getTelemetryClient().isTelemetryEnabled());
 
-    window.clickAt (*probe.child ("help"));
+    window.clickAt (*helpButton);
     EXPECT_TRUE (probe.helpPanel().isVisible()) << "the editor takes clicks again";
 }
 
@@ -69,6 +74,7 @@ TEST (KitDialogsWindow, EscapeClosesTheHelpAfterAClickOnItsText)
     EditorWindow window;
     CadrelleEditorProbe probe { *window.editor };
 
+    ASSERT_NE (probe.child ("help"), nullptr);
     window.clickAt (*probe.child ("help"));
     auto& help = probe.helpPanel();
     ASSERT_TRUE (help.isVisible());
@@ -88,6 +94,7 @@ TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
     EditorWindow window (EditorWindow::Placement::ownWindow, services);
     CadrelleEditorProbe probe { *window.editor };
 
+    ASSERT_NE (probe.child ("help"), nullptr);
     window.clickAt (*probe.child ("help"));
     ASSERT_TRUE (probe.helpPanel().isVisible());
     probe.helpPanel().onContactSupport();
@@ -114,6 +121,7 @@ TEST (KitDialogsWindow, ATypedSupportRequestIsSentAndEscapeGoesBackToHelp)
     EXPECT_FALSE (body.hasProperty ("project_json"));
 
     window.input.movePointerTo ({ 1279, 1 });
+    window.handled();
     const auto shot = window.capture();
     const auto& palette = varnik::theme::palette();
     EXPECT_TRUE (anyPixelNear (shot, support.getStatusArea(), varnik::theme::ink (palette.green))) << "the status line is green";
@@ -138,8 +146,10 @@ TEST (KitDialogsWindow, AnUpdateFoundOnALoopbackFeedLightsTheHelpButton)
     EXPECT_EQ (feed.requestCount(), 1);
     window.handled();
     window.input.movePointerTo ({ 1279, 1 });
+    window.handled();
     const auto shot = window.capture();
 
+    ASSERT_NE (probe.child ("help"), nullptr);
     auto& help = *probe.child ("help");
     EXPECT_TRUE (near (pixelOf (shot, window.editor->getContent(), help, { 4, help.getHeight() / 2 }), varnik::theme::detail::state().accent, 6))
         << "the help button takes the accent";

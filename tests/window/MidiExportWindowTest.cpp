@@ -268,7 +268,9 @@ TEST (MidiExportWindow, ADragFromTheBassIconHandsAnotherApplicationAReadableBass
     juce::FileInputStream in (dropped);
     juce::MidiFile midi;
     ASSERT_TRUE (in.openedOk() && midi.readFrom (in));
+    ASSERT_NE (midi.getTrack (0), nullptr);
     const auto& track = *midi.getTrack (0);
+    ASSERT_GT (track.getNumEvents(), 0);
     EXPECT_EQ (track.getEventPointer (0)->message.getTextFromTextMetaEvent(), "Bass");
 
     for (int i = 0; i < track.getNumEvents(); ++i)
@@ -348,6 +350,8 @@ TEST (MidiExportWindow, CopyPutsTheFileOnTheClipboardForAnotherClientToPasteUnde
     juce::FileInputStream in (pasted);
     juce::MidiFile midi;
     ASSERT_TRUE (in.openedOk() && midi.readFrom (in));
+    ASSERT_NE (midi.getTrack (0), nullptr);
+    ASSERT_GT (midi.getTrack (0)->getNumEvents(), 0);
     EXPECT_EQ (midi.getTrack (0)->getEventPointer (0)->message.getTextFromTextMetaEvent(), "Bass");
 
     EXPECT_EQ (pasteAs ("x-special/gnome-copied-files"), "copy\n" + uri);
@@ -358,13 +362,15 @@ TEST (MidiExportWindow, CopyPutsTheFileOnTheClipboardForAnotherClientToPasteUnde
     // A second copy replaces the first.
     ASSERT_EQ (window.copyFromMenu (2), "Status: Body MIDI file copied to clipboard.");
     EXPECT_TRUE (pasteAs ("text/uri-list").value_or (juce::String()).endsWith ("%20-%20Body.mid\r\n"));
-    EXPECT_EQ (threadsNamed (varnik::platform::X11ClipboardOwner::threadName), 1);
+    EXPECT_TRUE (EditorWindow::waitUntil ([] { return threadsNamed (varnik::platform::X11ClipboardOwner::threadName) == 1; }))
+        << "the first offer's thread ended";
 }
 
 TEST (MidiExportWindow, TheCopiedFileStaysOnTheClipboardUntilAnotherClientCopiesOrTheWindowCloses)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     ASSERT_TRUE (xclip.existsAsFile()) << "needs xclip (scripts/setup installs it)";
+    // A thread names itself once it runs, and one just joined can still be listed a moment.
     const auto answering = [] { return threadsNamed (varnik::platform::X11ClipboardOwner::threadName); };
     const auto ownsTheClipboard = [] (const juce::String& layer)
     {
@@ -375,7 +381,7 @@ TEST (MidiExportWindow, TheCopiedFileStaysOnTheClipboardUntilAnotherClientCopies
         ExportWindow window;
         ASSERT_EQ (window.copyFromMenu (1), "Status: Bass MIDI file copied to clipboard.");
         ASSERT_TRUE (ownsTheClipboard ("Bass"));
-        EXPECT_EQ (answering(), 1);
+        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return answering() == 1; }));
 
         {
             const XClipboardOwner textEditor ("copied elsewhere");
@@ -400,11 +406,11 @@ TEST (MidiExportWindow, TheCopiedFileStaysOnTheClipboardUntilAnotherClientCopies
     {
         ExportWindow window;
         ASSERT_EQ (window.copyFromMenu (3), "Status: Shimmer MIDI file copied to clipboard.");
-        ASSERT_EQ (answering(), 1);
+        ASSERT_TRUE (EditorWindow::waitUntil ([&] { return answering() == 1; })) << "the offer is answered";
     }
 
-    EXPECT_EQ (answering(), 0);
-    EXPECT_FALSE (clipboardHasAnOwner());
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return answering() == 0; }));
+    EXPECT_TRUE (EditorWindow::waitUntil ([] { return ! clipboardHasAnOwner(); }));
 }
 
 TEST (MidiExportWindow, CopyWithoutAConnectionToTheXServerSaysItCouldNotCopy)

@@ -75,7 +75,8 @@ TEST (ProjectLibraryWindow, ATypedNameAndReturnSaveAndSelectTheProject)
 TEST (ProjectLibraryWindow, ARowDeleteAndReturnRemoveTheProject)
 {
     LibraryWindow window;
-    window.openLibrary();
+    ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+    ASSERT_GT (window.library.projectButtons.size(), 1);
 
     window.open.clickAt (*window.library.projectButtons[1]);
     EXPECT_EQ (window.library.nameEditor.getText(), "Night Drive");
@@ -95,7 +96,8 @@ TEST (ProjectLibraryWindow, ARowDeleteAndReturnRemoveTheProject)
 TEST (ProjectLibraryWindow, ARowAndLoadReplaceTheSongAndEscapeInAFieldCloses)
 {
     LibraryWindow window;
-    window.openLibrary();
+    ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+    ASSERT_GT (window.library.projectButtons.size(), 3);
 
     window.open.clickAt (*window.library.projectButtons[3]);
     window.open.clickAt (window.library.loadButton);
@@ -114,7 +116,8 @@ TEST (ProjectLibraryWindow, ARowAndLoadReplaceTheSongAndEscapeInAFieldCloses)
 TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours)
 {
     LibraryWindow window;
-    window.openLibrary();
+    ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+    ASSERT_GT (window.library.projectButtons.size(), 0);
     window.open.clickAt (*window.library.projectButtons[0]);
     window.open.input.movePointerTo (window.open.screenPointOf (window.open.editor->getContent(), { 590, 850 }));
     window.open.handled();

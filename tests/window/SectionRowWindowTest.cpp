@@ -82,7 +82,7 @@ TEST (SectionRowWindow, APressSelectsARightClickOnlyOpensTheMenu)
     // The menu opens where the click was, inside the window.
     auto* host = varnik::PopupMenuPlacement::findHost (window.row);
     ASSERT_NE (host, nullptr);
-    ASSERT_GT (host->getNumChildComponents(), 0) << "the section's menu opened";
+    ASSERT_TRUE (EditorWindow::waitUntil ([host] { return host->getNumChildComponents() > 0; })) << "the section's menu opened";
     const auto menu = window.open.editor->getLocalArea (host, host->getChildComponent (0)->getBounds());
     const auto click = window.open.editor->getLocalPoint (&window.row, window.chipCentre (2));
     EXPECT_LT (std::abs (menu.getX() - click.x), 12) << menu.toString() << " for a click at " << click.toString();

@@ -30,7 +30,8 @@ namespace
                 return true;
         }
 
-        CadrelleHost::wakeXEventQueue ((unsigned long) (juce::pointer_sized_uint) juce::ComponentPeer::getPeer (0)->getNativeHandle());
+        CadrelleHost::wakeXEventQueue (DisplayString (display),
+                                       (unsigned long) (juce::pointer_sized_uint) juce::ComponentPeer::getPeer (0)->getNativeHandle());
         return false;
     }
 }

@@ -172,7 +172,7 @@ namespace CadrelleHost
             juce::MessageManager::getInstance()->runDispatchLoopUntil (gestureStepMs);
         }
 
-        const XTestInput::Steps handSteps { pauseBetweenSteps, pauseBetweenSteps };
+        const XTestInput::Steps handSteps { pauseBetweenSteps, pauseBetweenSteps, gestureStepMs };
 
         /** Performs one action on the shown window through the X server's own input. */
         juce::Result perform (const WindowAction& action, const ShownWindow& shown, XTestInput& input)

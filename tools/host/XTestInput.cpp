@@ -72,10 +72,36 @@ namespace CadrelleHost
         movePointerTo (screen);
         steps.afterStep();
         setModifiers (modifiers, true);
-        setButton (button, true);
-        steps.whileHeld();
-        setButton (button, false);
+        sendTimed ({ TimedInput::press (button), TimedInput::release (button, steps.clickHoldMs) });
         setModifiers (modifiers, false);
+    }
+
+    void XTestInput::sendTimed (std::initializer_list<TimedInput> inputs)
+    {
+        auto* connection = asDisplay (display);
+
+        // XTEST's delay holds this connection's requests at the server for that long before it
+        // plays the input, so each delay counts from the input before it.
+        for (const auto& input : inputs)
+        {
+            const auto delay = (unsigned long) juce::jmax (0, input.afterMs);
+
+            if (input.kind == TimedInput::Kind::move)
+            {
+                XTestFakeMotionEvent (connection, -1, input.screen.x, input.screen.y, delay);
+                continue;
+            }
+
+            const auto down = input.kind == TimedInput::Kind::press;
+            XTestFakeButtonEvent (connection, (unsigned int) input.button, down ? True : False, delay);
+
+            if (down)
+                heldButtons.addIfNotAlreadyThere (input.button);
+            else
+                heldButtons.removeFirstMatchingValue (input.button);
+        }
+
+        XSync (connection, False);
     }
 
     void XTestInput::drag (juce::Point<int> from, juce::Point<int> to, const Steps& steps)
@@ -138,6 +164,15 @@ namespace CadrelleHost
     {
         auto* connection = asDisplay (display);
 
+        // Sent in one go: the keys reach the window as fast as a quick typist's, however late
+        // this process runs between two of them.
+        const auto sendKey = [connection] (KeyCode keycode, bool down)
+        {
+            XTestFakeKeyEvent (connection, keycode, down ? True : False, CurrentTime);
+        };
+        const auto shiftKey = XKeysymToKeycode (connection, XK_Shift_L);
+        auto typedAll = true;
+
         for (const auto character : text)
         {
             // Latin-1 keysyms are the characters' own codes.
@@ -145,20 +180,24 @@ namespace CadrelleHost
             const auto keycode = XKeysymToKeycode (connection, keysym);
 
             if (keycode == 0)
-                return false;
+            {
+                typedAll = false;
+                break;
+            }
 
             const auto needsShift = XkbKeycodeToKeysym (connection, keycode, 0, 0) != keysym;
 
             if (needsShift)
-                setKey (XK_Shift_L, true);
+                sendKey (shiftKey, true);
 
-            setKey (keysym, true);
-            setKey (keysym, false);
+            sendKey (keycode, true);
+            sendKey (keycode, false);
 
             if (needsShift)
-                setKey (XK_Shift_L, false);
+                sendKey (shiftKey, false);
         }
 
-        return true;
+        XSync (connection, False);
+        return typedAll;
     }
 }

@@ -3,6 +3,7 @@
 #include "WindowActions.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace CadrelleHost
 {
@@ -42,19 +43,49 @@ namespace CadrelleHost
         void releaseHeldButtons();
 
         /** What the caller runs between two steps of a gesture, so the window sees each step:
-            afterStep once a step was sent, whileHeld while a button stays down before its
-            release, as a hand holds it. */
+            afterStep once a step was sent, whileHeld while a drag's button stays down before it
+            moves, as a hand holds it. clickHoldMs: how long a click holds its button down. */
         struct Steps
         {
             std::function<void()> afterStep, whileHeld;
+            int clickHoldMs = 50;
         };
 
         /** Moves to the point, presses the button with the combo's modifiers held and lets both
-            go. */
+            go. The press and its release go to the server together, the release
+            steps.clickHoldMs after the press by the server's own clock: however late this
+            process runs, the window gets a click that long, where a pause of this process
+            between the two could have made it a hold (a press held past a quarter second). */
         void click (juce::Point<int> screen, int button, const Steps& steps, const KeyCombo& modifiers = {});
 
         /** Presses the left button at from, moves to `to` in ten steps and lets go. */
         void drag (juce::Point<int> from, juce::Point<int> to, const Steps& steps);
+
+        /** One input of a gesture whose timing the X server keeps: it plays the input afterMs
+            after the one before it (or after the call). A button left down stays held. */
+        struct TimedInput
+        {
+            enum class Kind
+            {
+                move,
+                press,
+                release
+            };
+
+            Kind kind;
+            juce::Point<int> screen {}; // where a move goes
+            int button = 1;             // what a press or release is of
+            int afterMs = 0;
+
+            static TimedInput moveTo (juce::Point<int> screen, int afterMs = 0) { return { Kind::move, screen, 1, afterMs }; }
+            static TimedInput press (int button, int afterMs = 0) { return { Kind::press, {}, button, afterMs }; }
+            static TimedInput release (int button, int afterMs = 0) { return { Kind::release, {}, button, afterMs }; }
+        };
+
+        /** Sends the inputs to the server in one go and returns once it has played the last:
+            what they are to the window (a click, a hold, a press moved off its place) depends
+            on the server's clock alone, never on when this process gets the processor. */
+        void sendTimed (std::initializer_list<TimedInput> inputs);
 
     private:
         bool setKey (unsigned long keysym, bool down);

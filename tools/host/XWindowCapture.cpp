@@ -9,7 +9,8 @@ namespace CadrelleHost
     {
         struct DisplayConnection
         {
-            DisplayConnection() : display (XOpenDisplay (nullptr)) {}
+            /** displayName: nullptr for the environment's DISPLAY. */
+            explicit DisplayConnection (const char* displayName = nullptr) : display (XOpenDisplay (displayName)) {}
             ~DisplayConnection()
             {
                 if (display != nullptr)
@@ -65,9 +66,9 @@ namespace CadrelleHost
             XCloseDisplay (static_cast<Display*> (display));
     }
 
-    void wakeXEventQueue (unsigned long window)
+    void wakeXEventQueue (const char* displayName, unsigned long window)
     {
-        const DisplayConnection connection;
+        const DisplayConnection connection (displayName);
 
         if (connection.display == nullptr || window == 0)
             return;

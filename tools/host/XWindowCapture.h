@@ -24,13 +24,15 @@ namespace CadrelleHost
         JUCE_DECLARE_NON_COPYABLE (WindowManagerAtoms)
     };
 
-    /** Sends the window an event nobody handles, from a connection of its own. Xlib reads every
-        event already on the socket whenever its client waits for a reply (asking the server
-        which window has the focus does), and a client that waits on the socket, as JUCE's
-        message loop does, then sees nothing to read: a FocusIn held there would be handled only
-        when some later event arrives, in the middle of whatever the program does next. The event
-        sent here is that later event, so the client handles what it holds now. */
-    void wakeXEventQueue (unsigned long window);
+    /** Sends the window an event nobody handles, from a connection of its own to the named
+        display, the one the window lives on (the environment's DISPLAY may name another by
+        then). Xlib reads every event already on the socket whenever its client waits for a
+        reply (asking the server which window has the focus does), and a client that waits on
+        the socket, as JUCE's message loop does, then sees nothing to read: a FocusIn held there
+        would be handled only when some later event arrives, in the middle of whatever the
+        program does next. The event sent here is that later event, so the client handles what
+        it holds now. */
+    void wakeXEventQueue (const char* displayName, unsigned long window);
 
     /** The pixels the X server shows for the window (embedded child windows included, as they
         appear on the screen), read straight from the server: a plug-in paints into its own
