@@ -91,7 +91,9 @@ juce::String MusicTheory::tableScaleName (const juce::String& name)
     if (const auto* scale = findScaleExact (name))
         return scale->name;
 
-    const auto words = juce::StringArray::fromTokens (name, wordBreaks, {}).joinIntoString (" ");
+    auto wordList = juce::StringArray::fromTokens (name, wordBreaks, {});
+    wordList.removeEmptyStrings();
+    const auto words = wordList.joinIntoString (" ");
 
     for (const auto& [longName, shortName] : longNames)
         if (words.equalsIgnoreCase (longName))
