@@ -7,6 +7,7 @@
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -242,8 +243,27 @@ struct RepaintCounter : juce::CachedComponentImage
     int requests = 0;
 };
 
-/** Runs the message loop, so timers and async updates of an open editor happen. */
-inline void settle (int ms = 30) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+/** Runs the message loop until every message posted so far has been handled, and the messages
+    those post in turn, a few deep, then for ms more, so timers of an open editor fire as well.
+    A loaded machine can take the whole fixed slice from the test before one message is handled:
+    the markers make what was posted count, not the clock. */
+inline void settle (int ms = 30)
+{
+    auto* messageManager = juce::MessageManager::getInstance();
+
+    for (int depth = 0; depth < 3; ++depth)
+    {
+        auto handled = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([handled] { handled->store (true); });
+
+        const auto start = juce::Time::getMillisecondCounter();
+
+        while (! handled->load() && juce::Time::getMillisecondCounter() - start < 10000)
+            messageManager->runDispatchLoopUntil (5);
+    }
+
+    messageManager->runDispatchLoopUntil (ms);
+}
 
 /** Runs the message loop until done() holds or limitMs passed; returns done(). */
 template <typename Condition>
