@@ -174,24 +174,54 @@ namespace varnik
             juce::String line;
         };
 
-        std::optional<juce::StringArray> wrapped (Stretch text, const juce::Font& font, float width, int maxLines)
+        /** A text's words, found only as far as a wrapping asks for them and kept for the next
+            font size to try, so that a word of a million characters is read once, not once a
+            size.
+        */
+        class Words
+        {
+        public:
+            explicit Words (Stretch textToRead) : text (textToRead) {}
+
+            /** The word at index, empty past the last. */
+            Stretch operator[] (size_t index)
+            {
+                while (found.size() <= index && read < text.size())
+                {
+                    const auto start = read;
+
+                    while (read < text.size() && ! isBlank (text[read]))
+                        ++read;
+
+                    if (read > start)
+                        found.push_back (text.subspan (start, read - start));
+
+                    ++read;
+                }
+
+                return index < found.size() ? found[index] : Stretch {};
+            }
+
+        private:
+            const Stretch text;
+            size_t read = 0;
+            std::vector<Stretch> found;
+        };
+
+        std::optional<juce::StringArray> wrapped (Words& words, const juce::Font& font, float width, int maxLines)
         {
             Wrapping wrapping (font, width, maxLines);
 
-            for (size_t start = 0; start < text.size() && ! wrapping.overflowing();)
-            {
-                auto end = start;
-
-                while (end < text.size() && ! isBlank (text[end]))
-                    ++end;
-
-                if (end > start)
-                    wrapping.place (text.subspan (start, end - start));
-
-                start = end + 1;
-            }
+            for (size_t index = 0; ! wrapping.overflowing() && ! words[index].empty(); ++index)
+                wrapping.place (words[index]);
 
             return wrapping.finish();
+        }
+
+        std::optional<juce::StringArray> wrapped (Stretch text, const juce::Font& font, float width, int maxLines)
+        {
+            Words words (text);
+            return wrapped (words, font, width, maxLines);
         }
 
         int linesHeld (const juce::Font& font, juce::Rectangle<float> area)
@@ -230,12 +260,13 @@ namespace varnik
         const auto width = area.getWidth();
         const auto smallest = juce::jmin (smallestHeight, font.getHeight());
         const auto characters = decoded (text);
+        Words words (characters);
 
         for (auto height = font.getHeight(); height >= smallest - 0.001f; height -= 0.5f)
         {
             const auto candidate = font.withHeight (height);
 
-            if (auto lines = wrapped (characters, candidate, width, linesHeld (candidate, area)))
+            if (auto lines = wrapped (words, candidate, width, linesHeld (candidate, area)))
                 return { candidate, std::move (*lines), true };
         }
 
