@@ -72,20 +72,11 @@ namespace
         footer.reportLength (state);
     }
 
-    void messageLineRepainted (benchmark::State& state)
+    // The same text painted again: a message line against a plain label of the same text.
+    template <typename Line>
+    void painted (benchmark::State& state)
     {
-        Footer<varnik::MessageLabel> footer (state);
-        footer.line.setText (footer.texts[0], juce::dontSendNotification);
-
-        for (auto _ : state)
-            footer.paint();
-
-        footer.reportLength (state);
-    }
-
-    void plainLabelPainted (benchmark::State& state)
-    {
-        Footer<juce::Label> footer (state);
+        Footer<Line> footer (state);
         footer.line.setText (footer.texts[0], juce::dontSendNotification);
 
         for (auto _ : state)
@@ -97,6 +88,6 @@ namespace
     const std::vector<std::vector<int64_t>> lengthsAndWords { { 100, 10'000, 1'000'000 }, { 0, 1 } };
 
     BENCHMARK (messageLineNewTextPainted)->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
-    BENCHMARK (messageLineRepainted)->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
-    BENCHMARK (plainLabelPainted)->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK_TEMPLATE (painted, varnik::MessageLabel)->Name ("messageLineRepainted")->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK_TEMPLATE (painted, juce::Label)->Name ("plainLabelPainted")->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
 }
