@@ -11,14 +11,27 @@ set(CADRELLE_JUCE_HEADERS
     <juce_cryptography/juce_cryptography.h>
     <juce_opengl/juce_opengl.h>)
 
+# JUCE's own module sources configure JUCE's headers before including them, so they never take
+# the precompiled set nor share a compile with another source.
+file(GLOB CADRELLE_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.c")
+
 # target, extra headers to precompile... Must be called in the folder that defines the target.
 function(cadrelle_precompile_headers target)
     target_precompile_headers(${target} PRIVATE ${CADRELLE_JUCE_HEADERS} ${ARGN})
+    set_source_files_properties(${CADRELLE_JUCE_MODULE_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
 
-    # JUCE's own module sources configure their headers before including them, so they never
-    # take the precompiled set.
-    file(GLOB juceModuleSources "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.c")
-    set_source_files_properties(${juceModuleSources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+option(CADRELLE_COMPILE_IN_BATCHES "Compile a target's sources eight at a time (off: an edited source recompiles alone)" ON)
+
+# Loading the precompiled header costs GCC two to three CPU-seconds before a line of ours, a good
+# half of what a small source costs in all: compiled eight at a time, a target pays it once a
+# batch. A batch is one translation unit, so the file-local names of the target's sources must
+# differ. Must be called in the folder that defines the target.
+function(cadrelle_compile_in_batches target)
+    if(CADRELLE_COMPILE_IN_BATCHES)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_source_files_properties(${CADRELLE_JUCE_MODULE_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
 endfunction()
 
 # target, target whose precompiled header it takes instead of building its own: each one is

@@ -15,7 +15,7 @@ namespace
 
     constexpr int octaveIdOffset = 5;
     constexpr int smoothVoicing = 2;
-    constexpr int numVoicings = 7;
+    constexpr int voicingChoices = 7;
 
     bool State::* legatoField (CadrelleEditor::ArrangementVoiceTab tab)
     {
@@ -211,7 +211,7 @@ void CadrelleEditor::syncArrangementKnobsFromComboBoxes()
 void CadrelleEditor::applyVoicingChoice (juce::ComboBox& combo)
 {
     const auto id = combo.getSelectedId();
-    const auto voicing = juce::isPositiveAndBelow (id - 1, numVoicings) ? id - 1 : smoothVoicing;
+    const auto voicing = juce::isPositiveAndBelow (id - 1, voicingChoices) ? id - 1 : smoothVoicing;
     const auto body = &combo == &bodyVoicingCombo;
 
     processorRef.editStoredState ([voicing, body] (State& state)

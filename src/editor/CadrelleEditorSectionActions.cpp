@@ -13,10 +13,10 @@ namespace
 {
     enum SectionMenuItem
     {
-        renameItem = 1,
-        copyItem = 2,
-        deleteItem = 3,
-        scaleItem = 4
+        renameSectionItem = 1,
+        copySectionItem = 2,
+        deleteSectionItem = 3,
+        scaleSectionItem = 4
     };
 }
 
@@ -117,10 +117,10 @@ juce::PopupMenu CadrelleEditor::makeSectionContextMenu (int) const
     const auto room = processorRef.getSectionChain().size() < SectionMode::SectionChain::maxSections;
 
     juce::PopupMenu menu;
-    menu.addItem (renameItem, "Rename section...");
-    menu.addItem (copyItem, "Copy section", room);
-    menu.addItem (scaleItem, "Scale...");
-    menu.addItem (deleteItem, "Delete section...");
+    menu.addItem (renameSectionItem, "Rename section...");
+    menu.addItem (copySectionItem, "Copy section", room);
+    menu.addItem (scaleSectionItem, "Scale...");
+    menu.addItem (deleteSectionItem, "Delete section...");
     return menu;
 }
 
@@ -148,10 +148,10 @@ void CadrelleEditor::handleSectionMenuChoice (int index, int choice)
 
     switch (choice)
     {
-        case renameItem: openSectionRenameDialog (index); break;
-        case copyItem:   copySection (index); break;
-        case scaleItem:  openSectionScalePopover (index); break;
-        case deleteItem: confirmDeleteSection (index); break;
+        case renameSectionItem: openSectionRenameDialog (index); break;
+        case copySectionItem:   copySection (index); break;
+        case scaleSectionItem:  openSectionScalePopover (index); break;
+        case deleteSectionItem: confirmDeleteSection (index); break;
         default: break;
     }
 }

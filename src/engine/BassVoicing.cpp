@@ -8,16 +8,16 @@ namespace
 {
     namespace Rules = Voicings::Rules;
 
-    constexpr int stringCount = 4;
-    constexpr std::array<int, stringCount> openStringNotes { 28, 33, 38, 43 };
+    constexpr int bassStringCount = 4;
+    constexpr std::array<int, bassStringCount> bassOpenStringNotes { 28, 33, 38, 43 };
     constexpr int highestFret = 17;
-    constexpr int maxFretSpan = 5;
+    constexpr int bassMaxFretSpan = 5;
     constexpr int maxSoundingNotes = 3;
     constexpr int lowestBassNote = 28;
     constexpr int highestBassNote = 60;
-    constexpr int registerCentre = 43;
+    constexpr int bassRegisterCentre = 43;
 
-    struct StringChoice
+    struct BassStringChoice
     {
         int fret;
         int note;
@@ -50,14 +50,14 @@ namespace
             roleTermsFloor = -22 - 24 - 18 - (chordHasPerfectFifth ? 12 : 0) - (chordHasThird ? 12 : 0)
                              - (chordHasSeventh ? 10 : 0) - (chordHasAlteredFifth ? 18 : 0);
 
-            for (int s = 0; s < stringCount; ++s)
+            for (int s = 0; s < bassStringCount; ++s)
             {
                 choices[(size_t) s][0] = { -1, -1 };
                 choiceCount[(size_t) s] = 1;
 
                 for (int fret = 0; fret <= highestFret; ++fret)
                 {
-                    const auto note = openStringNotes[(size_t) s] + fret;
+                    const auto note = bassOpenStringNotes[(size_t) s] + fret;
 
                     if (std::find (chordPitchClasses.begin(), chordPitchClasses.end(), Rules::pitchClassOf (note)) != chordPitchClasses.end())
                         choices[(size_t) s][(size_t) choiceCount[(size_t) s]++] = { fret, note };
@@ -96,7 +96,7 @@ namespace
         // lowestFretted and highestFretted are 0 while no string is fretted.
         void search (int s, int soundingCount, int lowestFretted, int highestFretted, int ownTermsSum)
         {
-            if (s == stringCount)
+            if (s == bassStringCount)
             {
                 if (soundingCount > 0)
                     consider (soundingCount, lowestFretted, highestFretted, ownTermsSum);
@@ -117,10 +117,10 @@ namespace
 
                 if (choice.fret > 0)
                 {
-                    if (lowestFretted > 0 && choice.fret - lowestFretted > maxFretSpan)
+                    if (lowestFretted > 0 && choice.fret - lowestFretted > bassMaxFretSpan)
                         break; // later choices are higher still
 
-                    if (highestFretted - choice.fret > maxFretSpan)
+                    if (highestFretted - choice.fret > bassMaxFretSpan)
                         continue;
                 }
 
@@ -256,7 +256,7 @@ namespace
             }
             else
             {
-                score += (int) std::abs ((double) sum / n - registerCentre);
+                score += (int) std::abs ((double) sum / n - bassRegisterCentre);
             }
 
             if (score < bestScore)
@@ -271,8 +271,8 @@ namespace
         bool chordHasThird = false, chordHasPerfectFifth = false, chordHasAlteredFifth = false, chordHasSeventh = false;
         int roleTermsFloor = 0;
 
-        std::array<std::array<StringChoice, highestFret + 2>, stringCount> choices {};
-        std::array<int, stringCount> choiceCount {};
+        std::array<std::array<BassStringChoice, highestFret + 2>, bassStringCount> choices {};
+        std::array<int, bassStringCount> choiceCount {};
         std::array<NoteFacts, highestBassNote - lowestBassNote + 1> noteFacts {};
 
         bool hasPrevious = false;

@@ -13,12 +13,12 @@ namespace
     // never spans more than 19 semitones and the 30-semitone span limit never binds.
     constexpr int windowBelowBase = 10;
     constexpr int windowAboveBase = 9;
-    constexpr int maxCandidates = windowBelowBase + windowAboveBase + 1;
+    constexpr int windowNoteCount = windowBelowBase + windowAboveBase + 1;
     constexpr int largestSet = 5;
 
     using PitchClassSet = unsigned int; // bit p stands for pitch class p
 
-    PitchClassSet bitOf (int pitchClass) { return 1u << pitchClass; }
+    PitchClassSet pitchClassBit (int pitchClass) { return 1u << pitchClass; }
 
     int countOf (PitchClassSet set) { return (int) std::bitset<12> (set).count(); }
 
@@ -53,7 +53,7 @@ namespace
             dominant = majorThird && minorSeventh;
             qualified = chordHasThird && (chordHasSeventh || chordHasSixth);
 
-            rootBit = bitOf (rootPc);
+            rootBit = pitchClassBit (rootPc);
             chordThirdBit = chordHasThird ? intervalBit (majorThird ? 4 : 3) : 0;
             seventhBits = intervalBit (10) | intervalBit (11);
             thirteenthBit = intervalBit (9);
@@ -73,7 +73,7 @@ namespace
             PitchClassSet allowed = 0;
 
             for (const auto pc : Voicings::uniquePitchClassesForNotes (chordNotes))
-                allowed |= bitOf (pc);
+                allowed |= pitchClassBit (pc);
 
             const auto chordPitchClassCount = countOf (allowed);
             allowed |= intervalBit (2);
@@ -98,14 +98,14 @@ namespace
                 previousHighest = previousVoicing->back();
 
                 for (const auto note : *previousVoicing)
-                    previousPitchClasses |= bitOf (Rules::pitchClassOf (note));
+                    previousPitchClasses |= pitchClassBit (Rules::pitchClassOf (note));
             }
 
             for (int note = low; note <= high; ++note)
             {
                 const auto pc = Rules::pitchClassOf (note);
 
-                if ((allowed & bitOf (pc)) == 0)
+                if ((allowed & pitchClassBit (pc)) == 0)
                     continue;
 
                 const auto interval = Rules::intervalAboveRoot (pc, rootPc);
@@ -113,7 +113,7 @@ namespace
 
                 auto& candidate = candidates[(size_t) candidateCount++];
                 candidate.note = note;
-                candidate.pitchClassBit = bitOf (pc);
+                candidate.pitchClassBit = pitchClassBit (pc);
                 candidate.weakBottom = ! (interval == 3 || interval == 4 || interval == 9 || interval == 10 || interval == 11);
                 candidate.ownTerms = (lowTension && note < low + 5 ? 34 : 0);
 
@@ -136,7 +136,7 @@ namespace
             int ownTerms = 0;        // low-tension and voice-leading terms, which depend on this note alone
         };
 
-        PitchClassSet intervalBit (int interval) const { return bitOf ((rootPc + interval) % 12); }
+        PitchClassSet intervalBit (int interval) const { return pitchClassBit ((rootPc + interval) % 12); }
 
         int pairTerm (int a, int b) const
         {
@@ -256,7 +256,7 @@ namespace
 
         int tensionCount = 0, minNotes = 0, maxNotes = 0, base = 0, low = 0;
 
-        std::array<Candidate, maxCandidates> candidates {};
+        std::array<Candidate, windowNoteCount> candidates {};
         int candidateCount = 0;
 
         bool hasPrevious = false;

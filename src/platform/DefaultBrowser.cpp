@@ -6,7 +6,7 @@ namespace varnik::platform
 {
     namespace
     {
-        BrowserBackend* installedBackend = nullptr;
+        BrowserBackend* installedBrowser = nullptr;
     }
 
     void openInBrowser (const juce::String& link)
@@ -14,15 +14,15 @@ namespace varnik::platform
         if (link.isEmpty())
             return;
 
-        if (installedBackend != nullptr)
-            installedBackend->open (link);
+        if (installedBrowser != nullptr)
+            installedBrowser->open (link);
         else
             openWithDesktopOpener (link);
     }
 
     void setBrowserBackend (BrowserBackend* backend)
     {
-        installedBackend = backend;
+        installedBrowser = backend;
     }
 
     BrowserLinkButton::BrowserLinkButton (const juce::String& caption, const juce::String& address)

@@ -4,7 +4,7 @@ namespace varnik::platform
 {
     namespace
     {
-        FileDragBackend* installedBackend = nullptr;
+        FileDragBackend* installedFileDrag = nullptr;
 
         /** JUCE puts "file://" before a plain path as it is; a receiver decodes percent escapes,
             so a path with a space or a "%" would name another file. A URI passes unchanged.
@@ -23,8 +23,8 @@ namespace varnik::platform
     bool performExternalFileDrag (const juce::StringArray& files, bool canMoveFiles, juce::Component* source,
                                   std::function<void()> onEnded)
     {
-        if (installedBackend != nullptr)
-            return installedBackend->performFileDrag (files, canMoveFiles, source, std::move (onEnded));
+        if (installedFileDrag != nullptr)
+            return installedFileDrag->performFileDrag (files, canMoveFiles, source, std::move (onEnded));
 
         // JUCE asserts without a window to drag from; a component off screen simply cannot drag.
         if (files.isEmpty() || source == nullptr || source->getPeer() == nullptr)
@@ -36,6 +36,6 @@ namespace varnik::platform
 
     void setFileDragBackend (FileDragBackend* backend)
     {
-        installedBackend = backend;
+        installedFileDrag = backend;
     }
 }

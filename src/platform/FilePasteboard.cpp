@@ -7,7 +7,7 @@ namespace varnik::platform
 {
     namespace
     {
-        FilePasteboardBackend* installedBackend = nullptr;
+        FilePasteboardBackend* installedPasteboard = nullptr;
 
         unsigned long nativeWindowOf (const juce::Component& component)
         {
@@ -60,8 +60,8 @@ namespace varnik::platform
 
     bool publishFileUrl (const juce::String& url, juce::Component* window)
     {
-        if (installedBackend != nullptr)
-            return installedBackend->publishFileUrl (url);
+        if (installedPasteboard != nullptr)
+            return installedPasteboard->publishFileUrl (url);
 
         // The old offer ends first, so a refused copy never leaves an older file of ours to paste.
         offer.reset();
@@ -79,6 +79,6 @@ namespace varnik::platform
 
     void setFilePasteboardBackend (FilePasteboardBackend* backend)
     {
-        installedBackend = backend;
+        installedPasteboard = backend;
     }
 }

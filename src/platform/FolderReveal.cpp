@@ -6,19 +6,19 @@ namespace varnik::platform
 {
     namespace
     {
-        FolderRevealBackend* installedBackend = nullptr;
+        FolderRevealBackend* installedFolderReveal = nullptr;
     }
 
     void revealFolder (const juce::File& folder)
     {
-        if (installedBackend != nullptr)
-            installedBackend->reveal (folder);
+        if (installedFolderReveal != nullptr)
+            installedFolderReveal->reveal (folder);
         else
             openWithDesktopOpener (folder.getFullPathName());
     }
 
     void setFolderRevealBackend (FolderRevealBackend* backend)
     {
-        installedBackend = backend;
+        installedFolderReveal = backend;
     }
 }

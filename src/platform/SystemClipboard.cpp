@@ -4,27 +4,27 @@ namespace varnik::platform
 {
     namespace
     {
-        ClipboardBackend* installedBackend = nullptr;
+        ClipboardBackend* installedClipboard = nullptr;
     }
 
     void copyTextToClipboard (const juce::String& text)
     {
-        if (installedBackend != nullptr)
-            installedBackend->copyText (text);
+        if (installedClipboard != nullptr)
+            installedClipboard->copyText (text);
         else
             juce::SystemClipboard::copyTextToClipboard (text);
     }
 
     juce::String getTextFromClipboard()
     {
-        if (installedBackend != nullptr)
-            return installedBackend->getText();
+        if (installedClipboard != nullptr)
+            return installedClipboard->getText();
 
         return juce::SystemClipboard::getTextFromClipboard();
     }
 
     void setClipboardBackend (ClipboardBackend* backend)
     {
-        installedBackend = backend;
+        installedClipboard = backend;
     }
 }

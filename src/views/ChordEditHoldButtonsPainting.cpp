@@ -11,9 +11,9 @@
 
 namespace
 {
-    constexpr float cornerSize = 4.0f;
+    constexpr float holdButtonCornerSize = 4.0f;
     constexpr int inset = 8;
-    constexpr int labelWidth = 40, chordWidth = 118;
+    constexpr int holdLabelWidth = 40, holdChordWidth = 118;
     constexpr int tagHeight = 17, tagPadding = 14, tagGap = 8;
 
     juce::Font tagFont() { return juce::Font (10.5f); }
@@ -58,8 +58,8 @@ ContextualChordSuggestionButton::Face ContextualChordSuggestionButton::face() co
 {
     const auto width = getWidth(), height = getHeight();
     const auto content = juce::jmax (width - 2 * inset, 0);
-    const auto labelW = juce::jmin (content, labelWidth);
-    const auto chordW = juce::jmin (content - labelW, chordWidth);
+    const auto labelW = juce::jmin (content, holdLabelWidth);
+    const auto chordW = juce::jmin (content - labelW, holdChordWidth);
     auto rest = content - labelW - chordW;
 
     Face face;
@@ -107,7 +107,7 @@ void ContextualChordSuggestionButton::paintButton (juce::Graphics& g, bool highl
     if (! fill.isTransparent())
     {
         g.setColour (fill);
-        g.fillRoundedRectangle (juce::Rectangle<float> (0.0f, 1.0f, (float) juce::jmax (width, 0), (float) juce::jmax (height - 2, 0)), cornerSize);
+        g.fillRoundedRectangle (juce::Rectangle<float> (0.0f, 1.0f, (float) juce::jmax (width, 0), (float) juce::jmax (height - 2, 0)), holdButtonCornerSize);
     }
 
     if (width > 0)
@@ -133,7 +133,7 @@ void ContextualChordSuggestionButton::paintButton (juce::Graphics& g, bool highl
             const auto tint = tagColour.withAlpha ((juce::uint8) 0x29);
             tagBackground = background.overlaidWith (tint);
             g.setColour (tint);
-            g.fillRoundedRectangle (f.tag.toFloat(), cornerSize);
+            g.fillRoundedRectangle (f.tag.toFloat(), holdButtonCornerSize);
         }
 
         drawLine (g, f.tagText, f.tag, tagFont(), ink (readable (tagColour, tagBackground)), juce::Justification::centred);
@@ -142,7 +142,7 @@ void ContextualChordSuggestionButton::paintButton (juce::Graphics& g, bool highl
     drawLine (g, f.reasonText, f.reason, juce::Font (12.0f, f.reasonBold ? juce::Font::bold : juce::Font::plain),
               ink (readable (auditioning ? success : palette.subtext1, background)), left);
 
-    ChordEditButtonFace::drawFocusRing (g, *this, cornerSize);
+    ChordEditButtonFace::drawFocusRing (g, *this, holdButtonCornerSize);
 }
 
 //==============================================================================
@@ -155,7 +155,7 @@ void HoldToPreviewButton::paintButton (juce::Graphics& g, bool highlighted, bool
         fill = fill.interpolatedWith (palette.text.withAlpha (fill.getAlpha()), 0.08f);
 
     g.setColour (fill);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), holdButtonCornerSize);
 
     const auto textColour = readable (pressing ? palette.text : varnik::theme::roles::textOnRaised(),
                                 CadrelleUiColours::previewChipFill (pressing, highlighted));

@@ -7,7 +7,7 @@ namespace varnik
 {
     namespace
     {
-        const juce::Identifier uiSection { "ui" };
+        const juce::Identifier uiSettingsSection { "ui" };
         const juce::Identifier openGLKey { "openGL" };
 
         const juce::String normalTooltip { "Use GPU rendering. Click to switch between OpenGL and software rendering. Your choice is remembered." };
@@ -55,7 +55,7 @@ namespace varnik
 
     void OpenGLRendering::applyStartupChoice()
     {
-        const auto stored = settings.getProperty (uiSection, openGLKey);
+        const auto stored = settings.getProperty (uiSettingsSection, openGLKey);
         const auto environment = juce::SystemStats::getEnvironmentVariable ("VARNIK_OPENGL", {});
         setOpenGLEnabled (chooseAtStartup (stored, environment), false);
     }
@@ -93,7 +93,7 @@ namespace varnik
         showState();
         setTooltip (normalTooltip);
 
-        if (remember && ! settings.setProperty (uiSection, openGLKey, wanted))
+        if (remember && ! settings.setProperty (uiSettingsSection, openGLKey, wanted))
             setTooltip (unsavedTooltip);
 
         editor.repaint();

@@ -4,7 +4,7 @@ namespace varnik
 {
     namespace
     {
-        juce::String stringAt (const juce::var& section, const char* key)
+        juce::String sectionString (const juce::var& section, const char* key)
         {
             const auto& value = section[key];
             return value.isString() ? value.toString() : juce::String();
@@ -18,14 +18,14 @@ namespace varnik
         if (! section.isObject())
             return state;
 
-        state.installId = stringAt (section, "install_id");
-        state.firstSeenAtUtc = stringAt (section, "first_seen_at_utc");
+        state.installId = sectionString (section, "install_id");
+        state.firstSeenAtUtc = sectionString (section, "first_seen_at_utc");
         // Consent is what the user gave, never what a stray value converts to.
         const auto& enabled = section["telemetry_enabled"];
         state.telemetryEnabled = enabled.isBool() && static_cast<bool> (enabled);
-        state.consentVersion = stringAt (section, "consent_version");
-        state.welcomeVersion = stringAt (section, "welcome_version");
-        state.lastPingDate = stringAt (section, "last_ping_date");
+        state.consentVersion = sectionString (section, "consent_version");
+        state.welcomeVersion = sectionString (section, "welcome_version");
+        state.lastPingDate = sectionString (section, "last_ping_date");
         state.lastPingDatesByHost = section["last_ping_dates_by_host"];
         return state;
     }

@@ -65,6 +65,10 @@ namespace
             : roleVariable ("CADRELLE_SETTINGS_CHILD_ROLE", role)
             , folderVariable ("CADRELLE_SETTINGS_CHILD_BASE", base.getFullPathName().toRawUTF8())
         {
+            // The child runs its one test whichever share of the list this process runs.
+            const ScopedEnvironmentVariable noShardIndex ("GTEST_SHARD_INDEX", nullptr);
+            const ScopedEnvironmentVariable noShardCount ("GTEST_TOTAL_SHARDS", nullptr);
+
             const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
             started = child.start (juce::StringArray { self.getFullPathName(),
                                                        "--gtest_also_run_disabled_tests",
