@@ -30,6 +30,9 @@ option(CADRELLE_COMPILE_IN_BATCHES "Compile a target's sources eight at a time (
 function(cadrelle_compile_in_batches target)
     if(CADRELLE_COMPILE_IN_BATCHES)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # GCC reads a batched source as a header and so warns of every test fixture declared in
+        # an anonymous namespace, which is where a source's own fixtures belong.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         set_source_files_properties(${CADRELLE_JUCE_MODULE_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
 endfunction()

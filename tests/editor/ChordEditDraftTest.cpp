@@ -12,9 +12,6 @@
 
 namespace
 {
-    const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
-    const juce::KeyPress redoKey ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
-
     /** An open window on a one-section song. */
     struct DraftWindow : EditorOnSections
     {

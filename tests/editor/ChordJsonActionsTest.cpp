@@ -13,9 +13,7 @@
 
 namespace
 {
-    const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
-
-    SectionMode::SectionChain chainOf (int count, const juce::String& prefix = "S")
+    SectionMode::SectionChain numberedChain (int count, const juce::String& prefix = "S")
     {
         SectionMode::SectionChain chain;
 
@@ -59,7 +57,7 @@ namespace
 
 TEST (ChordJsonActions, OpeningShowsTheSelectedSectionAloneOrEverySectionAndStopsThePoll)
 {
-    JsonWindow one (chainOf (1));
+    JsonWindow one (numberedChain (1));
     one.clickJsonButton();
     ASSERT_TRUE (one.overlay().isVisible());
     EXPECT_EQ (one.overlay().getBounds(), juce::Rectangle<int> (0, 0, 600, 860));
@@ -77,7 +75,7 @@ TEST (ChordJsonActions, OpeningShowsTheSelectedSectionAloneOrEverySectionAndStop
     EXPECT_EQ (one.shownJson()["progression"].toString(), "Em7 A7");
     EXPECT_TRUE (one.overlay().errorLabel.getText().isEmpty()) << "an opening clears the last message";
 
-    JsonWindow four (chainOf (4));
+    JsonWindow four (numberedChain (4));
     four.clickJsonButton();
     const auto shown = four.shownJson();
     ASSERT_TRUE (shown.isArray());
@@ -89,7 +87,7 @@ TEST (ChordJsonActions, OpeningShowsTheSelectedSectionAloneOrEverySectionAndStop
 
 TEST (ChordJsonActions, OpeningWithNoSectionsShowsTheWorkingState)
 {
-    JsonWindow open (chainOf (1));
+    JsonWindow open (numberedChain (1));
     open.processor.setSectionChain ({});
     open.processor.setProgression ("Bm7 E7");
     open.clickJsonButton();
@@ -101,7 +99,7 @@ TEST (ChordJsonActions, OpeningWithNoSectionsShowsTheWorkingState)
 
 TEST (ChordJsonActions, OnePresetReplacesTenSectionsAsOneUndoStep)
 {
-    JsonWindow open (chainOf (10));
+    JsonWindow open (numberedChain (10));
     open.probe->sectionRow().selectedIndex = 4;
     const auto before = open.processor.getSectionChain();
 
@@ -126,7 +124,7 @@ TEST (ChordJsonActions, OnePresetReplacesTenSectionsAsOneUndoStep)
 
 TEST (ChordJsonActions, APaletteKeepsTheFirst32PresetsAndAnEmptyOneIsRefused)
 {
-    JsonWindow open (chainOf (3));
+    JsonWindow open (numberedChain (3));
     juce::StringArray presets;
     for (int i = 1; i <= 40; ++i)
         presets.add (presetText ("P" + juce::String (i)));
@@ -150,7 +148,7 @@ TEST (ChordJsonActions, APaletteKeepsTheFirst32PresetsAndAnEmptyOneIsRefused)
 
 TEST (ChordJsonActions, AFaultChangesNeitherTheSongNorTheTextNorTheStatus)
 {
-    JsonWindow open (chainOf (2));
+    JsonWindow open (numberedChain (2));
     const auto before = open.processor.getSectionChain();
     open.clickJsonButton();
     const auto statusBefore = open.status();
@@ -171,7 +169,7 @@ TEST (ChordJsonActions, AFaultChangesNeitherTheSongNorTheTextNorTheStatus)
 
 TEST (ChordJsonActions, CloseEscapeAndApplyEachRestartThePoll)
 {
-    JsonWindow open (chainOf (2));
+    JsonWindow open (numberedChain (2));
 
     const std::vector<std::pair<const char*, std::function<void()>>> closers {
         { "Close", [&] { open.overlay().closeButton.triggerClick(); } },
@@ -197,7 +195,7 @@ TEST (ChordJsonActions, CloseEscapeAndApplyEachRestartThePoll)
 
 TEST (ChordJsonActions, AFollowerNeitherOpensNorApplies)
 {
-    JsonWindow open (chainOf (2));
+    JsonWindow open (numberedChain (2));
     open.processor.setSyncMode (InstanceSync::Mode::follower);
     open.clickJsonButton();
     open.probe->openChordJsonOverlay(); // as "{}" would, were it not dimmed
@@ -221,7 +219,7 @@ TEST (ChordJsonActions, AFollowerNeitherOpensNorApplies)
 
 TEST (ChordJsonActions, PasteTakesOnlyRecognisedTextAndAppliesNothing)
 {
-    JsonWindow open (chainOf (2));
+    JsonWindow open (numberedChain (2));
     RecordingClipboard clipboard;
     open.clickJsonButton();
     const auto shown = open.overlay().jsonEditor.getText();
@@ -249,7 +247,7 @@ TEST (ChordJsonActions, PasteTakesOnlyRecognisedTextAndAppliesNothing)
 
 TEST (ChordJsonActions, EachFaultTurnsTheOutlineRedForHalfASecond)
 {
-    JsonWindow open (chainOf (1));
+    JsonWindow open (numberedChain (1));
     open.clickJsonButton();
     const auto red = varnik::theme::palette().red;
     const auto surface = varnik::theme::palette().surface2;
@@ -271,7 +269,7 @@ TEST (ChordJsonActions, EachFaultTurnsTheOutlineRedForHalfASecond)
 
 TEST (ChordJsonActions, AWindowClosedRightAfterAFaultLeavesNothingBehind)
 {
-    JsonWindow open (chainOf (1));
+    JsonWindow open (numberedChain (1));
     open.clickJsonButton();
     open.applyText ("not json");
     open.probe.reset();

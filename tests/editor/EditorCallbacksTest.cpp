@@ -11,7 +11,7 @@ namespace
 {
     using EditorChildren::withTooltip;
 
-    SectionMode::SectionChain chainOf (std::initializer_list<const char*> names)
+    SectionMode::SectionChain chainNamed (std::initializer_list<const char*> names)
     {
         SectionMode::SectionChain chain;
         for (const auto* name : names)
@@ -145,7 +145,7 @@ TEST (EditorCallbacks, ShowItChoosesThePlayingSectionOnlyWhenThereIsOne)
     EXPECT_EQ (row.playingIndex, -1);
     EXPECT_EQ (open.editor->getSyncCount(), syncsBefore) << "no section, nothing chosen";
 
-    open.processor.commitSectionChain (chainOf ({ "A", "B", "C" }), 2, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 2, true);
     open.probe.showPlayingSectionButton().triggerClick();
     settle();
     EXPECT_EQ (open.processor.copyPersistentState().selectedSectionViewIndex, 2);
@@ -172,7 +172,7 @@ TEST (EditorCallbacks, RenamingASectionTrimsTheNameAndRefusesAnEmptyOne)
     {
         SCOPED_TRACE (c.typed);
         CallbackEditor open;
-        open.processor.commitSectionChain (chainOf ({ "A", "B" }), 0, true);
+        open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, true);
 
         open.probe.sectionRenameDialog().onRename (0, c.typed);
 
@@ -192,7 +192,7 @@ TEST (EditorCallbacks, TheSectionRowAddsSectionsAndCommitsItsListUnlessFollowing
 {
     CallbackEditor open;
     auto& row = open.probe.sectionRow();
-    open.processor.commitSectionChain (chainOf ({ "A" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A" }), 0, true);
 
     row.onAddSection();
     const auto added = open.processor.getSectionChain();
@@ -201,7 +201,7 @@ TEST (EditorCallbacks, TheSectionRowAddsSectionsAndCommitsItsListUnlessFollowing
     EXPECT_TRUE (added[1].progression.isEmpty());
     EXPECT_EQ (open.status(), "Status: Empty section B added");
 
-    row.sections = chainOf ({ "X", "Y", "Z" });
+    row.sections = chainNamed ({ "X", "Y", "Z" });
     row.selectedIndex = 1;
     open.processor.setSyncMode (InstanceSync::Mode::follower);
     row.onSectionsReordered();
@@ -243,7 +243,7 @@ TEST (EditorCallbacks, TheScrimClosesOnlyTheSectionScalePopover)
 TEST (EditorCallbacks, TheSectionScalePopoverStoresOrReturnsTheSectionScale)
 {
     CallbackEditor open;
-    open.processor.commitSectionChain (chainOf ({ "A", "B" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, true);
     auto& scale = open.probe.sectionScalePopover();
 
     scale.onApplyScale (1, true, "D", "Dorian");
@@ -341,7 +341,7 @@ TEST (EditorCallbacks, HelpShowsTheUpdateNoticeOnlyWhileAnUpdateIsKnown)
 TEST (EditorCallbacks, PlayingASectionFromTheRowSwitchesToItAtOnce)
 {
     CallbackEditor open;
-    open.processor.commitSectionChain (chainOf ({ "A", "B", "C" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 0, true);
 
     open.probe.sectionRow().onSectionDoubleClicked (2);
     EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2);

@@ -18,7 +18,7 @@ using PlaybackTestSupport::sectionWith;
 
 namespace
 {
-    using Mode = CadrelleProcessor::OutputLayerMode;
+    using LayerMode = CadrelleProcessor::OutputLayerMode;
     using State = CadrelleProcessor::PersistentState;
 
     SectionMode::SectionData sectionWithShimmer (bool shimmerNotes)
@@ -57,17 +57,17 @@ namespace
 TEST (EditorControls, OutputButtonsCombineLayersAndFoldShimmerWhereThereIsNone)
 {
     // Rows: the mode before; columns: "Bass", "Body", "Shimmer" clicked.
-    const Mode transitions[7][3] {
-        { Mode::bass, Mode::body, Mode::shimmer },
-        { Mode::all, Mode::bassBody, Mode::bassShimmer },
-        { Mode::bassBody, Mode::all, Mode::bodyShimmer },
-        { Mode::bassShimmer, Mode::bodyShimmer, Mode::all },
-        { Mode::body, Mode::bass, Mode::all },
-        { Mode::shimmer, Mode::all, Mode::bass },
-        { Mode::all, Mode::shimmer, Mode::body },
+    const LayerMode transitions[7][3] {
+        { LayerMode::bass, LayerMode::body, LayerMode::shimmer },
+        { LayerMode::all, LayerMode::bassBody, LayerMode::bassShimmer },
+        { LayerMode::bassBody, LayerMode::all, LayerMode::bodyShimmer },
+        { LayerMode::bassShimmer, LayerMode::bodyShimmer, LayerMode::all },
+        { LayerMode::body, LayerMode::bass, LayerMode::all },
+        { LayerMode::shimmer, LayerMode::all, LayerMode::bass },
+        { LayerMode::all, LayerMode::shimmer, LayerMode::body },
     };
     const char* const pills[] { "pillBass", "pillBody", "pillShimmer" };
-    const auto folded = [] (Mode m) { return m == Mode::shimmer || m == Mode::bassShimmer || m == Mode::bodyShimmer ? Mode::all : m; };
+    const auto folded = [] (LayerMode m) { return m == LayerMode::shimmer || m == LayerMode::bassShimmer || m == LayerMode::bodyShimmer ? LayerMode::all : m; };
 
     for (const auto shimmerNotes : { true, false })
     {
@@ -82,18 +82,18 @@ TEST (EditorControls, OutputButtonsCombineLayersAndFoldShimmerWhereThereIsNone)
         {
             for (int column = 0; column < 3; ++column)
             {
-                window.processor.setOutputLayerMode ((Mode) from);
+                window.processor.setOutputLayerMode ((LayerMode) from);
                 settle (40);
                 window.click (pills[column]);
 
                 // A disabled button takes no click.
-                const auto expected = shimmerNotes ? transitions[from][column] : column == 2 ? (Mode) from : folded (transitions[from][column]);
+                const auto expected = shimmerNotes ? transitions[from][column] : column == 2 ? (LayerMode) from : folded (transitions[from][column]);
                 EXPECT_EQ (window.state().outputLayerMode, (int) expected) << "shimmer " << shimmerNotes << ", from " << from << ", " << pills[column];
             }
         }
 
         // A stored Shimmer mode shows its other layers until the next commit folds it.
-        window.processor.setOutputLayerMode (Mode::bassShimmer);
+        window.processor.setOutputLayerMode (LayerMode::bassShimmer);
         settle (80);
         EXPECT_TRUE (window.button ("pillBass").getToggleState());
         EXPECT_EQ (window.button ("pillShimmer").getToggleState(), shimmerNotes);
@@ -104,7 +104,7 @@ TEST (EditorControls, OutputButtonsCombineLayersAndFoldShimmerWhereThereIsNone)
 TEST (EditorControls, AModeBeyondTheSevenShowsAsAllAsPlaybackTreatsIt)
 {
     ControlsWindow window;
-    window.processor.setOutputLayerMode (Mode::bass);
+    window.processor.setOutputLayerMode (LayerMode::bass);
     settle (80);
     window.processor.activeOutputLayerMode.store (9);
     settle (80);

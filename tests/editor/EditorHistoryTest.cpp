@@ -15,9 +15,6 @@ namespace
     using PlaybackTestSupport::sectionWith;
     using State = CadrelleProcessor::PersistentState;
 
-    const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
-    const juce::KeyPress redoKey ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
-
     juce::String canonical (const juce::String& progression)
     {
         return serializeProgressionTokens (parseProgressionTokens (progression));

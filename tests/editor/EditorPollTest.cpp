@@ -80,8 +80,6 @@ namespace
     using namespace PlaybackTestSupport;
     using InstanceSync::Mode;
 
-    const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
-
     juce::Colour quietColour() { return varnik::theme::palette().subtext1; }
 
     /** An editor opened on a processor whose sections were compiled first, the first one

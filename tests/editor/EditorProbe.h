@@ -277,6 +277,10 @@ bool settleUntil (Condition&& done, int limitMs = 2000)
     return done();
 }
 
+/** The editor's undo and redo keys, as a user presses them. */
+inline const juce::KeyPress undoKey ('z', juce::ModifierKeys::commandModifier, 0);
+inline const juce::KeyPress redoKey ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0);
+
 inline std::unique_ptr<CadrelleEditor> openEditorOf (CadrelleProcessor& processor)
 {
     return std::unique_ptr<CadrelleEditor> (dynamic_cast<CadrelleEditor*> (processor.createEditor()));

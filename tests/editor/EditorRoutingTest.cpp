@@ -14,7 +14,7 @@ namespace
 {
     using EditorChildren::withTooltip;
     using State = CadrelleProcessor::PersistentState;
-    using Mode = CadrelleProcessor::OutputLayerMode;
+    using LayerMode = CadrelleProcessor::OutputLayerMode;
 
     /** The editor on a processor, driven through its controls as a user does. */
     struct RoutedEditor
@@ -191,16 +191,16 @@ TEST (EditorRouting, OutputPillsCombineLayers)
     struct Step
     {
         const char* click;
-        Mode expected;
+        LayerMode expected;
     };
 
     // From All a layer stands alone; later clicks flip layers in the set; none left is All.
-    for (const auto& step : { Step { "Bass", Mode::bass }, Step { "Body", Mode::bassBody }, Step { "Bass", Mode::body },
-                              Step { "Body", Mode::all }, Step { "Body", Mode::body }, Step { "All", Mode::all } })
+    for (const auto& step : { Step { "Bass", LayerMode::bass }, Step { "Body", LayerMode::bassBody }, Step { "Bass", LayerMode::body },
+                              Step { "Body", LayerMode::all }, Step { "Body", LayerMode::body }, Step { "All", LayerMode::all } })
     {
         open.click (pill (step.click));
         EXPECT_EQ (open.state().outputLayerMode, (int) step.expected) << "after " << step.click;
-        EXPECT_EQ (pill ("All").getToggleState(), step.expected == Mode::all) << "after " << step.click;
+        EXPECT_EQ (pill ("All").getToggleState(), step.expected == LayerMode::all) << "after " << step.click;
         EXPECT_EQ (open.parameter (HostParameterIds::outputLayerMode).getValue(),
                    open.parameter (HostParameterIds::outputLayerMode).convertTo0to1 ((float) step.expected)) << step.click;
     }
@@ -208,7 +208,7 @@ TEST (EditorRouting, OutputPillsCombineLayers)
     // The Channel 1 knob picks modes by number.
     auto& knob = open.knob ("Channel 1");
     knob.setValue (5.0, juce::sendNotificationSync);
-    EXPECT_EQ (open.state().outputLayerMode, (int) Mode::bassBody);
+    EXPECT_EQ (open.state().outputLayerMode, (int) LayerMode::bassBody);
 }
 
 TEST (EditorRouting, SyncKeyScaleAndAutoAdvanceReachTheProcessor)
@@ -285,7 +285,7 @@ TEST (EditorRouting, HostParameterChangesShowWithinAFewTicks)
     {
         voicing.setValueNotifyingHost (voicing.convertTo0to1 (5.0f));
         legato.setValueNotifyingHost (wasLegato ? 0.0f : 1.0f);
-        output.setValueNotifyingHost (output.convertTo0to1 ((float) Mode::body));
+        output.setValueNotifyingHost (output.convertTo0to1 ((float) LayerMode::body));
     });
     host.join();
 

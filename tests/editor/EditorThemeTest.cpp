@@ -13,8 +13,6 @@ namespace
 {
     using EditorChildren::withTooltip;
 
-    const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
-
     struct OpenEditor
     {
         OpenEditor()

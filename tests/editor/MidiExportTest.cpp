@@ -14,7 +14,7 @@
 
 namespace
 {
-    using Mode = CadrelleProcessor::OutputLayerMode;
+    using LayerMode = CadrelleProcessor::OutputLayerMode;
 
     SectionMode::SectionData sectionOf (const juce::String& name, const juce::String& progression, bool shimmerColours = true)
     {
@@ -305,7 +305,7 @@ TEST (MidiExport, ASectionBeyondWhatAMidiFileHoldsIsExportedOnNoRoad)
 TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)
 {
     ExportingEditor open;
-    open.processor.setOutputLayerMode (Mode::bass);
+    open.processor.setOutputLayerMode (LayerMode::bass);
     settle (80);
 
     auto& parameter = open.parameter (HostParameterIds::outputLayerMode);
@@ -316,8 +316,8 @@ TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)
     settle (80);
 
     ASSERT_EQ (pasteboard.urls.size(), 1);
-    EXPECT_EQ (open.processor.activeOutputLayerMode.load(), (int) Mode::bass);
-    EXPECT_EQ (open.processor.copyPersistentState().outputLayerMode, (int) Mode::bass);
+    EXPECT_EQ (open.processor.activeOutputLayerMode.load(), (int) LayerMode::bass);
+    EXPECT_EQ (open.processor.copyPersistentState().outputLayerMode, (int) LayerMode::bass);
     EXPECT_EQ (parameter.getValue(), parameterBefore);
     EXPECT_TRUE (dynamic_cast<juce::Button*> (open.probe->child ("pillBass"))->getToggleState());
     EXPECT_FALSE (dynamic_cast<juce::Button*> (open.probe->child ("pillAll"))->getToggleState());

@@ -39,9 +39,9 @@ namespace
         return PlaybackTestSupport::chainOf ({ sectionWith ("Nearly", nearly.toRawUTF8()) });
     }
 
-    struct SongWindow : EditorOnSections
+    struct SaveableSongWindow : EditorOnSections
     {
-        explicit SongWindow (const SectionMode::SectionChain& chain) : EditorOnSections (chain) {}
+        explicit SaveableSongWindow (const SectionMode::SectionChain& chain) : EditorOnSections (chain) {}
 
         juce::String applyChordJson (const juce::String& text)
         {
@@ -126,9 +126,9 @@ namespace
 
     const juce::String applied { "Status: JSON preset applied" };
 
-    std::function<juce::String (SongWindow&)> applying (const juce::String& json)
+    std::function<juce::String (SaveableSongWindow&)> applying (const juce::String& json)
     {
-        return [json] (SongWindow& w) { return w.applyChordJson (json); };
+        return [json] (SaveableSongWindow& w) { return w.applyChordJson (json); };
     }
 
     const auto cjkName = repeated (juce::String::fromUTF8 ("\xe9\x9f\xb3"), 100, {}); // 300 bytes
@@ -145,13 +145,13 @@ TEST (SaveableSong, EveryRoadLeavesASongThatSavesOrRefusesAndChangesNothing)
     {
         const char* road;
         SectionMode::SectionChain (*song)();
-        std::function<juce::String (SongWindow&)> take;
+        std::function<juce::String (SaveableSongWindow&)> take;
         juce::String said;
         bool refused; // else the road takes the change and the song saves
     } cases[] {
-        { "typing a 257th chord", fullSong, [] (SongWindow& w) { return w.type (repeated ("C:1", 256) + " G"); }, "Status: Progression too long", true },
-        { "popover Apply & Close with a 257th chord", fullSong, [] (SongWindow& w) { return w.appendChordAndApply(); }, "Status: Progression too long", true },
-        { "popover Apply & Close with the 256th chord", nearlyFullSong, [] (SongWindow& w) { return w.appendChordAndApply(); }, "Status: Chord updated", false },
+        { "typing a 257th chord", fullSong, [] (SaveableSongWindow& w) { return w.type (repeated ("C:1", 256) + " G"); }, "Status: Progression too long", true },
+        { "popover Apply & Close with a 257th chord", fullSong, [] (SaveableSongWindow& w) { return w.appendChordAndApply(); }, "Status: Progression too long", true },
+        { "popover Apply & Close with the 256th chord", nearlyFullSong, [] (SaveableSongWindow& w) { return w.appendChordAndApply(); }, "Status: Chord updated", false },
         { "preset with an untrimmed name", fullSong, applying (presetWith (R"("name": "  Verse \t")")), applied, false },
         { "preset with a lower-case voicing", fullSong, applying (presetWith (R"("voicing": "jazz", "bass_voicing": "BASSIST")")), applied, false },
         { "preset with bpm 1000", fullSong, applying (presetWith (R"("bpm": 1000)")), applied, false },
@@ -165,9 +165,9 @@ TEST (SaveableSong, EveryRoadLeavesASongThatSavesOrRefusesAndChangesNothing)
           applying ("[" + presetWith (R"("name": " Intro ", "bpm": 1000)") + ", " + presetWith (R"("name": ")" + cjkName + "\"") + ", "
                     + presetWith (R"("body_voicing": "pianist", "scale": "Lydian")") + ", " + presetWith (R"("bpm": 0, "scale": "a minor")") + "]"),
           "Status: Section Palette imported", false },
-        { "Generate 5 at 128 bars with every surprise, every mood", fullSong, [] (SongWindow& w) { return w.generateLongestMoods(); },
+        { "Generate 5 at 128 bars with every surprise, every mood", fullSong, [] (SaveableSongWindow& w) { return w.generateLongestMoods(); },
           "Status: 5 mood sections generated", false },
-        { "sync payload with every preset fault", fullSong, [] (SongWindow& w)
+        { "sync payload with every preset fault", fullSong, [] (SaveableSongWindow& w)
           {
               return w.follow ([] (juce::Array<juce::var>& sections)
               {
@@ -182,13 +182,13 @@ TEST (SaveableSong, EveryRoadLeavesASongThatSavesOrRefusesAndChangesNothing)
                   setIn (sections, 4, "progression", repeated ("C:0.25", 300));
               });
           }, "5 sections followed", false },
-        { "MCP edit with an untrimmed name", fullSong, [] (SongWindow& w)
+        { "MCP edit with an untrimmed name", fullSong, [] (SaveableSongWindow& w)
           {
               auto project = PortableProjectFixtures::validProject();
               PortableProjectFixtures::sectionAt (project, 0).getDynamicObject()->setProperty ("name", " Verse");
               return w.processor.applyPortableProject (project);
           }, "Section 1 has an invalid name.", true },
-        { "MCP edit whose chords spell past a project's bytes", fullSong, [] (SongWindow& w)
+        { "MCP edit whose chords spell past a project's bytes", fullSong, [] (SaveableSongWindow& w)
           {
               auto project = PortableProjectFixtures::validProject();
               PortableProjectFixtures::sectionAt (project, 1).getDynamicObject()->setProperty ("progression", repeated ("C+:" + repeated ("0", 58, {}) + "1", 256));
@@ -198,7 +198,7 @@ TEST (SaveableSong, EveryRoadLeavesASongThatSavesOrRefusesAndChangesNothing)
 
     for (const auto& c : cases)
     {
-        SongWindow window (c.song());
+        SaveableSongWindow window (c.song());
         const auto before = window.processor.copyPersistentState();
         EXPECT_EQ (c.take (window), c.said) << c.road;
         EXPECT_EQ (window.saveFault(), "") << c.road;
@@ -214,7 +214,7 @@ TEST (SaveableSong, EveryRoadLeavesASongThatSavesOrRefusesAndChangesNothing)
 
 TEST (SaveableSong, ARefusedApplyKeepsTheDraftOpenForTheUserToShorten)
 {
-    SongWindow window (fullSong());
+    SaveableSongWindow window (fullSong());
     auto& popover = window.probe->popover();
     const auto stored = window.processor.copyPersistentState().progression;
 
@@ -241,16 +241,16 @@ TEST (SaveableSong, EveryRoadSpellsTheKeyAsTheKeyBoxListsIt)
     const struct
     {
         const char* road;
-        std::function<void (SongWindow&)> take;
+        std::function<void (SaveableSongWindow&)> take;
         const char* keyBox;
         const char* songScale;             // the project's "scale", "-" when it writes none
         juce::StringArray sectionScales;   // each section's "scale", "-" when it follows the song's
     } cases[] {
-        { "preset", [] (SongWindow& w) { w.applyChordJson (presetWith (R"("scale": "a minor")")); }, "A", "-", { "A Minor" } },
-        { "palette whose second preset follows the first's scale", [] (SongWindow& w)
+        { "preset", [] (SaveableSongWindow& w) { w.applyChordJson (presetWith (R"("scale": "a minor")")); }, "A", "-", { "A Minor" } },
+        { "palette whose second preset follows the first's scale", [] (SaveableSongWindow& w)
           { w.applyChordJson ("[" + presetWith (R"("scale": "bb dorian")") + ", " + presetWith (R"("name": "B")") + "]"); },
           "A#", "-", { "A# Dorian", "A# Dorian" } },
-        { "sync payload", [] (SongWindow& w)
+        { "sync payload", [] (SaveableSongWindow& w)
           {
               w.followPayload ([] (juce::var& payload)
               {
@@ -268,7 +268,7 @@ TEST (SaveableSong, EveryRoadSpellsTheKeyAsTheKeyBoxListsIt)
               });
           },
           "F#", "F# Major", { "-", "-", "-", "-", "F# Major" } },
-        { "MCP edit or project load", [] (SongWindow& w)
+        { "MCP edit or project load", [] (SaveableSongWindow& w)
           {
               auto project = PortableProjectFixtures::validProject();
               project.getDynamicObject()->setProperty ("scale", "d Dorian");
@@ -281,7 +281,7 @@ TEST (SaveableSong, EveryRoadSpellsTheKeyAsTheKeyBoxListsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.road);
-        SongWindow window (nearlyFullSong());
+        SaveableSongWindow window (nearlyFullSong());
         c.take (window);
 
         EXPECT_TRUE (settleUntil ([&] { return window.probe->keyCombo().getText() == c.keyBox; })) << window.probe->keyCombo().getText();

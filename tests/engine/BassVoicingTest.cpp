@@ -14,7 +14,7 @@ namespace
     /** The bass model written out plainly: every fret or mute on every string, every shape scored
         from scratch. The real model must choose exactly what this chooses.
     */
-    namespace Reference
+    namespace BassReference
     {
         const std::array<int, 4> tuning { 28, 33, 38, 43 };
 
@@ -319,13 +319,13 @@ TEST (BassVoicing, ReferenceScoresMatchHandWorkedShapes)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (Reference::score (Reference::Chord (c.chord, c.chord.front()), c.frets, c.previous), c.expected) << c.what;
+        EXPECT_EQ (BassReference::score (BassReference::Chord (c.chord, c.chord.front()), c.frets, c.previous), c.expected) << c.what;
 }
 
 TEST (BassVoicing, MatchesReferenceForEveryQuality)
 {
     // The bass register does not follow the chord's octave, so two octaves are enough.
-    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::choosePlayableBassVoicing, &Reference::voicing, { 0, 4, 9 }, { 1, 4 }, previousVoicings);
+    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::choosePlayableBassVoicing, &BassReference::voicing, { 0, 4, 9 }, { 1, 4 }, previousVoicings);
 
     for (const auto& chord : VoicingModelTestChords::everyQuality ({ 0 }, { 3 }))
     {
@@ -336,7 +336,7 @@ TEST (BassVoicing, MatchesReferenceForEveryQuality)
 
 TEST (BassVoicing, MatchesReferenceForRandomChords)
 {
-    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::choosePlayableBassVoicing, &Reference::voicing, 200,
+    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::choosePlayableBassVoicing, &BassReference::voicing, 200,
                                                                [] (const VoicingModelTestChords::Chord&) { return std::pair { 20, 70 }; });
 }
 

@@ -284,7 +284,7 @@ namespace
         }
     }
 
-    const Notes cMajor { 48, 52, 55 }, gMajor { 55, 59, 62 }, eMajor { 52, 56, 59 }, g7 { 55, 59, 62, 65 };
+    const Notes cMajorTriad { 48, 52, 55 }, gMajor { 55, 59, 62 }, eMajor { 52, 56, 59 }, g7 { 55, 59, 62, 65 };
     const Notes cPower { 48, 55 }, cMinor13Add11 { 48, 51, 55, 58, 62, 65, 69 };
     const Notes gShapePrevious { 43, 47, 50, 55, 59, 67 }, farPrevious { 100 }, emptyPrevious;
 
@@ -306,11 +306,11 @@ TEST (GuitarVoicing, ReferenceScoresMatchHandWorkedShapes)
     } cases[] = {
         // C 48, E 52, G 55, C 60, E 64: span 2 -> 24, lowest fret 1 -> 2, doubled root 2, doubled
         // third 14, root in the bass -14, root on the A string -8, open strings -4, mean 55.8 -> 0.
-        { "open C", cMajor, { -1, 3, 2, 0, 1, 0 }, nullptr, 24 + 2 + 2 + 14 - 14 - 8 - 4 + 0 },
+        { "open C", cMajorTriad, { -1, 3, 2, 0, 1, 0 }, nullptr, 24 + 2 + 2 + 14 - 14 - 8 - 4 + 0 },
         // C 48, E 52, G 55: span 1 -> 12, lowest fret 2 -> 4, -14 -8 -4, mean 51.67 -> 3.
-        { "three-string C", cMajor, { -1, 3, 2, 0, -1, -1 }, nullptr, 12 + 4 - 14 - 8 - 4 + 3 },
+        { "three-string C", cMajorTriad, { -1, 3, 2, 0, -1, -1 }, nullptr, 12 + 4 - 14 - 8 - 4 + 3 },
         // Against 43 47 50 55 59 67: nearest 1, 2, 0 -> 6, lowest notes 48 and 43 -> 5.
-        { "three-string C after G", cMajor, { -1, 3, 2, 0, -1, -1 }, &gShapePrevious, 12 + 4 - 14 - 8 - 4 + 6 + 5 },
+        { "three-string C after G", cMajorTriad, { -1, 3, 2, 0, -1, -1 }, &gShapePrevious, 12 + 4 - 14 - 8 - 4 + 6 + 5 },
         // G 43, D 50, G 55, B 59, G 67: muted A string 14, span 0, lowest fret 3 -> 6, root three
         // times 4, -14 -8 -4, mean 54.8 -> 0.
         { "G with a muted inner string", gMajor, { 3, -1, 0, 0, 0, 3 }, nullptr, 14 + 6 + 4 - 14 - 8 - 4 },
@@ -321,15 +321,15 @@ TEST (GuitarVoicing, ReferenceScoresMatchHandWorkedShapes)
         { "open E, six strings", eMajor, { 0, 2, 2, 1, 0, 0 }, nullptr, 12 + 2 + 22 + 4 + 5 - 14 - 8 - 4 + 2 },
         // E 40, C 48, G 55: muted D string 14, lowest fret 3 -> 6, root above a third in the
         // bass 8, open strings -4, mean 47.67 -> 7.
-        { "C over its third", cMajor, { 0, 3, -1, 0, -1, -1 }, nullptr, 14 + 6 + 8 - 4 + 7 },
+        { "C over its third", cMajorTriad, { 0, 3, -1, 0, -1, -1 }, nullptr, 14 + 6 + 8 - 4 + 7 },
         // E 40, G 55, E 64: root missing 45, two muted inner strings 28, lowest fret 5 -> 10
         // (too high for the open-string bonus), doubled third 14, mean 53 -> 2.
-        { "C without its root", cMajor, { 0, -1, -1, 0, 5, -1 }, nullptr, 45 + 28 + 10 + 14 + 2 },
+        { "C without its root", cMajorTriad, { 0, -1, -1, 0, 5, -1 }, nullptr, 45 + 28 + 10 + 14 + 2 },
         // C 60, E 64, G 67: span 2 -> 24, lowest fret 8 -> 16 plus 6, -14 -8, mean 63.67 -> 8.
-        { "C high up the neck", cMajor, { -1, -1, 10, 9, 8, -1 }, nullptr, 24 + 16 + 6 - 14 - 8 + 8 },
+        { "C high up the neck", cMajorTriad, { -1, -1, 10, 9, 8, -1 }, nullptr, 24 + 16 + 6 - 14 - 8 + 8 },
         // E 64, G 67, C 72 against 100: span 1 -> 12, 16 + 6, root above the bass 8; nearest
         // 36, 33, 28 -> 194, lowest notes 64 and 100 -> 36.
-        { "C far below the previous voicing", cMajor, { -1, -1, -1, 9, 8, 8 }, &farPrevious, 12 + 16 + 6 + 8 + 194 + 36 },
+        { "C far below the previous voicing", cMajorTriad, { -1, -1, -1, 9, 8, 8 }, &farPrevious, 12 + 16 + 6 + 8 + 194 + 36 },
         // G 43, B 47, D 50, G 55, B 59, G 67 on G7: seventh missing 28, six notes 22, root three
         // times 4, doubled third 14, span 1 -> 12, 4, -14 -8 -4, mean 53.5 -> 1.
         { "G7 without its seventh", g7, { 3, 2, 0, 0, 0, 3 }, nullptr, 28 + 22 + 4 + 14 + 12 + 4 - 14 - 8 - 4 + 1 },
@@ -339,10 +339,10 @@ TEST (GuitarVoicing, ReferenceScoresMatchHandWorkedShapes)
         // C 48, D 50, Bb 58, Eb 63, G 67 on Cm13add11: F and A missing 20, span 1 -> 12, 6,
         // -14 -8 -4, mean 57.2 -> 2.
         { "seven-tone chord", cMinor13Add11, { -1, 3, 0, 3, 4, 3 }, nullptr, 20 + 12 + 6 - 14 - 8 - 4 + 2 },
-        { "empty previous counts as none", cMajor, { -1, 3, 2, 0, -1, -1 }, &emptyPrevious, 12 + 4 - 14 - 8 - 4 + 3 },
-        { "span of six", cMajor, { -1, 7, 5, -1, 1, -1 }, nullptr, Reference::rejected },
-        { "repeated note", cMajor, { 8, 3, 2, -1, -1, -1 }, nullptr, Reference::rejected },
-        { "too few notes", cMajor, { -1, 3, 2, -1, -1, -1 }, nullptr, Reference::rejected },
+        { "empty previous counts as none", cMajorTriad, { -1, 3, 2, 0, -1, -1 }, &emptyPrevious, 12 + 4 - 14 - 8 - 4 + 3 },
+        { "span of six", cMajorTriad, { -1, 7, 5, -1, 1, -1 }, nullptr, Reference::rejected },
+        { "repeated note", cMajorTriad, { 8, 3, 2, -1, -1, -1 }, nullptr, Reference::rejected },
+        { "too few notes", cMajorTriad, { -1, 3, 2, -1, -1, -1 }, nullptr, Reference::rejected },
     };
 
     for (const auto& c : cases)
@@ -407,11 +407,11 @@ TEST (GuitarVoicing, ChoosesHandCheckedShapes)
         Notes expected;
     } cases[] = {
         // x 3 2 0 x x scores -7; the full open C shape scores 16.
-        { "C major", cMajor, nullptr, { 48, 52, 55 } },
+        { "C major", cMajorTriad, nullptr, { 48, 52, 55 } },
         { "C major an octave up", { 60, 64, 67 }, nullptr, { 48, 52, 55 } },
-        { "C major with an empty previous voicing", cMajor, &emptyPrevious, { 48, 52, 55 } },
-        { "C major after a G shape", cMajor, &gShapePrevious, { 48, 52, 55 } },
-        { "C major far below the previous voicing", cMajor, &farPrevious, { 64, 67, 72 } },
+        { "C major with an empty previous voicing", cMajorTriad, &emptyPrevious, { 48, 52, 55 } },
+        { "C major after a G shape", cMajorTriad, &gShapePrevious, { 48, 52, 55 } },
+        { "C major far below the previous voicing", cMajorTriad, &farPrevious, { 64, 67, 72 } },
         // Three shapes score -2; 3 x 0 0 0 3 comes first because a muted string is tried before
         // any fret.
         { "G major, first of three equal shapes", gMajor, nullptr, { 43, 50, 55, 59, 67 } },

@@ -13,7 +13,7 @@ namespace
     /** The rootless jazz model written out plainly: every set enumerated in order and scored from
         scratch. The real model must choose exactly what this chooses.
     */
-    namespace Reference
+    namespace JazzReference
     {
         int pitchClass (int note) { return ((note % 12) + 12) % 12; }
 
@@ -259,7 +259,7 @@ namespace
         }
     }
 
-    const std::vector<Notes> previousVoicings { {}, { 52, 58, 64 }, { 53, 57, 60, 64 }, { 40, 62, 71, 88 }, { 70 } };
+    const std::vector<Notes> jazzPreviousVoicings { {}, { 52, 58, 64 }, { 53, 57, 60, 64 }, { 40, 62, 71, 88 }, { 70 } };
 }
 
 TEST (RootlessJazzVoicing, ReferenceDerivesWindowAllowedTonesAndLimits)
@@ -284,7 +284,7 @@ TEST (RootlessJazzVoicing, ReferenceDerivesWindowAllowedTonesAndLimits)
 
     for (const auto& c : cases)
     {
-        const Reference::Model model (c.chord, c.chord.front());
+        const JazzReference::Model model (c.chord, c.chord.front());
         EXPECT_EQ (model.allowed, c.allowed) << c.what;
         EXPECT_EQ (model.tensions, c.tensions) << c.what;
         EXPECT_EQ (model.low, c.low) << c.what;
@@ -333,17 +333,17 @@ TEST (RootlessJazzVoicing, ReferenceScoresMatchHandWorkedSets)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (Reference::Model (c.chord, c.chord.front()).score (c.set, c.previous), c.expected) << c.what;
+        EXPECT_EQ (JazzReference::Model (c.chord, c.chord.front()).score (c.set, c.previous), c.expected) << c.what;
 }
 
 TEST (RootlessJazzVoicing, MatchesReferenceForEveryQuality)
 {
-    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::chooseRootlessJazzVoicing, &Reference::voicing, { 0, 4, 9 }, { 1, 3, 6, 8 }, previousVoicings);
+    VoicingModelTestChords::expectSameVoicingsForEveryQuality (&Voicings::chooseRootlessJazzVoicing, &JazzReference::voicing, { 0, 4, 9 }, { 1, 3, 6, 8 }, jazzPreviousVoicings);
 }
 
 TEST (RootlessJazzVoicing, MatchesReferenceForRandomChords)
 {
-    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::chooseRootlessJazzVoicing, &Reference::voicing, 1000,
+    VoicingModelTestChords::expectSameVoicingsForRandomChords (&Voicings::chooseRootlessJazzVoicing, &JazzReference::voicing, 1000,
                                                                [] (const VoicingModelTestChords::Chord& chord) { return std::pair { chord.rootNote - 20, chord.rootNote + 10 }; });
 }
 

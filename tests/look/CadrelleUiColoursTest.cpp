@@ -11,8 +11,6 @@ namespace
     using varnik::theme::ink;
     using varnik::theme::Slot;
 
-    const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
-
     juce::Colour lift (juce::Colour c, float k) { return c.interpolatedWith (pal().text.withAlpha (c.getAlpha()), k); }
 
     // A label far too faint for its button: mocha keeps it, every other appearance fixes it.

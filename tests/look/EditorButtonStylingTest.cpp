@@ -8,8 +8,6 @@
 
 namespace
 {
-    const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
-
     /** The icon's colour where its bar is drawn, rendered at 4x. */
     juce::Colour iconBarColour (juce::DrawableButton& button)
     {

@@ -11,8 +11,6 @@
 
 namespace
 {
-    const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
-
     juce::Colour towardText (juce::Colour c, float k) { return c.interpolatedWith (pal().text.withAlpha (c.getAlpha()), k); }
 
     struct ButtonState

@@ -5,8 +5,6 @@
 
 namespace
 {
-    const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
-
     LookCanvas paintAutoAdvance (AutoAdvanceButton& button, bool highlighted = false, bool down = false)
     {
         LookCanvas canvas (button.getWidth(), button.getHeight(), pal().base);

@@ -1,6 +1,7 @@
 #include "look/CadrelleUiColours.h"
 #include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
+#include "MessageLoopSlice.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ProjectLibraryOverlay.h"
 
@@ -14,12 +15,11 @@ namespace
     using Entry = ProjectLibraryOverlay::ProjectEntry;
 
     /** Button clicks and a text field's Return and Escape arrive as posted messages. */
-    void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
 
     void click (juce::Button& button)
     {
         button.triggerClick();
-        settle();
+        runMessagesBriefly();
     }
 
     juce::File projectFile (const juce::String& name) { return juce::File ("/tmp/cadrelle-library-test").getChildFile (name + ".json"); }
@@ -215,7 +215,7 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
         library.overlay.nameEditor.setText ("Verse ideas");
         library.overlay.descriptionEditor.setText ("slow");
         library.overlay.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        settle();
+        runMessagesBriefly();
         ASSERT_EQ (library.saves.size(), 1u);
         EXPECT_EQ (library.saves[0].first, "Verse ideas");
         EXPECT_EQ (library.saves[0].second, "slow");
@@ -226,9 +226,9 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
         auto& description = library.overlay.descriptionEditor;
         description.setText ("one");
         description.moveCaretToEnd();
-        settle(); // the field's own echo of setText would otherwise undo the key
+        runMessagesBriefly(); // the field's own echo of setText would otherwise undo the key
         description.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        settle();
+        runMessagesBriefly();
         EXPECT_EQ (description.getText(), "one\n") << "Return starts a line in the description";
         EXPECT_TRUE (library.saves.empty());
     }
@@ -237,7 +237,7 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
     {
         OpenLibrary library;
         (library.overlay.*field).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        settle();
+        runMessagesBriefly();
         EXPECT_FALSE (library.overlay.isVisible());
         EXPECT_TRUE (library.saves.empty());
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace ProcessorTestSupport;
-using Mode = InstanceSync::Mode;
+using SyncMode = InstanceSync::Mode;
 
 namespace
 {
@@ -162,25 +162,25 @@ TEST_F (HostParameters, SectionSelectorStepsAndTexts)
 
 TEST_F (HostParameters, SectionSelectorFollowsTheProcessor)
 {
-    using Playback = SectionMode::SectionPlaybackMode;
+    using PlaybackMode = SectionMode::SectionPlaybackMode;
 
     const struct
     {
         const char* label;
         int sections;
-        Playback playback;
+        PlaybackMode playback;
         float startValue;
         int sectionIndex;
         float expectedValue;
     } cases[] = {
-        { "no sections: the first step", 0, Playback::loopSection, 1.0f, -1, 0.0f },
-        { "no selection among sections: stays", 3, Playback::loopSection, 1.0f, -1, 1.0f },
-        { "a section", 3, Playback::loopSection, 0.0f, 2, 2.0f / 3.0f },
-        { "past the end: the last step", 3, Playback::loopSection, 0.0f, 9, 1.0f },
-        { "loop mode, on Auto-Advance: stays", 1, Playback::loopSection, 1.0f, 0, 1.0f },
-        { "loop mode, one section", 1, Playback::loopSection, 0.0f, 0, 0.0f },
-        { "advance mode: Auto-Advance", 1, Playback::advanceSections, 0.0f, 0, 1.0f },
-        { "advance mode, no selection among sections: stays", 3, Playback::advanceSections, 0.0f, -1, 0.0f },
+        { "no sections: the first step", 0, PlaybackMode::loopSection, 1.0f, -1, 0.0f },
+        { "no selection among sections: stays", 3, PlaybackMode::loopSection, 1.0f, -1, 1.0f },
+        { "a section", 3, PlaybackMode::loopSection, 0.0f, 2, 2.0f / 3.0f },
+        { "past the end: the last step", 3, PlaybackMode::loopSection, 0.0f, 9, 1.0f },
+        { "loop mode, on Auto-Advance: stays", 1, PlaybackMode::loopSection, 1.0f, 0, 1.0f },
+        { "loop mode, one section", 1, PlaybackMode::loopSection, 0.0f, 0, 0.0f },
+        { "advance mode: Auto-Advance", 1, PlaybackMode::advanceSections, 0.0f, 0, 1.0f },
+        { "advance mode, no selection among sections: stays", 3, PlaybackMode::advanceSections, 0.0f, -1, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -227,7 +227,7 @@ TEST_F (HostParameters, HostVoicingChangeReachesTheStateOnTheMessageThread)
 TEST_F (HostParameters, AFollowerDropsMusicalChangesAndSnapsBack)
 {
     CadrelleProcessor processor;
-    ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+    ASSERT_TRUE (processor.setSyncMode (SyncMode::follower));
     EXPECT_EQ (plainValueOf (processor, "syncMode"), 2);
 
     const auto recompiles = processor.getRecompileRevision();
@@ -248,7 +248,7 @@ TEST_F (HostParameters, AFollowerDropsMusicalChangesAndSnapsBack)
     // The output layer is the follower's own choice.
     EXPECT_EQ (state.outputLayerMode, 2);
     EXPECT_EQ (processor.activeOutputLayerMode.load(), 2);
-    EXPECT_EQ (processor.getSyncMode(), Mode::follower);
+    EXPECT_EQ (processor.getSyncMode(), SyncMode::follower);
 }
 
 TEST_F (HostParameters, OnlyTheLastOfSeveralParkedChangesApplies)
@@ -347,10 +347,10 @@ TEST_F (HostParameters, ASyncModeTheInstanceSyncRefusesSnapsBackToOff)
 
     hostSets (processor, "syncMode", 1.0f);
     processor.handleUpdateNowIfNeeded();
-    EXPECT_EQ (processor.getSyncMode(), Mode::off);
+    EXPECT_EQ (processor.getSyncMode(), SyncMode::off);
     EXPECT_EQ (plainValueOf (processor, "syncMode"), 0);
 
-    EXPECT_FALSE (processor.setSyncMode (Mode::leader));
+    EXPECT_FALSE (processor.setSyncMode (SyncMode::leader));
     EXPECT_EQ (plainValueOf (processor, "syncMode"), 0);
     EXPECT_EQ (processor.copyPersistentState().syncMode, 0);
 }
@@ -511,7 +511,7 @@ TEST_F (HostParameters, AMusicalValueFromTheHostIsHeardWithoutAWindow)
 
             if (asFollower)
             {
-                ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+                ASSERT_TRUE (processor.setSyncMode (SyncMode::follower));
             }
 
             ASSERT_TRUE (waitForPublishedBank (processor));
@@ -652,7 +652,7 @@ TEST_F (HostParameters, ASaveWhileTheMessageThreadTakesAHostValueUpHoldsIt)
 
         if (c.id == juce::String ("syncMode"))
         {
-            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead";
+            ASSERT_TRUE (processor.setSyncMode (SyncMode::off)) << "gives up the lead";
         }
     }
 }
@@ -740,8 +740,8 @@ TEST_F (HostParameters, AHostChangeOnAnotherThreadDuringAPushFromTheWindowIsAppl
 
         if (c.id == juce::String ("syncMode"))
         {
-            EXPECT_EQ (processor.getSyncMode(), Mode::leader);
-            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead";
+            EXPECT_EQ (processor.getSyncMode(), SyncMode::leader);
+            ASSERT_TRUE (processor.setSyncMode (SyncMode::off)) << "gives up the lead";
         }
     }
 }

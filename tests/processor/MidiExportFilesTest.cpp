@@ -1,4 +1,5 @@
 #include "processor/MidiExportFiles.h"
+#include "MidiNoteNumbers.h"
 
 #include "io/ScratchFolder.h"
 #include "processor/CadrelleProcessor.h"
@@ -15,13 +16,13 @@ namespace
 {
     using Notes = std::vector<int>;
 
-    struct ChordSpec
+    struct ExportedChord
     {
         double start, length;
         Notes bass, body, shimmer;
     };
 
-    Compiled::CompiledSnapshot snapshotOf (const std::vector<ChordSpec>& chords, const juce::String& rootKey = "C",
+    Compiled::CompiledSnapshot snapshotOf (const std::vector<ExportedChord>& chords, const juce::String& rootKey = "C",
                                            const juce::String& scale = "Major", bool bassLegato = false, bool bodyLegato = false)
     {
         Compiled::CompiledSnapshot snapshot;
@@ -113,7 +114,7 @@ namespace
         return (int) std::count_if (track.begin(), track.end(), [] (const auto* event) { return event->message.isNoteOff(); });
     }
 
-    constexpr int C2 = 36, F2 = 41, C3 = 48, C4 = 60, E4 = 64;
+    using namespace MidiNoteNumbers;
 }
 
 //==============================================================================
@@ -275,7 +276,7 @@ TEST (MidiExportFiles, EventsBeyondWhatAFileHoldsGiveNoBytesRatherThanABrokenFil
 
     const auto chordsOf = [] (int count, double length)
     {
-        std::vector<ChordSpec> chords;
+        std::vector<ExportedChord> chords;
 
         for (int i = 0; i < count; ++i)
             chords.push_back ({ i * length, length, { C2 }, { C4 }, {} });
@@ -286,7 +287,7 @@ TEST (MidiExportFiles, EventsBeyondWhatAFileHoldsGiveNoBytesRatherThanABrokenFil
     const struct
     {
         const char* name;
-        std::vector<ChordSpec> chords;
+        std::vector<ExportedChord> chords;
         bool fits;
     } cases[] = {
         { "the longest gap a delta time holds", chordsOf (1, gapChord), true },

@@ -1,3 +1,4 @@
+#include "MidiNoteNumbers.h"
 #include "ProcessorTestSupport.h"
 #include "engine/ChordSymbols.h"
 #include "processor/MidiExportNames.h"
@@ -17,7 +18,7 @@ namespace
     using Notes = std::vector<int>;
     using RenderedNote = std::tuple<int, double, double>; // note, start, end
 
-    constexpr int C4 = 60, E4 = 64, F4 = 65, G4 = 67, A4 = 69;
+    using namespace MidiNoteNumbers;
 
     struct ChordSpec
     {

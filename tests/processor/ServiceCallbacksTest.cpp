@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace ProcessorTestSupport;
-using Playback = SectionMode::SectionPlaybackMode;
+using PlaybackMode = SectionMode::SectionPlaybackMode;
 
 namespace
 {
@@ -20,7 +20,7 @@ namespace
         }
 
         int selected() const { return processor.copyPersistentState().selectedSectionViewIndex; }
-        Playback playbackMode() const { return processor.copyPersistentState().sectionPlaybackMode; }
+        PlaybackMode playbackMode() const { return processor.copyPersistentState().sectionPlaybackMode; }
 
         const ScopedAppDataFolder appData;
         CadrelleProcessor processor;
@@ -30,14 +30,14 @@ namespace
 
 TEST_F (ServiceCallbacks, AutoAdvanceFromAnotherInstanceChangesOnlyWhatDiffers)
 {
-    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    processor.setSectionPlaybackModeFromUi (PlaybackMode::advanceSections);
     const auto revision = stateRevisionOf (processor);
 
     processor.applySharedAutoAdvance (true);
     EXPECT_EQ (stateRevisionOf (processor), revision) << "already on Auto-Advance";
 
     processor.applySharedAutoAdvance (false);
-    EXPECT_EQ (playbackMode(), Playback::loopSection);
+    EXPECT_EQ (playbackMode(), PlaybackMode::loopSection);
     EXPECT_FALSE (processor.isAutoAdvanceParameterSelected());
 
     processor.applySharedAutoAdvance (true);
@@ -64,16 +64,16 @@ TEST_F (ServiceCallbacks, PickingTheSelectedSectionOnlySetsTheSwitchAndRefreshes
     EXPECT_EQ (editorRefreshes, 1);
 
     // What switching to loop alone changes, to compare the picked section's change with.
-    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    processor.setSectionPlaybackModeFromUi (PlaybackMode::advanceSections);
     auto before = stateRevisionOf (processor);
-    processor.setSectionPlaybackModeFromUi (Playback::loopSection);
+    processor.setSectionPlaybackModeFromUi (PlaybackMode::loopSection);
     const auto switchOnly = stateRevisionOf (processor) - before;
 
-    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    processor.setSectionPlaybackModeFromUi (PlaybackMode::advanceSections);
     before = stateRevisionOf (processor);
     processor.applySharedSectionSelection (1, false);
 
-    EXPECT_EQ (playbackMode(), Playback::loopSection);
+    EXPECT_EQ (playbackMode(), PlaybackMode::loopSection);
     EXPECT_EQ (stateRevisionOf (processor) - before, switchOnly) << "the section was not picked again";
     EXPECT_EQ (selected(), 1);
     EXPECT_EQ (editorRefreshes, 2);
@@ -81,7 +81,7 @@ TEST_F (ServiceCallbacks, PickingTheSelectedSectionOnlySetsTheSwitchAndRefreshes
 
 TEST_F (ServiceCallbacks, APickBeyondThisSongIsIgnoredWhole)
 {
-    processor.setSectionPlaybackModeFromUi (Playback::advanceSections);
+    processor.setSectionPlaybackModeFromUi (PlaybackMode::advanceSections);
     const auto revision = stateRevisionOf (processor);
 
     for (const auto index : { 3, 5, -1 })

@@ -14,7 +14,7 @@ using namespace ProcessorTestSupport;
 using PersistentState = CadrelleProcessor::PersistentState;
 using SectionMode::SectionChain;
 using SectionMode::SectionData;
-using Playback = SectionMode::SectionPlaybackMode;
+using PlaybackMode = SectionMode::SectionPlaybackMode;
 
 namespace
 {
@@ -274,13 +274,13 @@ TEST_F (StateOperations, PlaybackModeFromTheUiMovesTheSelector)
     const struct
     {
         const char* label;
-        Playback mode;
+        PlaybackMode mode;
         int playingSection;
         float expectedSelectorValue;
     } cases[] = {
-        { "advance: Auto-Advance", Playback::advanceSections, -1, 1.0f },
-        { "loop while stopped: the first section", Playback::loopSection, -1, 0.0f },
-        { "loop while a section plays: that section", Playback::loopSection, 2, 2.0f / 3.0f },
+        { "advance: Auto-Advance", PlaybackMode::advanceSections, -1, 1.0f },
+        { "loop while stopped: the first section", PlaybackMode::loopSection, -1, 0.0f },
+        { "loop while a section plays: that section", PlaybackMode::loopSection, 2, 2.0f / 3.0f },
     };
 
     for (const auto& c : cases)
@@ -297,7 +297,7 @@ TEST_F (StateOperations, PlaybackModeFromTheUiMovesTheSelector)
         EXPECT_EQ (processor.copyPersistentState().sectionPlaybackMode, c.mode);
         EXPECT_EQ (processor.pendingPlaybackMode.load(), (int) c.mode);
         EXPECT_FLOAT_EQ (sectionParameterOf (processor).getValue(), c.expectedSelectorValue);
-        EXPECT_EQ (processor.isAutoAdvanceParameterSelected(), c.mode == Playback::advanceSections);
+        EXPECT_EQ (processor.isAutoAdvanceParameterSelected(), c.mode == PlaybackMode::advanceSections);
         EXPECT_EQ (processor.getRecompileRevision(), recompiles);
     }
 }

@@ -14,7 +14,7 @@ namespace
 {
     using ValueTreeTestSupport::attributeNames;
 
-    PersistentState read (const char* xml)
+    PersistentState readTree (const char* xml)
     {
         return persistentStateFromValueTree (juce::ValueTree::fromXml (xml));
     }
@@ -209,12 +209,12 @@ TEST (PersistentStateTree, InvalidTreeGivesTheDefaultState)
 
 TEST (PersistentStateTree, OnlyTheLegacyVoicingGivesAllFourVoicings)
 {
-    const auto onlyLegacy = read (R"(<PersistentState inversionType="5"/>)");
+    const auto onlyLegacy = readTree (R"(<PersistentState inversionType="5"/>)");
 
     for (const auto voicing : { onlyLegacy.inversionType, onlyLegacy.bassVoicing, onlyLegacy.bodyVoicing, onlyLegacy.shimmerVoicing })
         EXPECT_EQ (voicing, 5);
 
-    const auto withBody = read (R"(<PersistentState inversionType="5" bodyVoicing="9"/>)");
+    const auto withBody = readTree (R"(<PersistentState inversionType="5" bodyVoicing="9"/>)");
 
     EXPECT_EQ (withBody.inversionType, 9);
     EXPECT_EQ (withBody.bassVoicing, 5);
@@ -263,7 +263,7 @@ TEST (PersistentStateTree, ReadingLimitsAndOlderKeys)
 
     for (const auto& c : cases)
     {
-        const auto rewritten = makePersistentValueTree (read (c.xml));
+        const auto rewritten = makePersistentValueTree (readTree (c.xml));
 
         for (const auto& [key, value] : c.expected)
             EXPECT_EQ (rewritten[key].toString(), value) << c.xml << ": " << key;
@@ -284,15 +284,15 @@ TEST (PersistentStateTree, ReadsAtMostTheMaximumNumberOfSections)
 
 TEST (PersistentStateTree, TheChainIsTheFirstChildWhateverTheTypes)
 {
-    const auto state = read (R"(<PersistentState><Sections><Chain><Foo name="X"/><Bar name="Y"/></Chain>)"
+    const auto state = readTree (R"(<PersistentState><Sections><Chain><Foo name="X"/><Bar name="Y"/></Chain>)"
                              R"(<SectionChain><Section name="Z"/></SectionChain></Sections></PersistentState>)");
 
     ASSERT_EQ (state.sections.size(), 2);
     EXPECT_EQ (state.sections[0].name, "X");
     EXPECT_EQ (state.sections[1].name, "Y");
 
-    EXPECT_TRUE (read (R"(<PersistentState><Sections/></PersistentState>)").sections.isEmpty());
-    EXPECT_FALSE (read (R"(<PersistentState><PreFollowerState/></PersistentState>)").preFollowerState.isValid());
+    EXPECT_TRUE (readTree (R"(<PersistentState><Sections/></PersistentState>)").sections.isEmpty());
+    EXPECT_FALSE (readTree (R"(<PersistentState><PreFollowerState/></PersistentState>)").preFollowerState.isValid());
 }
 
 TEST (PersistentStateTree, SelectedIndexIsLimitedToTheSections)

@@ -8,7 +8,7 @@ using namespace PortableProjectFixtures;
 
 namespace
 {
-    juce::String messageOf (const juce::Result& result)
+    juce::String failureMessage (const juce::Result& result)
     {
         return result.wasOk() ? juce::String ("ok") : result.getErrorMessage();
     }
@@ -67,7 +67,7 @@ TEST (PortableScale, AcceptsARootAndAKnownScaleNameInAnySpelling)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (messageOf (validatePortableScale (c.text)), c.message) << c.text;
+        EXPECT_EQ (failureMessage (validatePortableScale (c.text)), c.message) << c.text;
 }
 
 TEST (PortableProjectStructure, TheValidFixturePasses)

@@ -10,7 +10,7 @@ using CadrelleState::parseUntrustedXml;
 
 namespace
 {
-    std::unique_ptr<juce::XmlElement> read (const std::string& text)
+    std::unique_ptr<juce::XmlElement> readUntrusted (const std::string& text)
     {
         return parseUntrustedXml (text.data(), text.size());
     }
@@ -69,7 +69,7 @@ TEST (UntrustedXml, ReadsWhatJuceReadsTheSame)
     for (const auto& text : documents)
     {
         SCOPED_TRACE (text);
-        const auto ours = read (text);
+        const auto ours = readUntrusted (text);
         const auto juces = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
         ASSERT_NE (juces, nullptr);
         ASSERT_NE (ours, nullptr);
@@ -80,7 +80,7 @@ TEST (UntrustedXml, ReadsWhatJuceReadsTheSame)
 TEST (UntrustedXml, AProcessingInstructionInsideAnElementIsSkipped)
 {
     // JUCE's reader never returns from this one.
-    const auto root = read ("<a><?x?>b</a>");
+    const auto root = readUntrusted ("<a><?x?>b</a>");
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getAllSubText(), "b");
     EXPECT_EQ (root->getNumChildElements(), 1);
@@ -126,12 +126,12 @@ TEST (UntrustedXml, RefusesWhatIsNotAWellFormedDocument)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (read (c.text), nullptr) << c.label;
+        EXPECT_EQ (readUntrusted (c.text), nullptr) << c.label;
 }
 
 TEST (UntrustedXml, NestingStopsAtTheLimit)
 {
-    const auto deepest = read (nested (maxUntrustedXmlDepth));
+    const auto deepest = readUntrusted (nested (maxUntrustedXmlDepth));
     ASSERT_NE (deepest, nullptr);
 
     auto depth = 0;
@@ -141,20 +141,20 @@ TEST (UntrustedXml, NestingStopsAtTheLimit)
 
     EXPECT_EQ (depth, maxUntrustedXmlDepth);
 
-    EXPECT_EQ (read (nested (maxUntrustedXmlDepth + 1)), nullptr);
-    EXPECT_EQ (read (nested (maxUntrustedXmlDepth, "<x/>")), nullptr) << "an empty element counts as a level";
+    EXPECT_EQ (readUntrusted (nested (maxUntrustedXmlDepth + 1)), nullptr);
+    EXPECT_EQ (readUntrusted (nested (maxUntrustedXmlDepth, "<x/>")), nullptr) << "an empty element counts as a level";
     // Deep enough to overflow any thread's stack in a recursive reader.
-    EXPECT_EQ (read (nested (1000000)), nullptr);
+    EXPECT_EQ (readUntrusted (nested (1000000)), nullptr);
 }
 
 TEST (UntrustedXml, AttributesStopAtTheLimit)
 {
-    const auto most = read (withAttributes (maxUntrustedXmlAttributes));
+    const auto most = readUntrusted (withAttributes (maxUntrustedXmlAttributes));
     ASSERT_NE (most, nullptr);
     EXPECT_EQ (most->getNumAttributes(), maxUntrustedXmlAttributes);
     EXPECT_EQ (most->getIntAttribute ("k255"), 255);
 
-    EXPECT_EQ (read (withAttributes (maxUntrustedXmlAttributes + 1)), nullptr);
+    EXPECT_EQ (readUntrusted (withAttributes (maxUntrustedXmlAttributes + 1)), nullptr);
 }
 
 TEST (UntrustedXml, DifferentNamesStopAtTheLimit)
@@ -170,8 +170,8 @@ TEST (UntrustedXml, DifferentNamesStopAtTheLimit)
         return text + "</r>";
     };
 
-    EXPECT_NE (read (manyNames (CadrelleState::maxUntrustedXmlNames - 2)), nullptr);
-    EXPECT_EQ (read (manyNames (CadrelleState::maxUntrustedXmlNames - 1)), nullptr);
+    EXPECT_NE (readUntrusted (manyNames (CadrelleState::maxUntrustedXmlNames - 2)), nullptr);
+    EXPECT_EQ (readUntrusted (manyNames (CadrelleState::maxUntrustedXmlNames - 1)), nullptr);
 }
 
 TEST (UntrustedXml, ReadsAWideDocumentInOnePass)
@@ -184,7 +184,7 @@ TEST (UntrustedXml, ReadsAWideDocumentInOnePass)
 
     text += "</a>";
 
-    const auto root = read (text);
+    const auto root = readUntrusted (text);
     ASSERT_NE (root, nullptr);
     ASSERT_EQ (root->getNumChildElements(), siblings);
     EXPECT_EQ (root->getFirstChildElement()->getIntAttribute ("i"), 0);
@@ -194,10 +194,10 @@ TEST (UntrustedXml, ReadsAWideDocumentInOnePass)
 TEST (UntrustedXml, StopsAtTheFirstZeroByte)
 {
     const std::string text ("<a/>\0<b", 7);
-    const auto root = read (text);
+    const auto root = readUntrusted (text);
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getTagName(), "a");
 
-    EXPECT_EQ (read (std::string ("<a>\0</a>", 8)), nullptr);
+    EXPECT_EQ (readUntrusted (std::string ("<a>\0</a>", 8)), nullptr);
     EXPECT_EQ (parseUntrustedXml (nullptr, 0), nullptr);
 }

@@ -10,7 +10,7 @@ namespace
 {
     using ProcessorTestSupport::waitForPublishedBank;
 
-    juce::StringArray keysOf (const juce::var& object)
+    juce::StringArray snapshotKeys (const juce::var& object)
     {
         juce::StringArray keys;
 
@@ -67,14 +67,14 @@ namespace
         const auto snapshot = sync().buildSnapshot();
         EXPECT_EQ (snapshot.activeSectionIndex, -1);
         EXPECT_TRUE (snapshot.payloadJson.isEmpty());
-        EXPECT_EQ (keysOf (snapshot.payload).joinIntoString (","),
+        EXPECT_EQ (snapshotKeys (snapshot.payload).joinIntoString (","),
                    "progression,rootKey,scale,songRootKey,songScale,suggestedBpm,sectionPlaybackMode,defaultDuration,sections,layers");
         EXPECT_EQ (snapshot.payload["progression"].toString(), "Cmaj7 Am7:0.5");
         EXPECT_EQ (snapshot.payload["sectionPlaybackMode"].toString(), "advanceSections");
         EXPECT_EQ (snapshot.payload["defaultDuration"].toString(), "2");
         EXPECT_EQ (varnik::json::write (snapshot.payload["sections"], varnik::json::Layout::compact), "[]");
         // Shimmer is off by default: a layer without notes has no key.
-        EXPECT_EQ (keysOf (snapshot.payload["layers"]).joinIntoString (","), "bass,body");
+        EXPECT_EQ (snapshotKeys (snapshot.payload["layers"]).joinIntoString (","), "bass,body");
 
         for (const auto* layer : { "bass", "body" })
             EXPECT_TRUE (notesAreSorted (snapshot.payload["layers"][layer])) << layer;
@@ -102,10 +102,10 @@ namespace
         const auto& sections = *snapshot.payload["sections"].getArray();
         ASSERT_EQ (sections.size(), 3);
 
-        const auto withScale = keysOf (sections[0]).joinIntoString (",");
+        const auto withScale = snapshotKeys (sections[0]).joinIntoString (",");
         EXPECT_TRUE (withScale.startsWith ("name,progression,scale,")) << withScale;
         EXPECT_TRUE (withScale.endsWith (",arrangement,rootKey,ownScale,suggestedBpm,layers")) << withScale;
-        EXPECT_TRUE (keysOf (sections[1]).joinIntoString (",").endsWith (",arrangement,rootKey,scale,ownScale,suggestedBpm,layers"));
+        EXPECT_TRUE (snapshotKeys (sections[1]).joinIntoString (",").endsWith (",arrangement,rootKey,scale,ownScale,suggestedBpm,layers"));
 
         EXPECT_EQ (sections[0]["name"].toString(), "Verse, Part: One");
         EXPECT_EQ (sections[0]["scale"].toString(), "Dorian");

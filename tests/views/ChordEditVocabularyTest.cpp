@@ -9,9 +9,9 @@
 namespace
 {
     /** A popover open on one token in a key, as the editor leaves it after opening. */
-    struct OpenChord
+    struct OpenTokenPopover
     {
-        explicit OpenChord (const juce::String& token, const juce::String& keyRoot = "C", const juce::String& scale = "Major")
+        explicit OpenTokenPopover (const juce::String& token, const juce::String& keyRoot = "C", const juce::String& scale = "Major")
         {
             // Wide enough to place every bass chip: only a placed chip takes its bass.
             popover.setSize (930, 335);
@@ -146,7 +146,7 @@ TEST (ChordEditVocabulary, TokenTextKeepsItsPartsAndWritesALengthOnlyWhenNeeded)
 
     for (const auto& c : cases)
     {
-        OpenChord chord (c.opened);
+        OpenTokenPopover chord (c.opened);
         auto& popover = chord.popover;
 
         if (c.rest)
@@ -168,7 +168,7 @@ TEST (ChordEditVocabulary, AnImplicitLengthIsComparedAsTextNotAsANumber)
 
     for (const auto& c : cases)
     {
-        OpenChord chord ("C");
+        OpenTokenPopover chord ("C");
         chord.popover.durationEditor.setText (c.typed, false);
         EXPECT_EQ (chord.popover.buildToken(), juce::String (c.token)) << c.typed;
     }
@@ -191,14 +191,14 @@ TEST (ChordEditVocabulary, BassChipsOfferTheChordTonesThePedalAndTheNoteMenu)
 
     for (const auto& c : cases)
     {
-        OpenChord chord (c.token, c.key, c.scale);
+        OpenTokenPopover chord (c.token, c.key, c.scale);
         EXPECT_EQ (chipCaptions (chord.popover), juce::String (juce::CharPointer_UTF8 (c.chips))) << c.token << " in " << c.key;
     }
 }
 
 TEST (ChordEditVocabulary, ABassChipSelectsItsNoteAndReportsTheDraft)
 {
-    OpenChord chord ("G7");
+    OpenTokenPopover chord ("G7");
     auto& popover = chord.popover;
     juce::StringArray drafts;
     popover.onDraftChanged = [&drafts] (int, const juce::String& token) { drafts.add (token); };
@@ -212,7 +212,7 @@ TEST (ChordEditVocabulary, ABassChipSelectsItsNoteAndReportsTheDraft)
     EXPECT_EQ (drafts.joinIntoString (" "), "G7/F G7");
 
     // A chip beyond the shortcuts, or one whose note the bass list lacks, changes nothing.
-    OpenChord triad ("C");
+    OpenTokenPopover triad ("C");
     triad.popover.onDraftChanged = [&drafts] (int, const juce::String& token) { drafts.add (token); };
     drafts.clear();
 
@@ -227,7 +227,7 @@ TEST (ChordEditVocabulary, ABassChipSelectsItsNoteAndReportsTheDraft)
 
 TEST (ChordEditVocabulary, CombosListTheKeysNotesAndFamiliesFirstWithIdsInDisplayOrder)
 {
-    OpenChord chord ("F#m", "D", "Major");
+    OpenTokenPopover chord ("F#m", "D", "Major");
     auto& popover = chord.popover;
 
     EXPECT_EQ (itemTexts (popover.rootCombo), "1:C# 2:D 3:E 4:F# 5:G 6:A 7:B 8:C 9:D# 10:F 11:G# 12:A#");
@@ -262,7 +262,7 @@ TEST (ChordEditVocabulary, SelectingATextTakesOnlyAnExactItem)
         { "D", 2 }, { "C#", 1 }, { "Db", 0 }, { "d", 0 }, { " D", 0 },
     };
 
-    OpenChord chord ("C", "D", "Major");
+    OpenTokenPopover chord ("C", "D", "Major");
 
     for (const auto& c : cases)
     {
@@ -274,7 +274,7 @@ TEST (ChordEditVocabulary, SelectingATextTakesOnlyAnExactItem)
 
 TEST (ChordEditVocabulary, TheBassNoteMenuMirrorsTheBassListAndTicksTheBass)
 {
-    OpenChord chord ("G7/B");
+    OpenTokenPopover chord ("G7/B");
     auto& popover = chord.popover;
     EXPECT_EQ (menuTexts (popover.makeSlashChordMenu()), "None C D E F G A [B] C# D# F# G# A#");
 
@@ -316,7 +316,7 @@ TEST (ChordEditVocabulary, TheMoreMenuOffersEachFamilysUncommonExtensions)
 
 TEST (ChordEditVocabulary, AnExtensionFromTheMenuEndsARestAndIsTicked)
 {
-    OpenChord chord ("Cm");
+    OpenTokenPopover chord ("Cm");
     auto& popover = chord.popover;
     popover.restChip.setToggleState (true, juce::dontSendNotification);
     const auto extensions = popover.otherExtensionsOfFamily();
@@ -334,7 +334,7 @@ TEST (ChordEditVocabulary, AnExtensionFromTheMenuEndsARestAndIsTicked)
 
 TEST (ChordEditVocabulary, QuickChordsTickTheDraftAndAPickKeepsTheBass)
 {
-    OpenChord chord ("Am/C");
+    OpenTokenPopover chord ("Am/C");
     auto& popover = chord.popover;
     const auto suggestions = popover.scaleChordSuggestions;
     ASSERT_EQ (suggestions.size(), 7u);

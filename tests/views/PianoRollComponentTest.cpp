@@ -70,7 +70,7 @@ namespace
         return image;
     }
 
-    void expectColourNear (juce::Colour actual, juce::Colour expected, const std::string& where, int tolerance = 2)
+    void expectRollColourNear (juce::Colour actual, juce::Colour expected, const std::string& where, int tolerance = 2)
     {
         const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
         EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
@@ -271,9 +271,9 @@ TEST (PianoRollChords, NotesComeFromTheDraftThenTheShownSnapshotAndAShortSnapsho
     const auto rowOf = [&] (int pitch) { return 462 - (pitch - roll.lowestNote + 1) * 8 + 3; };
     const auto bass = column.overlaidWith (CadrelleUiColours::colorVoiceBass().withAlpha ((juce::uint8) 204));
 
-    expectColourNear (image.getPixelAt (72, rowOf (60)), bass, "chord 0 shows the draft's note");
-    expectColourNear (image.getPixelAt (217, rowOf (70)), bass, "chord 1 shows the snapshot's note");
-    expectColourNear (image.getPixelAt (362, rowOf (70)), column, "chord 2 has no notes");
+    expectRollColourNear (image.getPixelAt (72, rowOf (60)), bass, "chord 0 shows the draft's note");
+    expectRollColourNear (image.getPixelAt (217, rowOf (70)), bass, "chord 1 shows the snapshot's note");
+    expectRollColourNear (image.getPixelAt (362, rowOf (70)), column, "chord 2 has no notes");
 }
 
 TEST (PianoRollGeometry, TheAddChordColumnSitsAtTheRightEndOrFillsAnEmptyRoll)
@@ -610,16 +610,16 @@ TEST_F (PianoRollPaint, TheBackgroundSelectionHoverAndPlayheadTakeTheirRoles)
     const auto image = painted();
     EXPECT_EQ (image.getPixelAt (5, 5).getARGB(), 0xFF181825u) << "the background is mantle";
     EXPECT_EQ (image.getPixelAt (291, 300).getARGB(), 0xFFCBA6F7u) << "the selected column's outline is mauve";
-    expectColourNear (image.getPixelAt (350, 300), palette.surface1, "the selected column");
-    expectColourNear (image.getPixelAt (200, 300), palette.mantle.overlaidWith (palette.base.withAlpha ((juce::uint8) 184)), "the hovered column");
-    expectColourNear (image.getPixelAt (500, 300), column, "a plain column");
-    expectColourNear (image.getPixelAt (58, 300), juce::Colour (0xFFCDD6F4), "the playhead");
+    expectRollColourNear (image.getPixelAt (350, 300), palette.surface1, "the selected column");
+    expectRollColourNear (image.getPixelAt (200, 300), palette.mantle.overlaidWith (palette.base.withAlpha ((juce::uint8) 184)), "the hovered column");
+    expectRollColourNear (image.getPixelAt (500, 300), column, "a plain column");
+    expectRollColourNear (image.getPixelAt (58, 300), juce::Colour (0xFFCDD6F4), "the playhead");
     EXPECT_TRUE (roll.playheadGeometryValid);
     EXPECT_FLOAT_EQ (roll.pixelsPerBar, 145.0f);
     EXPECT_EQ (roll.totalBars, 4.0);
 
     roll.hoveredChordIndex = 2;
-    expectColourNear (painted().getPixelAt (350, 300), palette.surface1, "selection wins over hover");
+    expectRollColourNear (painted().getPixelAt (350, 300), palette.surface1, "selection wins over hover");
 }
 
 TEST_F (PianoRollPaint, StripesOfAPitchFollowTheOutputLayerMode)
@@ -645,10 +645,10 @@ TEST_F (PianoRollPaint, StripesOfAPitchFollowTheOutputLayerMode)
         const auto image = painted();
         const auto top = cellTop (60);
         const auto mode = " in mode " + std::to_string (c.mode);
-        expectColourNear (image.getPixelAt (72, top + 1), c.top, "top stripe" + mode);
-        expectColourNear (image.getPixelAt (72, top + 3), c.middle, "middle row" + mode);
-        expectColourNear (image.getPixelAt (72, top + 5), c.bottom, "bottom stripe" + mode);
-        expectColourNear (image.getPixelAt (72, top + 7), column, "the gap between rows" + mode);
+        expectRollColourNear (image.getPixelAt (72, top + 1), c.top, "top stripe" + mode);
+        expectRollColourNear (image.getPixelAt (72, top + 3), c.middle, "middle row" + mode);
+        expectRollColourNear (image.getPixelAt (72, top + 5), c.bottom, "bottom stripe" + mode);
+        expectRollColourNear (image.getPixelAt (72, top + 7), column, "the gap between rows" + mode);
     }
 }
 
@@ -662,19 +662,19 @@ TEST_F (PianoRollPaint, ALegatoNoteRunsIntoTheNextColumnWithSquareCorners)
     roll.bodyLegato = true;
     auto image = painted();
     // Pixel 145 holds a bar line; the corner's curve reaches 146 as well.
-    expectColourNear (image.getPixelAt (144, top), note, "the tied cell's top right corner is square and meets the next column");
-    expectColourNear (image.getPixelAt (146, top), note, "the next cell's top left corner is square");
+    expectRollColourNear (image.getPixelAt (144, top), note, "the tied cell's top right corner is square and meets the next column");
+    expectRollColourNear (image.getPixelAt (146, top), note, "the next cell's top left corner is square");
     EXPECT_NE (image.getPixelAt (1, top), note) << "the first cell's left corners stay round";
     EXPECT_NE (image.getPixelAt (288, top), note) << "the last cell of the tie rounds its right corners";
 
     roll.bodyLegato = false;
     image = painted();
-    expectColourNear (image.getPixelAt (144, top + 3), column, "a detached cell stops a pixel short");
+    expectRollColourNear (image.getPixelAt (144, top + 3), column, "a detached cell stops a pixel short");
     EXPECT_NE (image.getPixelAt (146, top), note) << "and the next one rounds its corners";
 
     roll.bodyLegato = true;
     roll.previewLayerNotes[1] = layersOf ({ 60 });
-    expectColourNear (painted().getPixelAt (144, top + 3), column, "only the same layer ties");
+    expectRollColourNear (painted().getPixelAt (144, top + 3), column, "only the same layer ties");
 }
 
 TEST_F (PianoRollPaint, ChordsOutsideTheScaleAreMarkedInTheHeaderAndTheSelectedOutline)
@@ -686,12 +686,12 @@ TEST_F (PianoRollPaint, ChordsOutsideTheScaleAreMarkedInTheHeaderAndTheSelectedO
     const auto image = painted();
     const auto header = palette.mantle.overlaidWith (palette.mantle.withAlpha ((juce::uint8) 224)).overlaidWith (palette.base.withAlpha ((juce::uint8) 173));
     const auto stripe = CadrelleUiColours::colorHarmonyOutsideScale().withAlpha ((juce::uint8) 224);
-    expectColourNear (image.getPixelAt (437, 56), header.overlaidWith (stripe), "a marker's header stripe", 3);
-    expectColourNear (image.getPixelAt (150, 56), header, "no stripe on a plain chord", 3);
+    expectRollColourNear (image.getPixelAt (437, 56), header.overlaidWith (stripe), "a marker's header stripe", 3);
+    expectRollColourNear (image.getPixelAt (150, 56), header, "no stripe on a plain chord", 3);
 
     // The 1.5 px outline centred 1 px inside the column covers three quarters of its pixel.
     const auto outline = CadrelleUiColours::colorHarmonyOutsideScaleBorder().withAlpha ((juce::uint8) 146);
-    expectColourNear (image.getPixelAt (291, 300), palette.surface1.overlaidWith (outline), "the selected column's outline", 3);
+    expectRollColourNear (image.getPixelAt (291, 300), palette.surface1.overlaidWith (outline), "the selected column's outline", 3);
 }
 
 TEST_F (PianoRollPaint, TheChordNamesFollowTheTopOfTheView)
@@ -704,7 +704,7 @@ TEST_F (PianoRollPaint, TheChordNamesFollowTheTopOfTheView)
 
     const auto image = paintedImageOf (roll);
     const auto plainHeader = palette.mantle.overlaidWith (palette.mantle.withAlpha ((juce::uint8) 224)).overlaidWith (palette.base.withAlpha ((juce::uint8) 173));
-    expectColourNear (image.getPixelAt (140, 137 + 30), plainHeader, "the header moved down by the view position", 3);
+    expectRollColourNear (image.getPixelAt (140, 137 + 30), plainHeader, "the header moved down by the view position", 3);
     EXPECT_EQ (image.getPixelAt (140, 60), palette.mantle) << "its usual place is bare";
 }
 
@@ -716,7 +716,7 @@ TEST_F (PianoRollPaint, EachEmptyFaceDrawsOnlyItsOwnParts)
     const auto boxFill = mantle.overlaidWith (palette.surface0.withAlpha ((juce::uint8) 112));
 
     auto image = painted();
-    expectColourNear (image.getPixelAt (100, 100), boxFill, "inside the add box");
+    expectRollColourNear (image.getPixelAt (100, 100), boxFill, "inside the add box");
     EXPECT_EQ (image.getPixelAt (5, 100), mantle) << "the box's margin";
     EXPECT_EQ (image.getPixelAt (100, 40), mantle) << "above the box";
     EXPECT_GT (pixelsOtherThan (image, { 270, 229, 40, 40 }, boxFill), 20) << "the plus";
@@ -742,12 +742,12 @@ TEST_F (PianoRollPaint, AFollowerSeesTheChordsButNoAddChordColumn)
 {
     roll.showAddChordColumn = true;
     const auto columnFill = palette.mantle.overlaidWith (palette.surface0.withAlpha ((juce::uint8) 112));
-    expectColourNear (painted().getPixelAt (560, 300), columnFill, "the add-chord column");
+    expectRollColourNear (painted().getPixelAt (560, 300), columnFill, "the add-chord column");
 
     roll.editingEnabled = false;
     const auto image = painted();
     EXPECT_EQ (image.getPixelAt (560, 300), palette.mantle) << "its room stays empty";
-    expectColourNear (image.getPixelAt (20, 300), column, "the chords still draw");
+    expectRollColourNear (image.getPixelAt (20, 300), column, "the chords still draw");
 }
 
 TEST_F (PianoRollPaint, ALongSongsBarLinesStayAPixelApartAndItsStartKeepsItsLine)

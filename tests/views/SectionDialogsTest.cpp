@@ -1,6 +1,7 @@
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
+#include "MessageLoopSlice.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "views/ConfirmationDialog.h"
 #include "views/PanelComponent.h"
@@ -17,12 +18,11 @@ namespace
     using Rect = juce::Rectangle<int>;
 
     /** Button clicks and a text field's Return arrive as posted messages. */
-    void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
 
     void click (juce::Button& button)
     {
         button.triggerClick();
-        settle();
+        runMessagesBriefly();
     }
 
     /** The component alone, without its children, over a transparent image. */
@@ -380,7 +380,7 @@ TEST (SectionRenameDialog, ReturnInTheFieldRenamesLikeTheButtonAndCancelOnlyClos
         if (trigger == Trigger::returnKey)
         {
             EXPECT_TRUE (dialog.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-            settle();
+            runMessagesBriefly();
         }
         else
         {
@@ -426,7 +426,7 @@ TEST (SectionScalePopover, UpdateShowsTheSectionsOwnScaleOrTheSongsInSharpsAndSh
         open.popover.update (c.own, c.root, c.scale, c.songRoot, c.songScale);
         // Again with the same values, as the editor's refresh does while the popover is open.
         open.popover.update (c.own, c.root, c.scale, c.songRoot, c.songScale);
-        settle();
+        runMessagesBriefly();
 
         auto& popover = open.popover;
         EXPECT_EQ (popover.keyCombo.getText(), c.shownKey);

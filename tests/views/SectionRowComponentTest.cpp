@@ -106,7 +106,7 @@ namespace
     };
 
 
-    void expectColourNear (juce::Colour actual, juce::Colour expected, const juce::String& where)
+    void expectRowColourNear (juce::Colour actual, juce::Colour expected, const juce::String& where)
     {
         const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 2; };
         EXPECT_TRUE (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
@@ -530,17 +530,17 @@ TEST (SectionRowPaint, ChipFillsAndBarsComeFromTheThemeRoles)
         }
 
         // Chip i spans i * 53.2 to i * 53.2 + 49.2; its label sits around the middle.
-        expectColourNear (image.getPixelAt (4, 12), palette.surface0, "an unselected chip");
-        expectColourNear (image.getPixelAt (57, 12), palette.surface1, "the selected chip");
-        expectColourNear (image.getPixelAt (77, 20), palette.mauve, "the selected chip's bar");
-        expectColourNear (image.getPixelAt (77, 21), palette.mauve, "the selected chip's bar");
-        expectColourNear (image.getPixelAt (57, 20), palette.surface1, "beside the bar");
-        expectColourNear (image.getPixelAt (110, 12), palette.surface0.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 184)),
+        expectRowColourNear (image.getPixelAt (4, 12), palette.surface0, "an unselected chip");
+        expectRowColourNear (image.getPixelAt (57, 12), palette.surface1, "the selected chip");
+        expectRowColourNear (image.getPixelAt (77, 20), palette.mauve, "the selected chip's bar");
+        expectRowColourNear (image.getPixelAt (77, 21), palette.mauve, "the selected chip's bar");
+        expectRowColourNear (image.getPixelAt (57, 20), palette.surface1, "beside the bar");
+        expectRowColourNear (image.getPixelAt (110, 12), palette.surface0.overlaidWith (palette.surface1.withAlpha ((juce::uint8) 184)),
                           "the hovered chip");
-        expectColourNear (image.getPixelAt (184, 4), palette.mauve, "the playing chip's bar");
-        expectColourNear (image.getPixelAt (163, 12), palette.surface0.overlaidWith (palette.text.withAlpha ((juce::uint8) 31)),
+        expectRowColourNear (image.getPixelAt (184, 4), palette.mauve, "the playing chip's bar");
+        expectRowColourNear (image.getPixelAt (163, 12), palette.surface0.overlaidWith (palette.text.withAlpha ((juce::uint8) 31)),
                           "the playing chip");
-        expectColourNear (image.getPixelAt (30, 4), palette.surface0, "no bar on a chip that is not playing");
+        expectRowColourNear (image.getPixelAt (30, 4), palette.surface0, "no bar on a chip that is not playing");
         EXPECT_TRUE (image.getPixelAt (51, 12).isTransparent()) << "the row paints no background";
     }
 }

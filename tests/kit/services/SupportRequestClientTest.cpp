@@ -39,7 +39,7 @@ namespace
         return answer;
     }
 
-    juce::StringArray keysOf (const juce::var& object)
+    juce::StringArray requestKeys (const juce::var& object)
     {
         juce::StringArray keys;
         for (const auto& property : object.getDynamicObject()->getProperties())
@@ -67,7 +67,7 @@ TEST (SupportRequestClient, PostsTheExactBodyAndHeaders)
     EXPECT_EQ (request.body, varnik::SupportRequestClient::createPayloadJson (sampleRequest()));
 
     const auto body = juce::JSON::parse (request.body);
-    EXPECT_EQ (keysOf (body), juce::StringArray ({ "schema", "reply_email", "message", "product", "product_name", "version", "platform",
+    EXPECT_EQ (requestKeys (body), juce::StringArray ({ "schema", "reply_email", "message", "product", "product_name", "version", "platform",
                                                    "format", "daw", "daw_version", "project_json" }));
     EXPECT_EQ (body["reply_email"].toString(), "someone@example.com");
     EXPECT_EQ (body["message"].toString(), "The chords stop after bar four.");
@@ -86,7 +86,7 @@ TEST (SupportRequestClient, LeavesOutEmptyHostFactsAndProject)
     request.daw = "   ";
     request.dawVersion = {};
     request.projectJson = {};
-    EXPECT_EQ (keysOf (juce::JSON::parse (varnik::SupportRequestClient::createPayloadJson (request))),
+    EXPECT_EQ (requestKeys (juce::JSON::parse (varnik::SupportRequestClient::createPayloadJson (request))),
                juce::StringArray ({ "schema", "reply_email", "message", "product", "product_name", "version", "platform", "format" }));
 
     request.projectJson = "   ";

@@ -14,14 +14,14 @@ using varnik::SettingsStore;
 
 namespace
 {
-    constexpr const char* folder = "VARNIK/Cadrelle";
+    constexpr const char* settingsFolder = "VARNIK/Cadrelle";
 
     /** A scratch base folder, so each test starts with no settings file. */
     struct ScratchStore : ScratchFolder
     {
-        SettingsStore store() const { return SettingsStore (folder, base); }
+        SettingsStore store() const { return SettingsStore (settingsFolder, base); }
         juce::File settingsFile() const { return store().getSettingsFile(); }
-        void write (const juce::String& text) const { writeSettings (folder, text); }
+        void write (const juce::String& text) const { writeSettings (settingsFolder, text); }
     };
 
     /** The lock-name hash as the maker's other products compute it: ×101 plus each code point. */
@@ -127,7 +127,7 @@ TEST (SettingsStoreChildProcess, DISABLED_PlaysAnotherProcess)
 {
     const juce::String role = std::getenv ("CADRELLE_SETTINGS_CHILD_ROLE");
     const juce::File base (juce::String (std::getenv ("CADRELLE_SETTINGS_CHILD_BASE")));
-    const SettingsStore store (folder, base);
+    const SettingsStore store (settingsFolder, base);
 
     if (role == "write")
     {
@@ -228,7 +228,7 @@ TEST (SettingsStore, EmptyFolderTouchesNothing)
 TEST (SettingsStore, DefaultBaseIsTheApplicationDataFolder)
 {
     const ScopedAppDataFolder appData;
-    const SettingsStore store (folder);
+    const SettingsStore store (settingsFolder);
 
     EXPECT_EQ (store.getSettingsFile(), appData.getFolder().getChildFile ("VARNIK/Cadrelle/settings.json"));
     EXPECT_EQ (SettingsStore ("VARNIK\\Cadrelle//").getSettingsFile(), store.getSettingsFile());
@@ -259,7 +259,7 @@ TEST (SettingsStore, LegacyFilesGoOnlyAfterOwnSuccessfulWrites)
     createLegacyFiles (productFolder);
 
     // Another product's folder may hold that product's consent in them.
-    EXPECT_TRUE (SettingsStore::ofOtherProduct (folder, scratch.base).setProperty ("ui", "theme", "dracula"));
+    EXPECT_TRUE (SettingsStore::ofOtherProduct (settingsFolder, scratch.base).setProperty ("ui", "theme", "dracula"));
     EXPECT_EQ (legacyFilesLeft (productFolder), 3);
 
     // A directory in the way of the settings file makes the replacement fail.

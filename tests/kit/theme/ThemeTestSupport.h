@@ -5,6 +5,9 @@
 
 #include <optional>
 
+/** The palette in force: short, for the tests that read many of its colours. */
+inline const varnik::theme::Palette& pal() { return varnik::theme::palette(); }
+
 /** Applies a selection for the object's lifetime and afterwards puts the process's theme back
     on the first family in dark mode, with no desktop override, so tests do not leak a theme.
 */
