@@ -13,15 +13,14 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # source, hit or miss.
 export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 
-# Line tables only: backtraces, sanitizer reports and profiles still name functions, files and
-# lines, and every object compiles a third quicker than with full debug information, whose
-# variables an optimised build mostly loses anyway. A Debug build keeps full information.
-optimised_with_line_tables="-O2 -g1 -DNDEBUG"
-
 configure() # folder, extra cmake arguments...
 {
     local folder="$1"
     shift
+    # Line tables only: backtraces, sanitizer reports and profiles still name functions, files
+    # and lines, and every object compiles a third quicker than with full debug information,
+    # whose variables an optimised build mostly loses anyway. A Debug build keeps full information.
+    local optimised_with_line_tables="-O2 -g1 -DNDEBUG"
     cmake -S "$repo_root" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimised_with_line_tables" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimised_with_line_tables" \
         "$@" > "$folder.configure.log" 2>&1 \

@@ -8,9 +8,9 @@
 // 100, 10,000 and 1,000,000 characters of message, the voicing one word or many. The figures
 // the code aims for:
 //
-//   a message line's first paint of a new text, any length        about a plain label's at 100
-//   characters, and well under a millisecond
-//   a message line's repaint, nothing changed                     the drawing alone
+//   a message line's first paint of a new text    near a plain label's at 100 characters at
+//                                                 any length; a few milliseconds at a million
+//   a message line's repaint, nothing changed     the drawing alone
 
 namespace
 {
@@ -31,9 +31,9 @@ namespace
     }
 
     template <typename Line>
-    struct Footer
+    struct ErrorLine
     {
-        explicit Footer (const benchmark::State& state)
+        explicit ErrorLine (const benchmark::State& state)
         {
             line.setFont (juce::Font (14.0f, juce::Font::bold));
             line.setBounds (0, 0, 448, 32);
@@ -60,29 +60,29 @@ namespace
 
     void messageLineNewTextPainted (benchmark::State& state)
     {
-        Footer<varnik::MessageLabel> footer (state);
+        ErrorLine<varnik::MessageLabel> errorLine (state);
         int shown = 0;
 
         for (auto _ : state)
         {
-            footer.line.setText (footer.texts[shown++ % 2], juce::dontSendNotification);
-            footer.paint();
+            errorLine.line.setText (errorLine.texts[shown++ % 2], juce::dontSendNotification);
+            errorLine.paint();
         }
 
-        footer.reportLength (state);
+        errorLine.reportLength (state);
     }
 
     // The same text painted again: a message line against a plain label of the same text.
     template <typename Line>
     void painted (benchmark::State& state)
     {
-        Footer<Line> footer (state);
-        footer.line.setText (footer.texts[0], juce::dontSendNotification);
+        ErrorLine<Line> errorLine (state);
+        errorLine.line.setText (errorLine.texts[0], juce::dontSendNotification);
 
         for (auto _ : state)
-            footer.paint();
+            errorLine.paint();
 
-        footer.reportLength (state);
+        errorLine.reportLength (state);
     }
 
     const std::vector<std::vector<int64_t>> lengthsAndWords { { 100, 10'000, 1'000'000 }, { 0, 1 } };

@@ -4,12 +4,6 @@
 #include <array>
 #include <utility>
 
-namespace
-{
-    // What separates the words of a scale name, and a key from its scale name.
-    constexpr auto wordBreaks = " \t\r\n";
-}
-
 const juce::StringArray& MusicTheory::noteNames()
 {
     static const juce::StringArray names { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -91,7 +85,7 @@ juce::String MusicTheory::tableScaleName (const juce::String& name)
     if (const auto* scale = findScaleExact (name))
         return scale->name;
 
-    auto wordList = juce::StringArray::fromTokens (name, wordBreaks, {});
+    auto wordList = juce::StringArray::fromTokens (name, scaleWordBreaks, {});
     wordList.removeEmptyStrings();
     const auto words = wordList.joinIntoString (" ");
 
@@ -115,7 +109,7 @@ juce::String MusicTheory::normaliseScaleName (const juce::String& name)
 MusicTheory::KeyAndScale MusicTheory::splitKeyAndScale (const juce::String& text)
 {
     const auto trimmed = text.trim();
-    const auto wordEnd = trimmed.indexOfAnyOf (wordBreaks);
+    const auto wordEnd = trimmed.indexOfAnyOf (scaleWordBreaks);
 
     if (wordEnd <= 0 || pitchClassForNote (trimmed.substring (0, wordEnd)) < 0)
         return { {}, trimmed };

@@ -37,6 +37,9 @@ namespace MusicTheory
     /** The first row whose name equals the text exactly, or nullptr. */
     const ScaleDefinition* findScaleExact (const juce::String& name);
 
+    /** What separates the words of a scale name, and a key from its scale name. */
+    inline constexpr auto scaleWordBreaks = " \t\r\n";
+
     /** The table's name for a name of the table or one of its long forms ("Natural Minor" is
         "Minor"), read in any letter case, with white space around it or several blanks between
         its words ("  natural  MINOR " gives "Minor"); the empty text for anything else.

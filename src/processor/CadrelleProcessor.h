@@ -383,8 +383,9 @@ private:
 
     int sectionParameterIndex() const noexcept;
     /** Moves every host parameter, the section selector included, to the given state's values,
-        and the Sync Mode to syncMode, or nowhere without one; any thread, as the values are
-        atomics and every host wrapper accepts changes from any thread.
+        and the Sync Mode to syncMode; without a syncMode (a switch under way) the Sync Mode is
+        left as it is. Any thread, as the values are atomics and every host wrapper accepts
+        changes from any thread.
     */
     void pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how);
     int requestForSelectedSection (int selectedIndex) const;

@@ -98,7 +98,7 @@ namespace CadrelleState
 
         // A single word lacks the root or the scale's name; two that do not read as a key are
         // a key this product does not know.
-        if (root.isEmpty() && ! scale.containsAnyOf (" \t\r\n"))
+        if (root.isEmpty() && ! scale.containsAnyOf (MusicTheory::scaleWordBreaks))
             return juce::Result::fail ("Scale must contain a root note and recognized scale name.");
 
         if (root.isEmpty() || MusicTheory::tableScaleName (scale).isEmpty())

@@ -149,6 +149,7 @@ namespace InstanceSync
         InstanceSyncCoordinator coordinator;
         SharedStatePublisher publisher;
 
+        // Message thread only: every switch and everything that asks about one runs there.
         bool switchingMode = false;
         std::atomic<bool> dirty { false };
         std::atomic<bool> contentStampPending { false };

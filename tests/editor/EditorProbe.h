@@ -250,6 +250,8 @@ struct RepaintCounter : juce::CachedComponentImage
 inline void settle (int ms = 30)
 {
     auto* messageManager = juce::MessageManager::getInstance();
+    // Generous: a settle that runs out leaves the test to fail on what it asserts.
+    constexpr juce::uint32 markerLimitMs = 10000;
 
     for (int depth = 0; depth < 3; ++depth)
     {
@@ -258,7 +260,7 @@ inline void settle (int ms = 30)
 
         const auto start = juce::Time::getMillisecondCounter();
 
-        while (! handled->load() && juce::Time::getMillisecondCounter() - start < 10000)
+        while (! handled->load() && juce::Time::getMillisecondCounter() - start < markerLimitMs)
             messageManager->runDispatchLoopUntil (5);
     }
 
