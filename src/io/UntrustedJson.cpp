@@ -148,9 +148,6 @@ namespace varnik
                     if (! parseString ('"', name))
                         return false;
 
-                    if (name.empty())
-                        return refuse (JsonRefusal::syntax);
-
                     skipWhitespace();
 
                     if (! matchIf (':'))
@@ -161,7 +158,7 @@ namespace varnik
                     if (! parseValue (value))
                         return false;
 
-                    object->setProperty (juce::Identifier (juce::String::fromUTF8 (name.data(), (int) name.size())), value);
+                    object->setProperty (memberName (name), value);
                     skipWhitespace();
 
                     if (matchIf (','))
@@ -172,6 +169,17 @@ namespace varnik
 
                     return refuse (JsonRefusal::syntax);
                 }
+            }
+
+            /** JSON allows an empty member name, which a juce::Identifier holds only as the
+                null identifier: made from an empty string it fails an assertion. The null
+                identifier compares equal to itself and the writers write it back as "". */
+            static juce::Identifier memberName (const std::string& name)
+            {
+                if (name.empty())
+                    return {};
+
+                return juce::Identifier (juce::String::fromUTF8 (name.data(), (int) name.size()));
             }
 
             bool parseArray (juce::var& out)

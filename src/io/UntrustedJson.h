@@ -40,7 +40,9 @@ namespace varnik
         top level, anything after it ignored, empty text giving a void var, single-quoted strings
         and trailing commas tolerated) and gives the same kinds of values, but never recurses
         without limit, never reads past the text and never overflows a number; a \u escape pair
-        becomes the one character it encodes.
+        becomes the one character it encodes. Unlike JUCE's reader it takes an empty member name,
+        as JSON does ({"": 1}), and holds it as the null juce::Identifier, which json::write
+        writes back as "".
 
         On a refusal `result` is left void. Any thread.
     */

@@ -1,4 +1,5 @@
 #include "io/UntrustedJson.h"
+#include "io/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST (UntrustedJson, RefusesTextItCannotReadExactlyAndSaysWhy)
         { "short unicode escape", R"(["\u12"])", JsonRefusal::syntax },
         { "unterminated string", R"(["abc)", JsonRefusal::syntax },
         { "unterminated array", "[1, 2", JsonRefusal::syntax },
-        { "empty property name", R"({"": 1})", JsonRefusal::syntax },
+        { "empty property name in single quotes", "{'': 1}", JsonRefusal::syntax },
+        { "empty property name without a value", R"({"": })", JsonRefusal::syntax },
         { "missing colon", R"({"a" 1})", JsonRefusal::syntax },
         { "property name in single quotes", "{'a': 1}", JsonRefusal::syntax },
         { "top-level number", "5", JsonRefusal::syntax },
@@ -138,6 +140,53 @@ TEST (UntrustedJson, ReadsWhatJucesParserReadsAsTheSameKindsOfValues)
     }
 
     EXPECT_EQ (varnik::parseUntrustedJson (fromBytes ("\xef\xbb\xbf[1]")).size(), 0) << "a byte-order mark is not JSON";
+}
+
+TEST (UntrustedJson, ReadsEmptyMemberNamesAndWritesThemBack)
+{
+    const auto manyEmptyNames = [] (int members)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < members; ++i)
+            texts.add ("\"\": " + juce::String (i));
+
+        return "{" + texts.joinIntoString (", ") + "}";
+    };
+
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        juce::String written; // compact, as json::write writes what was read
+    } cases[] = {
+        { "alone", R"({"": 1})", R"({"":1})" },
+        { "inside another member", R"({"stats": {"": 1}})", R"({"stats":{"":1}})" },
+        { "between others, in its place", R"({"a": 1, "": 2, "b": 3})", R"({"a":1,"":2,"b":3})" },
+        { "twice: the last wins, as for any name", R"({"": 1, "a": 2, "": 3})", R"({"":3,"a":2})" },
+        { "with white space around it", "{ \"\"\t: [ ] }", R"({"":[]})" },
+        { "at every level", R"({"": {"": {"": null}}})", R"({"":{"":{"":null}}})" },
+        { "as many as the limit", manyEmptyNames (varnik::maxUntrustedJsonMembers), "{\"\":" + juce::String (varnik::maxUntrustedJsonMembers - 1) + "}" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto fit : { varnik::JsonValueFit::refuse, varnik::JsonValueFit::nearest })
+        {
+            juce::var result;
+            ASSERT_EQ (varnik::parseUntrustedJson (c.text, result, fit), JsonRefusal::none) << c.name;
+            EXPECT_EQ (varnik::json::write (result, varnik::json::Layout::compact), c.written) << c.name;
+        }
+    }
+
+    const auto read = varnik::parseUntrustedJson (R"({"": "empty", "a": "named"})");
+    EXPECT_EQ (read[juce::Identifier()].toString(), "empty");
+    EXPECT_EQ (read["a"].toString(), "named");
+
+    // The limits hold for empty names as for any other.
+    juce::var result;
+    EXPECT_EQ (varnik::parseUntrustedJson (manyEmptyNames (varnik::maxUntrustedJsonMembers + 1), result), JsonRefusal::tooManyMembers);
+    EXPECT_EQ (varnik::parseUntrustedJson (juce::String::repeatedString (R"({"": )", varnik::maxUntrustedJsonDepth + 1), result), JsonRefusal::nestedTooDeep);
 }
 
 TEST (UntrustedJson, ReadsValuesAVarCannotHoldAsTheirNearestFormWhenAskedTo)

@@ -93,6 +93,7 @@ namespace SettingsFileKinds
             regularFile ("numbers beyond a double", Outcome::kept,
                          R"({"ui": {"theme": "dracula", "scale": 1.25}, "stats": {"peak": 1e400, "floor": -1e400, "tiny": 1e-400, "third": 0.30000000000000004}})"),
             regularFile ("a lone surrogate escape", Outcome::kept, R"({"ui": {"theme": "dracula"}, "other": {"name": "\ud83c piano"}})"),
+            regularFile ("empty member names", Outcome::kept, R"({"": 0, "ui": {"": "x", "theme": "dracula"}, "stats": {"": 1}})"),
             regularFile ("bytes that are not JSON", Outcome::setAside, garbage),
             regularFile ("an empty file", Outcome::startedOver, juce::String()),
         };

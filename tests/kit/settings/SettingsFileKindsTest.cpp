@@ -1,7 +1,10 @@
 #include "SettingsFileKinds.h"
 
 #include "io/JsonText.h"
+#include "io/ScopedAppDataFolder.h"
 #include "io/ScratchFolder.h"
+#include "kit/display/EditorScaling.h"
+#include "kit/services/TelemetryClient.h"
 #include "kit/settings/SettingsStore.h"
 #include "kit/theme/ThemeSharing.h"
 #include "kit/theme/ThemeState.h"
@@ -133,4 +136,32 @@ TEST (SettingsFileKinds, TheSetAsideCopyReplacesAnOlderOneWithoutFollowingALink)
     EXPECT_FALSE (setAsideOf (file).isSymbolicLink());
     EXPECT_EQ (setAsideOf (file).loadFileAsString(), "garbage {");
     EXPECT_EQ (modeOf (setAsideOf (file)), 0600);
+}
+
+TEST (SettingsFileKinds, EmptyMemberNamesAnotherProductWroteAreReadAndKept)
+{
+    // Members named "", as JSON allows, beside and inside the sections this product reads.
+    const ScopedAppDataFolder appData;
+    const SettingsStore store ("VARNIK/Cadrelle");
+    const auto file = store.getSettingsFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (R"({"": {"": 1}, "ui": {"": "x", "theme": "dracula", "themeMode": "light", "scale": 1.5}, )"
+                                       R"("telemetry": {"telemetry_enabled": true, "consent_version": "2026-07-10"}, "stats": {"": 2}})"));
+
+    EXPECT_EQ (varnik::theme::loadSelection (store), (varnik::theme::Selection { 1, varnik::theme::Selection::light }));
+
+    juce::Component editor;
+    juce::ComponentBoundsConstrainer constrainer;
+    EXPECT_EQ (varnik::EditorScaling (editor, constrainer, "VARNIK/Cadrelle", {}).getScale(), 1.5);
+
+    varnik::TelemetryConfig telemetry;
+    telemetry.settingsFolder = "VARNIK/Cadrelle";
+    telemetry.consentVersion = "2026-07-10";
+    EXPECT_TRUE (varnik::TelemetryClient (telemetry).isTelemetryEnabled());
+
+    ASSERT_TRUE (varnik::theme::saveSelection (store, { 3, varnik::theme::Selection::dark }));
+    EXPECT_EQ (file.loadFileAsString(),
+               R"({"": {"": 1}, "ui": {"": "x", "theme": "gruvbox", "themeMode": "dark", "scale": 1.5}, )"
+               R"("telemetry": {"telemetry_enabled": true, "consent_version": "2026-07-10"}, "stats": {"": 2}, "schema": 1})");
+    EXPECT_FALSE (setAsideOf (file).exists());
 }
