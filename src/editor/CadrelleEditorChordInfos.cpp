@@ -4,24 +4,12 @@
 #include "engine/ScaleLens.h"
 
 #include <algorithm>
-#include <cmath>
 
 // The texts above each chord of the piano roll: its name, its degree in the key (or the
 // harmonic function its marker names), its written length, and whether it fits the key.
 
 namespace
 {
-    juce::String barsText (double bars)
-    {
-        // Whole bar counts keep all their digits; others show at most two decimals.
-        auto number = std::abs (bars - std::round (bars)) < 0.001 ? PianoRollComponent::formatWholeBars (bars) : juce::String (bars, 2);
-
-        if (number.containsChar ('.'))
-            number = number.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-
-        return number + (std::abs (bars - 1.0) < 0.001 ? " bar" : " bars");
-    }
-
     juce::String markerDegree (const juce::String& marker)
     {
         if (marker == "{V/V}")
@@ -115,7 +103,7 @@ void CadrelleEditor::refreshPianoRollChordInfos (const std::vector<EditableProgr
         PianoRollComponent::ChordInfo info;
         info.label = token.isRest ? juce::String ("Rest") : chordSymbolForToken (token);
         info.romanNumeral = markerDegree (token.marker);
-        info.duration = barsText (ProgressionStripComponent::barsForDuration (token.duration));
+        info.duration = PianoRollComponent::formatBarsForDisplay (ProgressionStripComponent::barsForDuration (token.duration));
         judgeFit (info, token, key);
         infos.push_back (std::move (info));
     }

@@ -213,15 +213,10 @@ juce::String PianoRollComponent::formatBarsForDisplay (double bars)
 
     auto number = ! nearlyWhole         ? formatNumber (bars, std::chars_format::fixed, 2)
                   : bars < exponentFrom ? formatNumber (bars, std::chars_format::general, 6)
-                                        : formatWholeBars (bars);
+                                        : formatNumber (std::round (bars), std::chars_format::fixed, 0);
 
     if (number.containsChar ('.'))
         number = number.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
 
     return number + (std::abs (bars - 1.0) < 0.001 ? " bar" : " bars");
-}
-
-juce::String PianoRollComponent::formatWholeBars (double bars)
-{
-    return formatNumber (std::round (bars), std::chars_format::fixed, 0);
 }

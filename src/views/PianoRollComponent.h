@@ -125,13 +125,11 @@ public:
     /** The chord's entry of chordInfos, completed from the chord where it is empty or missing. */
     ChordInfo getChordInfoForIndex (size_t index, const ChordData& chord) const;
 
-    /** "0 bars", "1 bar", or the count without trailing decimal zeros and " bars". */
-    static juce::String formatBarsForDisplay (double bars);
-
-    /** The whole number nearest a bar count, with all its digits however large ("10000002");
-        the chord cells and the roll's title both write whole counts so.
+    /** "0 bars", "1 bar", or the count without trailing decimal zeros and " bars"; a whole
+        count keeps all its digits however large ("10000002 bars"). The one writer of chord and
+        song lengths: the roll's title, the length above each chord and the strip's chips.
     */
-    static juce::String formatWholeBars (double bars);
+    static juce::String formatBarsForDisplay (double bars);
 
     static constexpr int addColumnWidth = PianoRollGeometry::addColumnWidth;
 

@@ -278,6 +278,11 @@ TEST (ChordTimeline, ChordInfosNameLengthDegreeAndFit)
         { "C:10000002", "C", ScaleLens::romanNumeralForDegree (0, {}), "10000002 bars", 1 },
         { "C:1180591620717411303424", "C", ScaleLens::romanNumeralForDegree (0, {}), "1180591620717411303424 bars", 1 }, // past every int64
         { "C:0", "C", ScaleLens::romanNumeralForDegree (0, {}), "1 bar", 1 },
+        // Written as the roll's title and the strip's chips write a count: a hair above a whole
+        // count keeps its digits, a hair below rounds to it.
+        { "C:2.0004", "C", ScaleLens::romanNumeralForDegree (0, {}), "2.0004 bars", 1 },
+        { "C:1.0004", "C", ScaleLens::romanNumeralForDegree (0, {}), "1.0004 bar", 1 },
+        { "C:1.9996", "C", ScaleLens::romanNumeralForDegree (0, {}), "2 bars", 1 },
         { "Am/G#", "Am/G#", "", "1 bar", 2 },
         { "Eb", "Eb", "", "1 bar", 2 },
         { "F#dim{TT}", "F#dim{TT}", "TT", "1 bar", 2 },
