@@ -18,7 +18,7 @@ namespace
 
     using PitchClassSet = unsigned int; // bit p stands for pitch class p
 
-    PitchClassSet pitchClassBit (int pitchClass) { return 1u << pitchClass; }
+    PitchClassSet setHolding (int pitchClass) { return 1u << pitchClass; }
 
     int countOf (PitchClassSet set) { return (int) std::bitset<12> (set).count(); }
 
@@ -53,7 +53,7 @@ namespace
             dominant = majorThird && minorSeventh;
             qualified = chordHasThird && (chordHasSeventh || chordHasSixth);
 
-            rootBit = pitchClassBit (rootPc);
+            rootBit = setHolding (rootPc);
             chordThirdBit = chordHasThird ? intervalBit (majorThird ? 4 : 3) : 0;
             seventhBits = intervalBit (10) | intervalBit (11);
             thirteenthBit = intervalBit (9);
@@ -73,7 +73,7 @@ namespace
             PitchClassSet allowed = 0;
 
             for (const auto pc : Voicings::uniquePitchClassesForNotes (chordNotes))
-                allowed |= pitchClassBit (pc);
+                allowed |= setHolding (pc);
 
             const auto chordPitchClassCount = countOf (allowed);
             allowed |= intervalBit (2);
@@ -98,14 +98,14 @@ namespace
                 previousHighest = previousVoicing->back();
 
                 for (const auto note : *previousVoicing)
-                    previousPitchClasses |= pitchClassBit (Rules::pitchClassOf (note));
+                    previousPitchClasses |= setHolding (Rules::pitchClassOf (note));
             }
 
             for (int note = low; note <= high; ++note)
             {
                 const auto pc = Rules::pitchClassOf (note);
 
-                if ((allowed & pitchClassBit (pc)) == 0)
+                if ((allowed & setHolding (pc)) == 0)
                     continue;
 
                 const auto interval = Rules::intervalAboveRoot (pc, rootPc);
@@ -113,13 +113,13 @@ namespace
 
                 auto& candidate = candidates[(size_t) candidateCount++];
                 candidate.note = note;
-                candidate.pitchClassBit = pitchClassBit (pc);
+                candidate.ownPitchClass = setHolding (pc);
                 candidate.weakBottom = ! (interval == 3 || interval == 4 || interval == 9 || interval == 10 || interval == 11);
                 candidate.ownTerms = (lowTension && note < low + 5 ? 34 : 0);
 
                 if (hasPrevious)
                     candidate.ownTerms += 2 * Rules::nearestDistance (note, *previousVoicing)
-                                          - ((previousPitchClasses & candidate.pitchClassBit) != 0 ? 6 : 0);
+                                          - ((previousPitchClasses & candidate.ownPitchClass) != 0 ? 6 : 0);
             }
         }
 
@@ -131,12 +131,12 @@ namespace
         struct Candidate
         {
             int note = 0;
-            PitchClassSet pitchClassBit = 0;
+            PitchClassSet ownPitchClass = 0; // the note's pitch class, as a set of one
             bool weakBottom = false; // as the lowest note of a set without the root
-            int ownTerms = 0;        // low-tension and voice-leading terms, which depend on this note alone
+            int ownTerms = 0; // low-tension and voice-leading terms, which depend on this note alone
         };
 
-        PitchClassSet intervalBit (int interval) const { return pitchClassBit ((rootPc + interval) % 12); }
+        PitchClassSet intervalBit (int interval) const { return setHolding ((rootPc + interval) % 12); }
 
         int pairTerm (int a, int b) const
         {
@@ -234,7 +234,7 @@ namespace
             {
                 const auto& candidate = candidates[(size_t) j];
 
-                if ((set & candidate.pitchClassBit) != 0)
+                if ((set & candidate.ownPitchClass) != 0)
                     continue;
 
                 current[(size_t) n] = candidate.note;
@@ -243,7 +243,7 @@ namespace
                     lowestCandidate = j;
 
                 const auto pair = n > 0 ? pairTerm (current[(size_t) n - 1], candidate.note) : 0;
-                search (j + 1, n + 1, set | candidate.pitchClassBit, noteSum + candidate.note, accumulatedTerms + candidate.ownTerms + pair);
+                search (j + 1, n + 1, set | candidate.ownPitchClass, noteSum + candidate.note, accumulatedTerms + candidate.ownTerms + pair);
             }
         }
 
