@@ -21,21 +21,6 @@ namespace CadrelleState
             return SectionMode::voicingNameForIndex (SectionMode::voicingIndexForName (name));
         }
 
-        void fitScale (SectionMode::SectionData& section)
-        {
-            // Without a scale name a project carries no scale for the section.
-            if (section.scale.trim().isEmpty())
-            {
-                section.scale = {};
-                return;
-            }
-
-            // Spelled as the key box lists it, so the box can show it and a project keeps one spelling.
-            const auto root = MusicTheory::canonicalNoteName (section.rootKey);
-            section.rootKey = root.isNotEmpty() ? root : juce::String ("C");
-            section.scale = MusicTheory::normaliseScaleName (section.scale);
-        }
-
         juce::String progressionCutToFit (const juce::String& progression)
         {
             if (fitsProjectLimitsOnceSpelled (progression))
@@ -55,6 +40,21 @@ namespace CadrelleState
         }
     }
 
+    void fitKeyToProject (juce::String& rootKey, juce::String& scale)
+    {
+        // Without a scale name a project carries no scale.
+        if (scale.trim().isEmpty())
+        {
+            scale = {};
+            return;
+        }
+
+        // Spelled as the key box lists it, so the box can show it and a project keeps one spelling.
+        const auto root = MusicTheory::canonicalNoteName (rootKey);
+        rootKey = root.isNotEmpty() ? root : juce::String ("C");
+        scale = MusicTheory::normaliseScaleName (scale);
+    }
+
     void fitSectionsToProject (SectionMode::SectionChain& chain)
     {
         for (auto& section : chain)
@@ -67,7 +67,7 @@ namespace CadrelleState
             for (auto* voicing : { &section.voicing, &section.bassVoicing, &section.bodyVoicing, &section.shimmerVoicing })
                 *voicing = canonicalVoicingName (*voicing);
 
-            fitScale (section);
+            fitKeyToProject (section.rootKey, section.scale);
 
             if (SectionMode::portableBpm (section.suggestedBpm) > maxPortableBpm)
                 section.suggestedBpm = juce::String (maxPortableBpm) + " BPM";

@@ -15,9 +15,7 @@ namespace CadrelleState
           boundary; a name left empty becomes the chain's next automatic name;
         - a voicing name becomes the list's spelling of the one it matches ignoring letter case,
           and any other the Smooth it plays as;
-        - a scale becomes the one the window reads it as: the table's name for any spelling
-          MusicTheory::tableScaleName reads (an unknown one Major), with its root note spelled
-          as MusicTheory::noteNames() spells it ("a" gives "A", "Bb" gives "A#"), or C without one;
+        - a key and scale are fitted as fitKeyToProject fits them;
         - a tempo past maxPortableBpm becomes that tempo;
         - a progression too long for a project keeps its first chords that fit, canonically
           spelled.
@@ -25,4 +23,13 @@ namespace CadrelleState
         root and scale.
     */
     void fitSectionsToProject (SectionMode::SectionChain& chain);
+
+    /** A key and scale made into the ones the window reads them as: the table's name for any
+        spelling MusicTheory::tableScaleName reads (an unknown one Major), with the root note
+        spelled as MusicTheory::noteNames() spells it ("a" gives "A", "Bb" gives "A#"), or C
+        when it names no note ("h minor" gives C Minor, "a minorish" A Major). A blank scale
+        means no scale: it becomes empty and the root stays as it is. Sections and the song
+        key a leader brings are fitted alike.
+    */
+    void fitKeyToProject (juce::String& rootKey, juce::String& scale);
 }

@@ -1,6 +1,5 @@
 #include "InstanceSync.h"
 
-#include "engine/MusicTheory.h"
 #include "io/JsonValues.h"
 #include "processor/CadrelleProcessor.h"
 #include "state/SectionPlaybackMode.h"
@@ -98,13 +97,7 @@ namespace InstanceSync
         {
             readText (payload, "songRootKey", working.songRootKey);
             readText (payload, "songScale", working.songScaleName);
-
-            // Spelled as the key and scale boxes list them, like the sections' keys once fitted below.
-            if (const auto root = MusicTheory::canonicalNoteName (working.songRootKey); root.isNotEmpty())
-                working.songRootKey = root;
-
-            if (const auto scale = MusicTheory::tableScaleName (working.songScaleName); scale.isNotEmpty())
-                working.songScaleName = scale;
+            CadrelleState::fitKeyToProject (working.songRootKey, working.songScaleName);
         }
 
         readText (payload, "suggestedBpm", working.currentSuggestedBpm);

@@ -249,6 +249,45 @@ namespace
         EXPECT_FALSE (sync().isPublishPending());
     }
 
+    TEST_F (FollowerSnapshot, TheSongKeyIsFittedAsTheSectionsKeysAre)
+    {
+        const struct
+        {
+            const char* rootKey;
+            const char* scale;
+            const char* fitted; // the song's key and scale, and every section's that follows it
+        } cases[] = {
+            { "h", "minor", "C Minor" },
+            { "a", "minorish", "A Major" },
+            { "bb", "  natural  MINOR ", "A# Minor" },
+            { "", "lydian", "C Lydian" },
+            { "F#", "Dorian", "F# Dorian" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.rootKey) + " " + c.scale);
+            auto payload = payloadOf (leaderSong ({ "Intro", "Verse" }));
+            payload.getDynamicObject()->setProperty ("songRootKey", c.rootKey);
+            payload.getDynamicObject()->setProperty ("songScale", c.scale);
+
+            for (auto& section : *payload["sections"].getArray())
+            {
+                section.getDynamicObject()->setProperty ("rootKey", c.rootKey);
+                section.getDynamicObject()->setProperty ("scale", c.scale);
+                section.getDynamicObject()->setProperty ("ownScale", false);
+            }
+
+            apply (payload);
+            EXPECT_EQ (state().songRootKey + " " + state().songScaleName, c.fitted);
+
+            for (const auto& section : state().sections)
+                EXPECT_EQ (section.rootKey + " " + section.scale, c.fitted) << section.name;
+
+            EXPECT_EQ (processor.validatePortableProject (processor.exportPortableProject()), "");
+        }
+    }
+
     TEST_F (FollowerSnapshot, ARenamedSectionTellsTheHostToRefreshTheSectionNames)
     {
         auto song = leaderSong ({ "Intro", "Verse" });
