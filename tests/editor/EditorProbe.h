@@ -118,7 +118,6 @@ public:
     void advanceAudition() { editor.timerCallback (4); }
     bool isAuditionRunning() const { return editor.isTimerRunning (4); }
     int auditionStepDurationMs() const { return editor.getTimerInterval (4); }
-    size_t auditionStep() const { return editor.suggestionAuditionStepIndex; }
 
     // The timeline's gestures, as the views report them.
     void hoverChord (int index, int source) { editor.setChordTimelineHoverIndex (index, (CadrelleEditor::ChordTimelineHoverSource) source); }
