@@ -72,6 +72,8 @@ public:
     void openProgressionTextPanel() { editor.openProgressionTextPanel(); }
     auto& welcomeDialog() { return *editor.welcomeDialog; }
     bool isTypingPending() const { return editor.isTimerRunning (2); }
+    void fireTypingTimer() { editor.timerCallback (2); }
+    auto& lastProgressionKeyMs() { return editor.lastProgressionKeyMs; }
     double playheadBars() const { return editor.pianoRoll.playheadBars; }
 
     // The chord-edit draft.
