@@ -74,10 +74,14 @@ namespace
 
         juce::String progression() const { return open.processor.copyPersistentState().progression; }
 
-        /** A click in the middle of a chord's column, in the part of the roll its viewport shows. */
+        /** A click in the middle of a chord's column, in the part of the roll its viewport shows,
+            once the roll shows the song as stored: an applied edit moves the columns only when
+            its compile reaches the window, and a click placed before then lands on another chord. */
         void clickChord (int index)
         {
             auto& roll = probe.pianoRoll();
+            ASSERT_TRUE (EditorWindow::waitUntil ([&] { return roll.chords == open.processor.makePianoRollRenderDataForProgression (progression()).chords; }))
+                << "the roll shows " << progression();
             const auto& chord = roll.chords.at ((size_t) index);
             const auto across = PianoRollGeometry::horizontalOf (roll.chords, roll.getWidth(), roll.showAddChordColumn);
             auto* viewport = roll.getParentComponent();
