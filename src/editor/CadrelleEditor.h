@@ -407,6 +407,7 @@ private:
 
     // Progression text and history (CadrelleEditorHistory.cpp)
     void submitProgression();
+    void submitTypedProgressionWhenDue();
     void openProgressionTextPanel();
 
     /** The song as the history sees it now, with the selected section as it is being edited. */
@@ -720,6 +721,7 @@ private:
     int pianoRollHeightShown = 0; // the roll's height when its size callback last fitted it
     juce::uint64 updateNoticeCount = 0;
     juce::uint32 lastLeaderCheckMs = 0;
+    double lastProgressionKeyMs = 0.0; // when the progression field last changed by typing
     bool leaderCheckDone = false, outsideLeaderSeen = false;
     bool historyFollowsLeader = false;
     bool takeOverQuestionOpen = false;

@@ -4,6 +4,8 @@
 #include "kit/theme/ThemeState.h"
 #include "state/PortableProjectStructure.h"
 
+#include <cmath>
+
 // Typing a progression and the song's undo history. Typed text reaches the processor 500 ms
 // after the last keystroke (or at once on Return), in its canonical spelling. Every change of
 // the song made from the window is one undo step. State that arrives from outside re-bases the
@@ -28,8 +30,22 @@ void CadrelleEditor::textEditorTextChanged (juce::TextEditor& editor)
     if (&editor != &progressionEditor || isFollower())
         return;
 
+    lastProgressionKeyMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (2, typingDelayMs);
     showStatus ("Status: Typing...", varnik::theme::palette().subtext1);
+}
+
+void CadrelleEditor::submitTypedProgressionWhenDue()
+{
+    // A juce::Timer counts its first period from its thread's last pass, which can come before
+    // the key that started it, the more so on a busy machine: the timer may fire early, and the
+    // send then waits out the rest of the delay.
+    const auto remainingMs = typingDelayMs - (juce::Time::getMillisecondCounterHiRes() - lastProgressionKeyMs);
+
+    if (remainingMs > 0.0)
+        return startTimer (2, (int) std::ceil (remainingMs));
+
+    submitProgression();
 }
 
 void CadrelleEditor::textEditorReturnKeyPressed (juce::TextEditor& editor)

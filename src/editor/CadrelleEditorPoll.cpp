@@ -22,7 +22,7 @@ void CadrelleEditor::timerCallback (int timerId)
     switch (timerId)
     {
         case 1: pollProcessor(); break;
-        case 2: stopTimer (2); submitProgression(); break;
+        case 2: stopTimer (2); submitTypedProgressionWhenDue(); break;
         case 3: stopTimer (3); runChordHold(); break;
         case 4: stopTimer (4); advanceSuggestionAudition(); break;
         default: break;

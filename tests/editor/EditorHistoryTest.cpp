@@ -294,6 +294,28 @@ TEST (EditorHistory, TextTypedJustBeforeTheWindowClosesIsSent)
     EXPECT_EQ (processor.copyPersistentState().progression, "Dm7 G7");
 }
 
+TEST (EditorHistory, ATypingTimerThatFiresEarlyWaitsOutTheDelayFromTheLastKey)
+{
+    HistoryEditor open;
+    const auto before = open.processor.copyPersistentState().progression;
+    auto& field = open.probe->progressionEditor();
+    field.setText ("Dm:1  G:1", false);
+    open.editor->textEditorTextChanged (field);
+
+    // JUCE's timer can fire before its period has run from the key that restarted it. With the
+    // key a minute ahead of the clock, any fire comes too early, however late this test runs.
+    auto& lastKeyMs = open.probe->lastProgressionKeyMs();
+    lastKeyMs += 60000.0;
+    open.probe->fireTypingTimer();
+    EXPECT_EQ (open.processor.copyPersistentState().progression, before) << "sent early";
+    EXPECT_TRUE (open.probe->isTypingPending()) << "the rest of the delay is waited out";
+
+    lastKeyMs -= 60500.0;
+    open.probe->fireTypingTimer();
+    EXPECT_EQ (open.processor.copyPersistentState().progression, canonical ("Dm:1  G:1"));
+    EXPECT_FALSE (open.probe->isTypingPending());
+}
+
 TEST (EditorHistory, AnArrangementEditStaysWithItsSection)
 {
     const EditorFixtureSettings settings;

@@ -72,6 +72,8 @@ public:
     void openProgressionTextPanel() { editor.openProgressionTextPanel(); }
     auto& welcomeDialog() { return *editor.welcomeDialog; }
     bool isTypingPending() const { return editor.isTimerRunning (2); }
+    void fireTypingTimer() { editor.timerCallback (2); }
+    auto& lastProgressionKeyMs() { return editor.lastProgressionKeyMs; }
     double playheadBars() const { return editor.pianoRoll.playheadBars; }
 
     // The chord-edit draft.
@@ -118,7 +120,6 @@ public:
     void advanceAudition() { editor.timerCallback (4); }
     bool isAuditionRunning() const { return editor.isTimerRunning (4); }
     int auditionStepDurationMs() const { return editor.getTimerInterval (4); }
-    size_t auditionStep() const { return editor.suggestionAuditionStepIndex; }
 
     // The timeline's gestures, as the views report them.
     void hoverChord (int index, int source) { editor.setChordTimelineHoverIndex (index, (CadrelleEditor::ChordTimelineHoverSource) source); }

@@ -59,14 +59,29 @@ namespace
                 throw std::runtime_error ("the roll never showed the section's chords");
 
             nextBlock();
+
+            // The host's next block falls just as the window starts an audition, so it plays the
+            // audition's first step. The window's timer moves to the next step 800 ms later: a
+            // block played once the test had seen the audition start could come after that on a
+            // loaded machine. Here no message, the timer's included, comes between the two.
+            auto& popover = probe.popover();
+            popover.onAuditionInContext = [this, startAudition = popover.onAuditionInContext] (int index, const juce::String& token)
+            {
+                startAudition (index, token);
+                heardAsTheAuditionStarted = notesOf (nextBlock(), true);
+            };
         }
 
         juce::String progression() const { return open.processor.copyPersistentState().progression; }
 
-        /** A click in the middle of a chord's column, in the part of the roll its viewport shows. */
+        /** A click in the middle of a chord's column, in the part of the roll its viewport shows,
+            once the roll shows the song as stored: an applied edit moves the columns only when
+            its compile reaches the window, and a click placed before then lands on another chord. */
         void clickChord (int index)
         {
             auto& roll = probe.pianoRoll();
+            ASSERT_TRUE (EditorWindow::waitUntil ([&] { return roll.chords == open.processor.makePianoRollRenderDataForProgression (progression()).chords; }))
+                << "the roll shows " << progression();
             const auto& chord = roll.chords.at ((size_t) index);
             const auto across = PianoRollGeometry::horizontalOf (roll.chords, roll.getWidth(), roll.showAddChordColumn);
             auto* viewport = roll.getParentComponent();
@@ -117,38 +132,20 @@ namespace
 
         std::vector<Event> nextBlock() { return host.block (0.0, 64, false); }
 
-        /** Presses the target and keeps it down until the audition the hold starts has been
-            heard on its first step, the chord before the edited one, which lasts 800 ms: a
-            loaded machine can come to the block later than that, and then the hand lets go and
-            holds again. The notes that block turned on; nothing when five holds never got there.
-        */
-        std::optional<Notes> holdUntilTheFirstStepIsHeard (const juce::Component& target, const std::function<bool()>& auditionStarted)
+        /** Presses the target and keeps it down until the audition the press (or the hold) starts
+            has been heard; the notes the host's block turned on as it started, none without one. */
+        std::optional<Notes> holdUntilTheAuditionIsHeard (const juce::Component& target)
         {
-            for (int hold = 0; hold < 5; ++hold)
-            {
-                if (hold > 0)
-                {
-                    release();
-                    nextBlock();
-                }
-
-                press (target);
-
-                if (! EditorWindow::waitUntil (auditionStarted))
-                    return std::nullopt;
-
-                const auto sounding = notesOf (nextBlock(), true);
-
-                if (probe.isAuditionRunning() && probe.auditionStep() == 0)
-                    return sounding;
-            }
-
-            return std::nullopt;
+            heardAsTheAuditionStarted.reset();
+            press (target);
+            EditorWindow::waitUntil ([this] { return heardAsTheAuditionStarted.has_value(); });
+            return heardAsTheAuditionStarted;
         }
 
         EditorWindow open;
         CadrelleEditorProbe probe { *open.editor };
         PlaybackTestSupport::TestHost host { open.processor };
+        std::optional<Notes> heardAsTheAuditionStarted;
     };
 
     const CadrelleHost::KeyCombo undo { "z", false, true, false };
@@ -219,9 +216,9 @@ TEST (ChordEditFlowWindow, TheHeldChordButtonPlaysFromThePreviousChordUntilTheRe
     ASSERT_TRUE (popover.isVisible());
     window.nextBlock();
 
-    auto& chord = popover.holdToPreviewButton;
-    const auto firstStep = window.holdUntilTheFirstStepIsHeard (chord, [&chord] { return chord.pressing; });
+    const auto firstStep = window.holdUntilTheAuditionIsHeard (popover.holdToPreviewButton);
     ASSERT_TRUE (firstStep.has_value()) << "the press plays an audition";
+    EXPECT_TRUE (popover.holdToPreviewButton.pressing);
     const auto sounding = *firstStep;
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "the audition starts on Am7, before the edited chord";
 
@@ -266,8 +263,9 @@ TEST (ChordEditFlowWindow, AnIdeaClickedIsUsedAndAnIdeaHeldIsHeardInContextUntil
     auto* held = otherIdea (used);
     ASSERT_NE (held, nullptr);
     window.nextBlock();
-    const auto firstStep = window.holdUntilTheFirstStepIsHeard (*held, [held] { return held->auditioning; });
+    const auto firstStep = window.holdUntilTheAuditionIsHeard (*held);
     ASSERT_TRUE (firstStep.has_value()) << "the hold plays an audition";
+    EXPECT_TRUE (held->auditioning);
     EXPECT_EQ (held->face().reasonText, "Playing in context");
     const auto sounding = *firstStep;
     EXPECT_EQ (sounding, window.notesOfFirstChord()) << "heard in context: the chord before it first";

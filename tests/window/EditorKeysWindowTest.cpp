@@ -85,33 +85,37 @@ TEST (EditorKeysWindow, TypedTextIsSentInItsCanonicalSpellingHalfASecondAfterThe
         { "Am F ", "Am F", "Am F " },   // a trailing blank alone never rewrites the field
     };
 
+    // The keys after the first come this long after it, by the X server's clock: a delay
+    // counted from the first key would send the text half a second after it, a quarter second
+    // after the last.
+    constexpr int pauseMs = 250;
+
     for (const auto& c : cases)
     {
         const auto before = window.progression();
-        window.retype ({});
-        // The keys go to the server in one go: a pause between two of them, however late this
-        // process ran, could let the delay run out before the last.
-        const auto typingStarted = juce::Time::getMillisecondCounterHiRes();
-        window.open.type (c.typed);
+        const juce::String typed (c.typed);
+        window.retype (typed.substring (0, 1));
+        // The window has handled the first key. The server plays the others no sooner than
+        // pauseMs after this stamp of its clock, and the window hears them later still, however
+        // late either runs: the stamp bounds when the delay may start counting from the last key.
+        const auto lastKeysNotBefore = window.open.input.serverTime() + (juce::uint32) pauseMs;
+        ASSERT_TRUE (window.open.input.typeTextAfter (pauseMs, typed.substring (1)));
 
-        // Until the text is sent, a send waits and the line says so; it comes half a second after
-        // the last key, or later on a slow machine, never sooner (the timer counts whole milliseconds).
+        // Until the text is sent, a send waits and the line says so. A window held up past half
+        // a second between the keys sends the first one alone first, as it would for a typist
+        // who paused that long; the whole text comes half a second after the last key or later.
         auto waitingShown = true;
-        auto sentAt = 0.0;
         ASSERT_TRUE (EditorWindow::waitUntil ([&]
         {
             if (window.progression() == before)
-            {
                 waitingShown = waitingShown && window.probe.isTypingPending() && window.status() == "Status: Typing...";
-                return false;
-            }
 
-            sentAt = juce::Time::getMillisecondCounterHiRes();
-            return true;
-        })) << c.typed << ": sent";
+            return window.progression() == c.sent;
+        })) << c.typed << ": sent " << window.progression();
+        const auto sentBy = window.open.input.serverTime();
         EXPECT_TRUE (waitingShown) << c.typed;
-        EXPECT_GE (sentAt - typingStarted, 499.0) << c.typed << ": sent before the delay";
-        EXPECT_EQ (window.progression(), c.sent) << c.typed;
+        // Both stamps count whole milliseconds, the later one can lag its moment by one.
+        EXPECT_GE ((juce::int32) (sentBy - lastKeysNotBefore), 499) << c.typed << ": sent before the delay ran from the last key";
         EXPECT_EQ (window.probe.progressionEditor().getText(), c.fieldAfter) << c.typed;
         EXPECT_EQ (window.status(), "Status: Progression generated") << c.typed;
     }

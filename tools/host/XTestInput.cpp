@@ -1,6 +1,7 @@
 #include "XTestInput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -32,6 +33,10 @@ namespace CadrelleHost
             return;
 
         releaseHeldButtons();
+
+        if (clockWindow != 0)
+            XDestroyWindow (asDisplay (display), (Window) clockWindow);
+
         XCloseDisplay (asDisplay (display));
     }
 
@@ -162,16 +167,31 @@ namespace CadrelleHost
 
     bool XTestInput::typeText (const juce::String& text)
     {
+        const auto typedAll = queueText (text, 0);
+        XSync (asDisplay (display), False);
+        return typedAll;
+    }
+
+    bool XTestInput::typeTextAfter (int afterMs, const juce::String& text)
+    {
+        const auto typedAll = queueText (text, (unsigned long) juce::jmax (0, afterMs));
+        XFlush (asDisplay (display));
+        return typedAll;
+    }
+
+    bool XTestInput::queueText (const juce::String& text, unsigned long firstKeyDelayMs)
+    {
         auto* connection = asDisplay (display);
 
         // Sent in one go: the keys reach the window as fast as a quick typist's, however late
-        // this process runs between two of them.
-        const auto sendKey = [connection] (KeyCode keycode, bool down)
+        // this process runs between two of them. XTEST's delay holds this connection's requests
+        // at the server, so it puts off every key after the first one too.
+        auto delay = firstKeyDelayMs;
+        const auto sendKey = [connection, &delay] (KeyCode keycode, bool down)
         {
-            XTestFakeKeyEvent (connection, keycode, down ? True : False, CurrentTime);
+            XTestFakeKeyEvent (connection, keycode, down ? True : False, std::exchange (delay, 0ul));
         };
         const auto shiftKey = XKeysymToKeycode (connection, XK_Shift_L);
-        auto typedAll = true;
 
         for (const auto character : text)
         {
@@ -180,10 +200,7 @@ namespace CadrelleHost
             const auto keycode = XKeysymToKeycode (connection, keysym);
 
             if (keycode == 0)
-            {
-                typedAll = false;
-                break;
-            }
+                return false;
 
             const auto needsShift = XkbKeycodeToKeysym (connection, keycode, 0, 0) != keysym;
 
@@ -197,7 +214,26 @@ namespace CadrelleHost
                 sendKey (shiftKey, false);
         }
 
-        XSync (connection, False);
-        return typedAll;
+        return true;
+    }
+
+    juce::uint32 XTestInput::serverTime()
+    {
+        auto* connection = asDisplay (display);
+
+        // An empty append changes nothing but still tells the window's listeners, with the
+        // server's time, which is how X clients ask for it.
+        if (clockWindow == 0)
+        {
+            XSetWindowAttributes attributes {};
+            attributes.event_mask = PropertyChangeMask;
+            clockWindow = XCreateWindow (connection, DefaultRootWindow (connection), -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &attributes);
+            clockProperty = XInternAtom (connection, "CADRELLE_SERVER_TIME", False);
+        }
+
+        XChangeProperty (connection, (Window) clockWindow, (Atom) clockProperty, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent event {};
+        XWindowEvent (connection, (Window) clockWindow, PropertyChangeMask, &event);
+        return (juce::uint32) event.xproperty.time;
     }
 }

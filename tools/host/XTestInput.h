@@ -9,8 +9,8 @@ namespace CadrelleHost
 {
     /** The X server's own pointer and keyboard, moved and pressed through its XTEST extension:
         the events reach whichever window the server gives them to, a plug-in's embedded window
-        included, exactly as a user's hand would send them. Every call waits until the server
-        has taken the event. Main thread. */
+        included, exactly as a user's hand would send them. Every call but typeTextAfter waits
+        until the server has taken the event. Main thread. */
     class XTestInput
     {
     public:
@@ -38,6 +38,16 @@ namespace CadrelleHost
         /** Types each character as the key (with Shift where the map puts it) that makes it;
             false, having typed what came before, at a character the map lacks. */
         bool typeText (const juce::String& text);
+
+        /** Types as typeText does, the first key afterMs after the call by the server's clock,
+            and returns once the server has the keys, before it plays them: the caller's thread
+            goes on meanwhile (a window on it handles what comes). This connection's later
+            requests wait at the server until it has played the keys. */
+        bool typeTextAfter (int afterMs, const juce::String& text);
+
+        /** The server's clock, in its milliseconds, when it took this request: the clock that
+            times its events and XTEST's delays. A round trip. */
+        juce::uint32 serverTime();
 
         /** Lets go of every button this object holds down. */
         void releaseHeldButtons();
@@ -89,9 +99,12 @@ namespace CadrelleHost
 
     private:
         bool setKey (unsigned long keysym, bool down);
+        bool queueText (const juce::String& text, unsigned long firstKeyDelayMs);
 
         void* display = nullptr;
         bool hasXTest = false;
+        unsigned long clockWindow = 0; // made on the first serverTime()
+        unsigned long clockProperty = 0;
         juce::Array<int> heldButtons;
 
         JUCE_DECLARE_NON_COPYABLE (XTestInput)
