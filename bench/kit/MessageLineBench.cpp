@@ -5,12 +5,16 @@
 
 // A message line beside a plain juce::Label showing the same text: the chord JSON overlay's
 // error line at 1x (448 x 32 pixels, 14 px bold), which quotes a refused voicing whole, at
-// 100, 10,000 and 1,000,000 characters of message, the voicing one word or many. The figures
-// the code aims for:
+// 100, 10,000 and 1,000,000 characters of message, the voicing one word or many. Then the
+// overlay's text box, shown and painted at 1x as the overlay shows it: a preset whose name is
+// one word of 10,000 or 100,000 characters, or as many characters in words; the texts at the
+// limit of what it shows whole; and a key typed into them. The figures the code aims for:
 //
 //   a message line's first paint of a new text    near a plain label's at 100 characters at
 //                                                 any length; a few milliseconds at a million
 //   a message line's repaint, nothing changed     the drawing alone
+//   the text box shown and painted, any text      a few frames at most (under 50 ms)
+//   a key typed into the longest text shown whole the same
 
 namespace
 {
@@ -85,9 +89,111 @@ namespace
         errorLine.reportLength (state);
     }
 
+    /** A preset the overlay recognises, its name one word of the given length or words of five
+        letters.
+    */
+    juce::String presetNamed (int characters, bool manyWords)
+    {
+        const auto word = juce::String (manyWords ? "Verse " : "Verses");
+        const auto name = juce::String::repeatedString (word, characters / word.length() + 1).substring (0, characters);
+        return R"({"name": ")" + name + R"(", "progression": "Am7 Fmaj7 C G"})";
+    }
+
+    /** The overlay at 1x, painted as the window paints it. */
+    struct JsonOverlay
+    {
+        JsonOverlay() { overlay.setBounds (0, 0, 600, 860); }
+
+        void paint()
+        {
+            juce::Graphics g (canvas);
+            overlay.paintEntireComponent (g, false);
+        }
+
+        const juce::ScopedJuceInitialiser_GUI juce;
+        ChordJsonOverlay overlay;
+        juce::Image canvas { juce::Image::ARGB, 600, 860, true };
+    };
+
+    void chordJsonTextShownAndPainted (benchmark::State& state)
+    {
+        JsonOverlay json;
+
+        // Two texts alike in length, so that each round lays a new text out.
+        const juce::String texts[] { presetNamed ((int) state.range (0), state.range (1) != 0),
+                                     presetNamed ((int) state.range (0) + 1, state.range (1) != 0) };
+        int shown = 0;
+
+        for (auto _ : state)
+        {
+            json.overlay.showText (texts[shown++ % 2]);
+            json.paint();
+        }
+
+        state.counters["characters"] = (double) texts[0].length();
+        state.SetLabel (json.overlay.jsonEditor.showsStartOnly() ? "its start shown" : "shown whole");
+    }
+
+    /** The costliest texts of each kind that the box still shows whole. */
+    const std::pair<const char*, juce::String> textsAtTheLimit[] {
+        { "80,000 words of one letter", juce::String::repeatedString ("W ", 39'900) },
+        { "one word of 3,990 letters", juce::String::repeatedString ("W", 3'990) },
+        { "63 words of 499 letters", juce::String::repeatedString (juce::String::repeatedString ("W", 499) + " ", 63) },
+    };
+
+    void chordJsonTextAtTheLimitShownAndPainted (benchmark::State& state)
+    {
+        JsonOverlay json;
+        const auto& [what, text] = textsAtTheLimit[state.range (0)];
+        const juce::String texts[] { text, "W" + text.substring (1) + " " };
+        int shown = 0;
+
+        for (auto _ : state)
+        {
+            json.overlay.showText (texts[shown++ % 2]);
+            json.paint();
+        }
+
+        state.SetLabel (what);
+
+        if (json.overlay.jsonEditor.showsStartOnly())
+            state.SkipWithError ("the text was not shown whole");
+    }
+
+    void chordJsonKeyTypedAtTheLimit (benchmark::State& state)
+    {
+        JsonOverlay json;
+        auto& box = json.overlay.jsonEditor;
+        const auto& [what, text] = textsAtTheLimit[state.range (0)];
+        box.showText (text);
+        box.setCaretPosition (text.length() / 2);
+        auto refused = false;
+        box.onEditRefused = [&refused] { refused = true; };
+        int typed = 0;
+
+        // A letter typed, then taken back, so that the text stays at its limit.
+        for (auto _ : state)
+        {
+            if (typed++ % 2 == 0)
+                box.insertTextAtCaret ("W");
+            else
+                box.deleteBackwards (false);
+
+            json.paint();
+        }
+
+        state.SetLabel (what);
+
+        if (refused)
+            state.SkipWithError ("a key was refused");
+    }
+
     const std::vector<std::vector<int64_t>> lengthsAndWords { { 100, 10'000, 1'000'000 }, { 0, 1 } };
 
     BENCHMARK (messageLineNewTextPainted)->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
     BENCHMARK_TEMPLATE (painted, varnik::MessageLabel)->Name ("messageLineRepainted")->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
     BENCHMARK_TEMPLATE (painted, juce::Label)->Name ("plainLabelPainted")->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK (chordJsonTextShownAndPainted)->ArgsProduct ({ { 10'000, 100'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK (chordJsonTextAtTheLimitShownAndPainted)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+    BENCHMARK (chordJsonKeyTypedAtTheLimit)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
 }

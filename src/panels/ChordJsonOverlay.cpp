@@ -7,6 +7,9 @@ namespace
 {
     constexpr int outlineFaultMs = 500;
 
+    const juce::String onlyTheStartShows { "Too long to edit; only its start shows. APPLY reads it all." };
+    const juce::String editTooLong { "Too long to edit; the paste button takes a long preset whole." };
+
     void focusIfShowing (juce::Component& component)
     {
         if (component.isShowing())
@@ -44,6 +47,14 @@ ChordJsonOverlay::ChordJsonOverlay()
     jsonEditor.onEscapeKey = [this] { close(); };
     pasteButton.onClick = [this] { paste(); };
     pasteButton.onStateChange = [this] { updatePasteHint(); };
+    jsonEditor.onEditRefused = [this] { showError (jsonEditor.showsStartOnly() ? onlyTheStartShows : editTooLong); };
+
+    // The note on a long text goes once the user has replaced all of it.
+    jsonEditor.onTextChange = [this]
+    {
+        if (! jsonEditor.showsStartOnly() && errorLabel.getText() == onlyTheStartShows)
+            errorLabel.setText ({}, juce::dontSendNotification);
+    };
 
     applyThemeColours();
 }
@@ -52,8 +63,7 @@ ChordJsonOverlay::~ChordJsonOverlay() = default;
 
 void ChordJsonOverlay::showText (const juce::String& text)
 {
-    jsonEditor.setText (text, false);
-    errorLabel.setText ({}, juce::dontSendNotification);
+    putInTheBox (text);
     setVisible (true);
     focusIfShowing (jsonEditor);
     toFront (true);
@@ -61,7 +71,7 @@ void ChordJsonOverlay::showText (const juce::String& text)
 
 void ChordJsonOverlay::apply()
 {
-    const auto reading = readText (jsonEditor.getText());
+    const auto reading = readText (jsonEditor.wholeText());
 
     switch (reading.shape)
     {
@@ -95,12 +105,17 @@ void ChordJsonOverlay::paste()
         return;
     }
 
-    errorLabel.setText ({}, juce::dontSendNotification);
     jsonEditor.setColour (juce::TextEditor::outlineColourId, varnik::theme::palette().surface2);
-    jsonEditor.setText (text, false);
+    putInTheBox (text);
     focusIfShowing (jsonEditor);
     resized();
     repaint();
+}
+
+void ChordJsonOverlay::putInTheBox (const juce::String& text)
+{
+    const auto whole = jsonEditor.showText (text);
+    errorLabel.setText (whole ? juce::String() : onlyTheStartShows, juce::dontSendNotification);
 }
 
 void ChordJsonOverlay::close()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChordJsonTextBox.h"
 #include "ChordPreset.h"
 #include "kit/widgets/MessageLabel.h"
 
@@ -14,6 +15,8 @@
     label, with the text's outline red for half a second; what it accepts leaves through the
     callbacks (each skipped while empty) before the panel hides, so the owner changes the song
     and reports it. Return in the text starts a new line; Close and Escape hide it unapplied.
+    A text too long for the box to lay out quickly, shown or pasted, is kept whole while only its
+    start shows, and the label says so; APPLY reads all of it.
 
     The readers (parsePreset, parsePalette, readText) are pure functions of their arguments and
     may run on any thread; everything else is message thread only.
@@ -66,7 +69,8 @@ public:
     */
     static Reading readText (const juce::String& text);
 
-    /** Shows the text unchanged and without a message, in front, with the keyboard focus in the
+    /** Shows the text unchanged and without a message (only its start, and a message that says
+        so, where it is too long to lay out quickly), in front, with the keyboard focus in the
         text. The owner sets the bounds first.
     */
     void showText (const juce::String& text);
@@ -85,7 +89,7 @@ public:
     std::function<void (const ChordPalette&)> onApplyPalette;
     std::function<void()> onClosed;
 
-    juce::TextEditor jsonEditor;
+    ChordJsonTextBox jsonEditor;
     juce::DrawableButton pasteButton { "Paste", juce::DrawableButton::ImageFitted };
     juce::TextButton applyButton { "APPLY" };
     juce::TextButton closeButton { "Close" };
@@ -111,6 +115,7 @@ private:
 
     void updatePasteHint();
     void hideAndReport();
+    void putInTheBox (const juce::String& text);
 
     OutlineReset outlineReset { *this };
 

@@ -318,3 +318,62 @@ TEST (ChordJsonActions, TheDemoSongGoesOutAndBackAsOneUndoableReplacement)
     EXPECT_TRUE (open.editor->keyPressed (undoKey));
     EXPECT_TRUE (open.processor.getSectionChain() == before);
 }
+
+TEST (ChordJsonActions, ASongOf32SectionsOf256ChordsOpensWholeAndEditable)
+{
+    auto chain = numberedChain (32);
+
+    for (auto& section : chain)
+        section.progression = juce::String::repeatedString ("Am7 Fmaj7 C G ", 64).trim();
+
+    JsonWindow open (chain);
+    open.clickJsonButton();
+
+    EXPECT_FALSE (open.overlay().jsonEditor.showsStartOnly());
+    EXPECT_TRUE (open.overlay().errorLabel.getText().isEmpty());
+    ASSERT_TRUE (open.shownJson().isArray());
+    EXPECT_EQ (open.shownJson().size(), 32);
+
+    open.overlay().jsonEditor.setCaretPosition (0);
+    open.overlay().jsonEditor.insertTextAtCaret (" ");
+    EXPECT_TRUE (open.overlay().jsonEditor.getText().startsWith (" [")) << "and it edits";
+}
+
+TEST (ChordJsonActions, APaletteWrittenAsOneLongWordIsPastedShownInPartAndAppliedWhole)
+{
+    JsonWindow open (numberedChain (2));
+    RecordingClipboard clipboard;
+    juce::StringArray presets;
+
+    // As a program that writes JSON without blanks writes it, one chord each: a single word of
+    // some 10,000 characters.
+    for (int i = 1; i <= 32; ++i)
+        presets.add (R"({"name":"Part)" + juce::String (i) + R"(","progression":"Dm7:2","bpm":96,"body_voicing":"Pianist",)"
+                     R"("arrangement":{"bass_octave":-1,"body_octave":0,"bass_legato":true,"body_legato":true,"shimmer_legato":true,)"
+                     R"("bass_add_octave":false,"bass_add_fifth":true,"body_add_root":true,"body_add_fifth":true,"body_with_shimmer":false,"shimmer_mode":"Halo"}})");
+
+    clipboard.text = "[" + presets.joinIntoString (",") + "]";
+    ASSERT_FALSE (clipboard.text.containsAnyOf (" \n"));
+
+    open.clickJsonButton();
+    open.overlay().pasteButton.triggerClick();
+    settle();
+
+    EXPECT_TRUE (open.overlay().jsonEditor.showsStartOnly());
+    EXPECT_EQ (open.overlay().errorLabel.getText(), "Too long to edit; only its start shows. APPLY reads it all.");
+    EXPECT_EQ (open.outline(), varnik::theme::palette().surface2) << "a note, not a fault";
+
+    open.overlay().applyButton.triggerClick();
+    settle();
+    const auto chain = open.processor.getSectionChain();
+    ASSERT_EQ (chain.size(), 32);
+    EXPECT_EQ (chain[31].name, "Part32");
+    EXPECT_EQ (chain[31].bodyVoicing, "Pianist");
+    EXPECT_EQ (open.status(), "Status: Section Palette imported");
+
+    // The song shows again in the writer's lines, short enough to edit.
+    open.clickJsonButton();
+    EXPECT_FALSE (open.overlay().jsonEditor.showsStartOnly());
+    EXPECT_TRUE (open.overlay().errorLabel.getText().isEmpty());
+    EXPECT_EQ (open.shownJson().size(), 32);
+}

@@ -128,3 +128,47 @@ TEST (ChordJsonOverlayBehaviour, OutcomesLeaveOnlyThroughTheirCallbacks)
     runMessagesBriefly();
     EXPECT_FALSE (unwired.isVisible()) << "no callback set is no fault";
 }
+
+TEST (ChordJsonOverlayBehaviour, ALongTextShowsItsStartSaysSoAndAppliesWhole)
+{
+    const ScopedTheme theme;
+    ChordJsonOverlay overlay;
+    overlay.setBounds (0, 0, 600, 860);
+    const auto onlyItsStart = juce::String ("Too long to edit; only its start shows. APPLY reads it all.");
+    const auto longName = juce::String::repeatedString ("Verse", 4'000);
+    const auto longPreset = R"({"name": ")" + longName + R"(", "progression": "C G"})";
+
+    std::vector<ChordPreset> applied;
+    overlay.onApplyPreset = [&] (const ChordPreset& p) { applied.push_back (p); };
+
+    overlay.showText (longPreset);
+    EXPECT_EQ (overlay.errorLabel.getText(), onlyItsStart);
+    EXPECT_TRUE (overlay.jsonEditor.showsStartOnly());
+
+    overlay.jsonEditor.insertTextAtCaret ("x");
+    EXPECT_EQ (overlay.errorLabel.getText(), onlyItsStart) << "an edit of the start alone is refused";
+    EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::outlineColourId), varnik::theme::palette().red);
+
+    overlay.applyButton.triggerClick();
+    runMessagesBriefly();
+    ASSERT_EQ (applied.size(), 1u);
+    EXPECT_TRUE (applied[0].name == longName) << "the whole name, not what showed of it";
+
+    // A text that lays out quickly clears the note; an edit that would make it slow is refused.
+    overlay.showText (R"({"name": "Verse", "progression": "C G"})");
+    EXPECT_TRUE (overlay.errorLabel.getText().isEmpty());
+    overlay.jsonEditor.insertTextAtCaret (longName);
+    EXPECT_EQ (overlay.errorLabel.getText(), "Too long to edit; the paste button takes a long preset whole.");
+    EXPECT_EQ (overlay.jsonEditor.getText(), R"({"name": "Verse", "progression": "C G"})");
+
+    // Replacing all of the start shown replaces the long text, and the note goes with it.
+    overlay.showText (longPreset);
+    overlay.jsonEditor.selectAll();
+    overlay.jsonEditor.insertTextAtCaret (R"({"name": "Typed", "progression": "D"})");
+    runMessagesBriefly();
+    EXPECT_TRUE (overlay.errorLabel.getText().isEmpty());
+    overlay.applyButton.triggerClick();
+    runMessagesBriefly();
+    ASSERT_EQ (applied.size(), 2u);
+    EXPECT_EQ (applied[1].name, "Typed");
+}

@@ -10,8 +10,8 @@
 
 // The "{}" overlay and the MIDI routing card under the X server's own pointer and keyboard,
 // under catppuccin mocha: opening with the focus in the text, typing and APPLY, a paste from
-// another X client's clipboard, the paste hint, Escape, the card from the "Outputs" caption, and
-// the colours they show.
+// another X client's clipboard, a text too long to edit pasted with the keys and with the paste
+// button, the paste hint, Escape, the card from the "Outputs" caption, and the colours they show.
 
 namespace
 {
@@ -91,6 +91,51 @@ TEST (ChordJsonWindow, PasteTakesTheTextAnotherClientCopiedAndTheHintFollowsTheP
 
     input.movePointerTo (window.open.screenCentreOf (window.overlay.applyButton));
     EXPECT_TRUE (EditorWindow::waitUntil ([&window] { return ! window.overlay.pasteHintLabel.isVisible(); }));
+}
+
+TEST (ChordJsonWindow, ATextTooLongToEditIsRefusedByTheKeysAndTakenWholeByThePasteButton)
+{
+    ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
+    JsonWindow window;
+    window.openOverlay();
+    const auto shown = window.overlay.jsonEditor.getText();
+
+    // A palette as a program writes it without blanks: one word of some 10,000 characters.
+    juce::StringArray presets;
+    for (int i = 1; i <= 32; ++i)
+        presets.add (R"({"name":"Part)" + juce::String (i) + R"(","progression":"Dm7:2","bass_voicing":"Bassist","body_voicing":"Pianist",)"
+                     R"("arrangement":{"bass_octave":-1,"body_octave":0,"bass_legato":true,"body_legato":true,"shimmer_legato":true,)"
+                     R"("bass_add_octave":false,"bass_add_fifth":true,"body_add_root":true,"body_add_fifth":true,"shimmer_mode":"Halo"}})");
+
+    const XClipboardOwner clipboard ("[" + presets.joinIntoString (",") + "]");
+    ASSERT_TRUE (clipboard.isReady());
+
+    // Ctrl+A, Ctrl+V in the text. JUCE gives the clipboard's owner 200 ms to answer; on a loaded
+    // machine the answer can come later, and the user, seeing nothing happen, presses again.
+    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        window.open.pressKey (CadrelleHost::KeyCombo { "v", false, true, false });
+        return window.overlay.errorLabel.getText().isNotEmpty();
+    }));
+    EXPECT_EQ (window.overlay.errorLabel.getText(), "Too long to edit; the paste button takes a long preset whole.");
+    EXPECT_EQ (window.overlay.jsonEditor.getText(), shown) << "nothing of it is taken, and nothing of the text lost";
+
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        window.open.clickAt (window.overlay.pasteButton);
+        return window.overlay.jsonEditor.showsStartOnly();
+    }));
+    EXPECT_EQ (window.overlay.errorLabel.getText(), "Too long to edit; only its start shows. APPLY reads it all.");
+    EXPECT_TRUE (window.overlay.jsonEditor.getText().startsWith (R"([{"name":"Part1")"));
+
+    window.open.clickAt (window.overlay.applyButton);
+    EXPECT_FALSE (window.overlay.isVisible());
+    const auto chain = window.open.processor.getSectionChain();
+    ASSERT_EQ (chain.size(), 32);
+    EXPECT_EQ (chain[31].name, "Part32");
+    EXPECT_EQ (chain[31].bassVoicing, "Bassist");
+    EXPECT_EQ (window.probe.statusLabel().getText(), "Status: Section Palette imported");
 }
 
 TEST (ChordJsonWindow, EscapeClosesWithoutApplying)

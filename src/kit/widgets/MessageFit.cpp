@@ -1,6 +1,9 @@
 #include "MessageFit.h"
 
+#include "CombiningMarks.h"
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -104,21 +107,61 @@ namespace varnik
             const float width;
         };
 
-        /** The most characters of word, at least one, that fit: all of them where they do, else
-            cut after the last slash, hyphen or comma among them where there is one.
+        /** Where a word may be cut onto the next line: never before a combining mark, which is
+            drawn onto the letter before it, nor inside the ellipsis that stands for a text's
+            middle.
         */
-        size_t headThatFits (Stretch word, const LineMeasure& measure)
+        class CutPoints
+        {
+        public:
+            CutPoints() = default;
+            explicit CutPoints (Stretch ellipsisToKeepWhole) : ellipsis (ellipsisToKeepWhole) {}
+
+            /** Whether word may be cut before its character at index, which lies inside it. */
+            bool allowBefore (Stretch word, size_t index) const
+            {
+                const auto* character = word.data() + index;
+                const std::less<const juce::juce_wchar*> before;
+                const auto insideEllipsis = before (ellipsis.data(), character) && before (character, ellipsis.data() + ellipsis.size());
+                return ! insideEllipsis && ! isCombiningMark (*character);
+            }
+
+            /** The last cut allowed among word's first limit characters (limit below its size);
+                where even its first unit is longer, the end of that unit.
+            */
+            size_t lastWithin (Stretch word, size_t limit) const
+            {
+                for (auto cut = limit; cut > 0; --cut)
+                    if (allowBefore (word, cut))
+                        return cut;
+
+                auto cut = limit + 1;
+
+                while (cut < word.size() && ! allowBefore (word, cut))
+                    ++cut;
+
+                return cut;
+            }
+
+        private:
+            Stretch ellipsis;
+        };
+
+        /** The most units of word, at least one, that fit: all of them where they do, else cut
+            after the last slash, hyphen or comma among them where there is one.
+        */
+        size_t headThatFits (Stretch word, const LineMeasure& measure, const CutPoints& cuts)
         {
             const auto fitting = measure.mostThatFit (word);
 
             if (fitting == word.size())
                 return fitting;
 
-            for (auto i = fitting - 1; i > 0; --i)
-                if (breakAfter.containsChar (word[i]))
-                    return i + 1;
+            for (auto cut = fitting; cut > 1; --cut)
+                if (breakAfter.containsChar (word[cut - 1]) && cuts.allowBefore (word, cut))
+                    return cut;
 
-            return fitting;
+            return cuts.lastWithin (word, fitting);
         }
 
         /** Words placed onto lines at blanks, a word wider than the width broken where it must.
@@ -128,7 +171,10 @@ namespace varnik
         class Wrapping
         {
         public:
-            Wrapping (const juce::Font& font, float width, int maxLinesToFill) : measure (font, width), maxLines (maxLinesToFill) {}
+            Wrapping (const juce::Font& font, float width, int maxLinesToFill, const CutPoints& cutPoints)
+                : measure (font, width), cuts (cutPoints), maxLines (maxLinesToFill)
+            {
+            }
 
             bool overflowing() const { return lines.size() + (line.isEmpty() ? 0 : 1) > maxLines; }
 
@@ -145,7 +191,7 @@ namespace varnik
                 if (line.isNotEmpty())
                     lines.add (std::exchange (line, {}));
 
-                for (auto head = headThatFits (word, measure); head < word.size() && ! overflowing(); head = headThatFits (word, measure))
+                for (auto head = headThatFits (word, measure, cuts); head < word.size() && ! overflowing(); head = headThatFits (word, measure, cuts))
                 {
                     lines.add (toString (word.first (head)));
                     word = word.subspan (head);
@@ -169,6 +215,7 @@ namespace varnik
 
         private:
             const LineMeasure measure;
+            const CutPoints cuts;
             const int maxLines;
             juce::StringArray lines;
             juce::String line;
@@ -208,20 +255,14 @@ namespace varnik
             std::vector<Stretch> found;
         };
 
-        std::optional<juce::StringArray> wrapped (Words& words, const juce::Font& font, float width, int maxLines)
+        std::optional<juce::StringArray> wrappedWords (Words& words, const juce::Font& font, float width, int maxLines, const CutPoints& cuts = {})
         {
-            Wrapping wrapping (font, width, maxLines);
+            Wrapping wrapping (font, width, maxLines, cuts);
 
             for (size_t index = 0; ! wrapping.overflowing() && ! words[index].empty(); ++index)
                 wrapping.place (words[index]);
 
             return wrapping.finish();
-        }
-
-        std::optional<juce::StringArray> wrapped (Stretch text, const juce::Font& font, float width, int maxLines)
-        {
-            Words words (text);
-            return wrapped (words, font, width, maxLines);
         }
 
         int linesHeld (const juce::Font& font, juce::Rectangle<float> area)
@@ -240,19 +281,45 @@ namespace varnik
             return text;
         }
 
-        /** text with all but keep of its characters taken out of its middle. */
-        Characters withoutMiddle (Stretch text, size_t keep)
+        /** A text with its middle given to an ellipsis. */
+        class Shortened
         {
-            const auto start = trimmed (text.first ((keep + 1) / 2));
-            const auto end = trimmed (text.last (keep / 2));
-            Characters kept (start.begin(), start.end());
+        public:
+            /** text with all but keep of its characters taken out of its middle; a letter whose
+                marks would be cut from it goes with them.
+            */
+            Shortened (Stretch text, size_t keep)
+            {
+                auto headLength = (keep + 1) / 2;
+                auto tailStart = text.size() - keep / 2;
 
-            for (auto cursor = ellipsis.getCharPointer(); ! cursor.isEmpty();)
-                kept.push_back (cursor.getAndAdvance());
+                while (headLength > 0 && headLength < text.size() && isCombiningMark (text[headLength]))
+                    --headLength;
 
-            kept.insert (kept.end(), end.begin(), end.end());
-            return kept;
-        }
+                while (tailStart < text.size() && isCombiningMark (text[tailStart]))
+                    ++tailStart;
+
+                const auto head = trimmed (text.first (headLength));
+                const auto tail = trimmed (text.subspan (tailStart));
+                characters.assign (head.begin(), head.end());
+                ellipsisStart = characters.size();
+
+                for (auto cursor = ellipsis.getCharPointer(); ! cursor.isEmpty();)
+                    characters.push_back (cursor.getAndAdvance());
+
+                characters.insert (characters.end(), tail.begin(), tail.end());
+            }
+
+            std::optional<juce::StringArray> wrapped (const juce::Font& font, float width, int maxLines) const
+            {
+                Words words (characters);
+                return wrappedWords (words, font, width, maxLines, CutPoints (Stretch (characters).subspan (ellipsisStart, (size_t) ellipsis.length())));
+            }
+
+        private:
+            Characters characters;
+            size_t ellipsisStart = 0;
+        };
     }
 
     MessageFit MessageFit::of (const juce::String& text, const juce::Font& font, float smallestHeight, juce::Rectangle<float> area)
@@ -266,7 +333,7 @@ namespace varnik
         {
             const auto candidate = font.withHeight (height);
 
-            if (auto lines = wrapped (words, candidate, width, linesHeld (candidate, area)))
+            if (auto lines = wrappedWords (words, candidate, width, linesHeld (candidate, area)))
                 return { candidate, std::move (*lines), true };
         }
 
@@ -275,7 +342,7 @@ namespace varnik
         const auto small = font.withHeight (smallest);
         const auto held = linesHeld (small, area);
         const auto whole = trimmed (characters);
-        const auto fits = [&] (size_t keep) { return wrapped (withoutMiddle (whole, keep), small, width, held).has_value(); };
+        const auto fits = [&] (size_t keep) { return Shortened (whole, keep).wrapped (small, width, held).has_value(); };
         size_t kept = 0, tooMany = juce::jmax<size_t> (1, whole.size());
 
         for (size_t guess = 1; guess < tooMany; guess = juce::jmin (guess * 2, tooMany))
@@ -296,7 +363,7 @@ namespace varnik
                 tooMany = middle;
         }
 
-        return { small, *wrapped (withoutMiddle (whole, kept), small, width, std::numeric_limits<int>::max()), false };
+        return { small, *Shortened (whole, kept).wrapped (small, width, std::numeric_limits<int>::max()), false };
     }
 
     void MessageFit::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const
@@ -316,7 +383,23 @@ namespace varnik
         const auto eachLine = justification.getOnlyHorizontalFlags() | juce::Justification::verticallyCentred;
 
         for (int i = 0; i < lines.size(); ++i)
-            g.drawText (lines[i], juce::Rectangle<float> (area.getX(), top + lineHeight * (float) i, area.getWidth(), lineHeight), eachLine, false);
+        {
+            const juce::Rectangle<float> lineArea (area.getX(), top + lineHeight * (float) i, area.getWidth(), lineHeight);
+            const auto lineWidth = font.getStringWidthFloat (lines[i]);
+
+            if (lineWidth <= lineArea.getWidth())
+            {
+                g.drawText (lines[i], lineArea, eachLine, false);
+                continue;
+            }
+
+            // Only a unit wider than the whole area (a letter with its marks, or the ellipsis)
+            // makes a line wider than the area. JUCE would leave it out; drawn whole and clipped,
+            // it shows what the area holds of it.
+            const juce::Graphics::ScopedSaveState clipped (g);
+            g.reduceClipRegion (lineArea.getSmallestIntegerContainer());
+            g.drawText (lines[i], juce::Justification (eachLine).appliedToRectangle (lineArea.withWidth (lineWidth), lineArea), eachLine, false);
+        }
     }
 
     const MessageFit& MessageFitCache::of (const juce::String& text, const juce::Font& font, float smallestHeight, juce::Rectangle<float> area)

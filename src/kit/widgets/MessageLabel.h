@@ -22,8 +22,9 @@ namespace varnik
         explicit MessageLabel (float smallestFontHeight = 10.0f);
         ~MessageLabel() override;
 
-        /** How the current text shows at the label's current size and font; valid until the
-            label changes.
+        /** How the current text shows at the label's current size and font. The reference is
+            to the label's own layout, which the next layout after a change of text, font or size
+            (at the next paint or call of this) replaces in place: copy what must outlast that.
         */
         const MessageFit& currentFit() const;
 

@@ -12,6 +12,30 @@ namespace
     {
         return text.removeCharacters (" ");
     }
+
+    /** Whether a message label of the area's size, without a border, paints anything at all. */
+    bool paintsInk (const juce::String& text, const juce::Font& font, juce::Rectangle<int> area)
+    {
+        varnik::MessageLabel label;
+        label.setBorderSize ({});
+        label.setFont (font);
+        label.setColour (juce::Label::textColourId, juce::Colours::white);
+        label.setBounds (area);
+        label.setText (text, juce::dontSendNotification);
+
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            label.paintEntireComponent (g, false);
+        }
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                    return true;
+
+        return false;
+    }
 }
 
 TEST (MessageFit, ATextWrapsOntoTheLinesItsAreaHoldsInTheLargestFontThatHoldsItWhole)
@@ -169,5 +193,62 @@ TEST (MessageFit, AMessageLabelShowsItsTextAnewAfterAChangeOfTextFontOrArea)
 
         EXPECT_NE (shown(), before) << what << ": the change shows";
         EXPECT_EQ (shown(), juce::String (expected.font.getHeight()) + " | " + expected.lines.joinIntoString (" | ")) << what;
+    }
+}
+
+TEST (MessageFit, AnyAreaShowsSomethingTheEllipsisOnceAndLettersWithTheirMarks)
+{
+    // Each text is one unit written again and again: a letter with the marks that sit on it
+    // is one unit, never cut apart at a line's end or at the ellipsis. The enclosing circle has
+    // an advance of its own in the usual fonts, so a cut by width alone can fall before it.
+    const juce::String markedLetter = juce::CharPointer_UTF8 ("e\xcc\x81\xe2\x83\x9d");
+    const juce::String cyrillicZhe = juce::CharPointer_UTF8 ("\xd0\xb6");
+
+    const struct
+    {
+        const char* what;
+        juce::String unit;
+        int count;
+        juce::Rectangle<int> area;
+    } cases[] {
+        { "one glyph wider than the area", "W", 1, { 0, 0, 4, 20 } },
+        { "a word in an area narrower than its first glyph", "W", 30, { 0, 0, 4, 40 } },
+        { "zero width", "W", 30, { 0, 0, 0, 40 } },
+        { "zero height", "W", 300, { 0, 0, 120, 0 } },
+        { "zero width and height", "W", 30, { 0, 0, 0, 0 } },
+        { "combining marks at a line's end", markedLetter, 60, { 0, 0, 70, 200 } },
+        { "combining marks at the ellipsis", markedLetter, 3000, { 0, 0, 200, 24 } },
+        { "a two-byte letter at the ellipsis", cyrillicZhe, 3000, { 0, 0, 200, 24 } },
+    };
+
+    const juce::Font font (15.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto text = juce::String::repeatedString (c.unit, c.count);
+        const auto fit = varnik::MessageFit::of (text, font, 10.0f, c.area.toFloat());
+        const auto shown = fit.lines.joinIntoString ("|");
+
+        ASSERT_FALSE (fit.lines.isEmpty());
+        EXPECT_LE (shown.length() - shown.replace ("...", {}).length(), 3) << "one ellipsis at most: " << shown;
+
+        int linesWithTheEllipsis = 0;
+
+        for (const auto& line : fit.lines)
+        {
+            linesWithTheEllipsis += line.contains ("...") ? 1 : 0;
+
+            // What shows beside the ellipsis is whole units of the text, nothing else.
+            for (const auto& piece : juce::StringArray::fromTokens (line.replace ("...", "|"), "|", {}))
+                EXPECT_EQ (piece, juce::String::repeatedString (c.unit, piece.length() / c.unit.length())) << line;
+        }
+
+        EXPECT_EQ (linesWithTheEllipsis, fit.whole ? 0 : 1) << "the ellipsis whole on one line: " << shown;
+
+        if (! c.area.isEmpty())
+        {
+            EXPECT_TRUE (paintsInk (text, font, c.area)) << shown;
+        }
     }
 }
