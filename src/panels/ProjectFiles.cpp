@@ -1,5 +1,7 @@
 #include "ProjectFiles.h"
 
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/FileNames.h"
 #include "io/JsonText.h"
 #include "io/SharedFiles.h"
@@ -101,13 +103,13 @@ juce::var createProjectEnvelope (const juce::String& projectId, const juce::Stri
 
 bool isValidProjectId (const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    return trimmed.length() == 36 && juce::Uuid (trimmed).toDashedString().equalsIgnoreCase (trimmed);
+    const auto trimmed = varnik::blanks::trim (text);
+    return trimmed.length() == 36 && varnik::ascii::equalsIgnoreCase (juce::Uuid (trimmed).toDashedString(), trimmed);
 }
 
 juce::String makeProjectId()
 {
-    return juce::Uuid().toDashedString().toLowerCase();
+    return varnik::ascii::toLowerCase (juce::Uuid().toDashedString());
 }
 
 juce::String makeLegalProjectFileName (const juce::String& name)

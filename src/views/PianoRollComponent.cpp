@@ -1,4 +1,5 @@
 #include "PianoRollComponent.h"
+#include "io/AsciiCase.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace
 
 bool PianoRollComponent::isRest (const ChordData& chord)
 {
-    return ! chord.valid && chord.symbol.equalsIgnoreCase ("R");
+    return ! chord.valid && varnik::ascii::equalsIgnoreCase (chord.symbol, "R");
 }
 
 PianoRollComponent::PianoRollComponent (CadrelleProcessor& processorForPreviewStop)

@@ -1,6 +1,7 @@
 #include "TelemetryClient.h"
 
 #include "ServiceTime.h"
+#include "io/Blanks.h"
 #include "io/JsonText.h"
 #include "kit/settings/SettingsStore.h"
 
@@ -313,7 +314,7 @@ namespace varnik
 
     juce::String TelemetryClient::getCurrentDaw() const
     {
-        const auto name = (config.dawProvider != nullptr ? config.dawProvider() : config.daw).trim();
+        const auto name = blanks::trim (config.dawProvider != nullptr ? config.dawProvider() : config.daw);
         return name.isNotEmpty() ? name : juce::String ("Unknown");
     }
 
