@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_core/juce_core.h>
+
 #include <clocale>
+#include <locale>
 #include <cwctype>
+#include <regex>
 #include <string>
 
 /** Runs each test of Base under the locale a host built on GTK puts in force for a Turkish
@@ -39,3 +43,37 @@ protected:
 private:
     std::string previous;
 };
+
+/** InATurkishHost with the C++ library's global locale set to the same, as some hosts set it:
+    streams, and the number texts juce writes through them (juce::String (double, places),
+    juce's JSON writer), then write a comma before decimals. Restored after each test.
+*/
+template <typename Base = ::testing::Test>
+class InATurkishHostAlsoForStreams : public InATurkishHost<Base>
+{
+protected:
+    void SetUp() override
+    {
+        InATurkishHost<Base>::SetUp();
+        previous = std::locale::global (std::locale ("tr_TR.UTF-8"));
+        ASSERT_EQ (juce::String (1.5, 2), "1,50") << "the C++ global locale is in force as juce writes through it";
+    }
+
+    void TearDown() override
+    {
+        std::locale::global (previous);
+        InATurkishHost<Base>::TearDown();
+    }
+
+private:
+    std::locale previous;
+};
+
+/** A time stamp as the C locale writes ISO 8601: milliseconds after a point, then "Z" or the
+    offset from UTC. The files and services that read the product's stamps expect this form.
+*/
+inline bool isIso8601WithDecimalPoint (const juce::String& stamp)
+{
+    static const std::regex form (R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))");
+    return std::regex_match (stamp.toStdString(), form);
+}

@@ -5,6 +5,7 @@
 #include "io/FileNames.h"
 #include "io/JsonText.h"
 #include "io/SharedFiles.h"
+#include "io/TimeStamps.h"
 #include "io/UntrustedJson.h"
 #include "io/Utf8Text.h"
 
@@ -96,7 +97,7 @@ juce::var createProjectEnvelope (const juce::String& projectId, const juce::Stri
     envelope->setProperty ("plugin", projectFilePlugin);
     envelope->setProperty ("name", name);
     envelope->setProperty ("description", description);
-    envelope->setProperty ("savedAt", juce::Time::getCurrentTime().toISO8601 (true));
+    envelope->setProperty ("savedAt", varnik::toLocalIso8601 (juce::Time::getCurrentTime()));
     envelope->setProperty ("project", project);
     return juce::var (envelope);
 }

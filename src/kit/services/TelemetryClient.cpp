@@ -1,8 +1,8 @@
 #include "TelemetryClient.h"
 
-#include "ServiceTime.h"
 #include "io/Blanks.h"
 #include "io/JsonText.h"
+#include "io/TimeStamps.h"
 #include "kit/settings/SettingsStore.h"
 
 #include <cstring>
@@ -308,7 +308,7 @@ namespace varnik
         payload->setProperty ("consent_version", state.consentVersion);
         payload->setProperty ("internal_build", config.internalBuild);
         payload->setProperty ("event_type", "daily_heartbeat");
-        payload->setProperty ("event_at", time.toISO8601 (true));
+        payload->setProperty ("event_at", toLocalIso8601 (time));
         return json::write (juce::var (payload), json::Layout::multiLine);
     }
 

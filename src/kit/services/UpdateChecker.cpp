@@ -1,8 +1,8 @@
 #include "UpdateChecker.h"
 
-#include "ServiceTime.h"
 #include "io/AsciiCase.h"
 #include "io/Blanks.h"
+#include "io/TimeStamps.h"
 #include "io/UntrustedJson.h"
 #include "kit/settings/SettingsStore.h"
 #include "platform/DefaultBrowser.h"
