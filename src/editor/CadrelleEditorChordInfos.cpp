@@ -2,6 +2,7 @@
 
 #include "engine/MusicTheory.h"
 #include "engine/ScaleLens.h"
+#include "io/AsciiCase.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ namespace
 
         const auto bass = token.bass.trim();
 
-        if (bass.isNotEmpty() && ! bass.equalsIgnoreCase ("None"))
+        if (bass.isNotEmpty() && ! varnik::ascii::equalsIgnoreCase (bass, "None"))
         {
             const auto bassPitchClass = MusicTheory::pitchClassForNote (bass);
 

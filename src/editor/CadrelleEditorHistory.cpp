@@ -1,5 +1,6 @@
 #include "CadrelleEditor.h"
 
+#include "io/AsciiCase.h"
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 #include "state/PortableProjectStructure.h"
@@ -20,7 +21,7 @@ namespace
     bool isUndoKey (const juce::KeyPress& key)
     {
         const auto mods = key.getModifiers();
-        return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()) == 'Z'
+        return varnik::ascii::toUpper ((juce::juce_wchar) key.getKeyCode()) == 'Z'
             && mods.isCommandDown() && ! mods.isAltDown();
     }
 }

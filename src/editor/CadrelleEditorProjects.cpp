@@ -2,6 +2,7 @@
 
 #include "look/CadrelleUiColours.h"
 #include "io/AppDataFolder.h"
+#include "io/AsciiCase.h"
 #include "io/OwnerOnlyFiles.h"
 #include "panels/ProjectFiles.h"
 #include "platform/FolderReveal.h"
@@ -100,7 +101,7 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
     auto target = folder.getChildFile (legal + projectFileExtension);
     const juce::File current (currentProjectPath);
 
-    if (currentProjectPath.isNotEmpty() && current.existsAsFile() && getProjectDisplayName (current).equalsIgnoreCase (trimmed))
+    if (currentProjectPath.isNotEmpty() && current.existsAsFile() && varnik::ascii::equalsIgnoreCase (getProjectDisplayName (current), trimmed))
     {
         target = current;
     }
@@ -108,7 +109,7 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
     {
         for (const auto& file : getSortedProjectFiles (folder))
         {
-            if (getProjectDisplayName (file).equalsIgnoreCase (trimmed))
+            if (varnik::ascii::equalsIgnoreCase (getProjectDisplayName (file), trimmed))
             {
                 target = file;
                 break;
@@ -158,7 +159,7 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
     // The question names the project that would go: a file found by its file name may show
     // another project's name.
     const auto shownName = getProjectDisplayName (target);
-    const auto replaced = shownName.equalsIgnoreCase (n) ? n : shownName;
+    const auto replaced = varnik::ascii::equalsIgnoreCase (shownName, n) ? n : shownName;
 
     projectLibrary.openConfirmation ("Overwrite existing project \"" + replaced + "\"?", "Overwrite",
                                      [this, target, project, n, d] { writeProjectFile (target, project, n, d, true); },
@@ -171,7 +172,7 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
     const auto warning = CadrelleUiColours::colorWarningText();
 
     if (currentProjectPath.isNotEmpty() && currentProjectHash.isNotEmpty()
-        && currentProjectPath.equalsIgnoreCase (target.getFullPathName()))
+        && varnik::ascii::equalsIgnoreCase (currentProjectPath, target.getFullPathName()))
     {
         if (! target.existsAsFile())
         {
@@ -202,7 +203,7 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
 
     if (overwritten)
         if (const auto bytes = readProjectFileBytes (target))
-            if (const auto json = parseProjectFileBytes (*bytes); json["name"].toString().trim().equalsIgnoreCase (name))
+            if (const auto json = parseProjectFileBytes (*bytes); varnik::ascii::equalsIgnoreCase (json["name"].toString().trim(), name))
                 projectId = getReusableProjectId (json);
 
     if (projectId.isEmpty())
@@ -286,7 +287,7 @@ void CadrelleEditor::deleteProjectFile (const juce::File& file)
         return;
     }
 
-    if (currentProjectPath.isNotEmpty() && currentProjectPath.equalsIgnoreCase (file.getFullPathName()))
+    if (currentProjectPath.isNotEmpty() && varnik::ascii::equalsIgnoreCase (currentProjectPath, file.getFullPathName()))
     {
         currentProjectPath.clear();
         currentProjectHash.clear();

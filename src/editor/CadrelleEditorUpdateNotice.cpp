@@ -1,5 +1,6 @@
 #include "CadrelleEditor.h"
 
+#include "io/AsciiCase.h"
 #include "look/CadrelleUiColours.h"
 
 #include <limits>
@@ -46,12 +47,14 @@ juce::String recommendedBpmContextText (const juce::String& text)
 {
     auto t = text.trim();
 
-    if (t.endsWithIgnoreCase ("BPM"))
+    if (varnik::ascii::endsWithIgnoreCase (t, "BPM"))
         t = t.dropLastCharacters (3).trim();
 
     t = t.replace (juce::CharPointer_UTF8 ("\xe2\x80\x93"), "-")
-         .replace (juce::CharPointer_UTF8 ("\xe2\x80\x94"), "-")
-         .replace (" to ", "-", true);
+         .replace (juce::CharPointer_UTF8 ("\xe2\x80\x94"), "-");
+
+    for (auto to = varnik::ascii::indexOfIgnoreCase (t, " to "); to >= 0; to = varnik::ascii::indexOfIgnoreCase (t, " to "))
+        t = t.replaceSection (to, 4, "-");
 
     std::vector<int> values;
 

@@ -3,6 +3,8 @@
 #include "HarmonicMarkers.h"
 #include "MusicTheory.h"
 #include "VoicingStyles.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/OutsideNumbers.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@ namespace
 {
     double lengthInTicks (const juce::String& lengthText)
     {
-        const auto trimmed = lengthText.trim();
+        const auto trimmed = varnik::blanks::trim (lengthText);
 
         if (trimmed.isEmpty())
             return Ticks::perBar;
@@ -83,7 +85,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
     rejectedChords.clearQuick();
     std::vector<ChordData> chords;
 
-    const auto trimmed = text.trim();
+    const auto trimmed = varnik::blanks::trim (text);
 
     if (trimmed.isEmpty())
         return chords;
@@ -124,7 +126,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
         entry.startTick = runningStart;
         entry.lengthTicks = lengthInTicks (lengthText);
 
-        if (chordText.toUpperCase() == "R")
+        if (varnik::ascii::equalsIgnoreCase (chordText, "R"))
         {
             entry.symbol = "R";
             entry.functionTag = 0;
@@ -140,7 +142,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
             continue;
         }
 
-        const auto [quality, slashBass] = splitSlashBass (match->rest.trim());
+        const auto [quality, slashBass] = splitSlashBass (varnik::blanks::trim (match->rest));
         entry.root = match->root;
         entry.slashBass = slashBass;
 

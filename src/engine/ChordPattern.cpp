@@ -1,4 +1,5 @@
 #include "ChordPattern.h"
+#include "io/AsciiCase.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ std::optional<ChordPattern::Match> ChordPattern::match (const juce::String& chor
     if (chordText.isEmpty())
         return std::nullopt;
 
-    const auto letter = juce::CharacterFunctions::toUpperCase (chordText[0]);
+    const auto letter = varnik::ascii::toUpper (chordText[0]);
 
     if (letter < 'A' || letter > 'G')
         return std::nullopt;

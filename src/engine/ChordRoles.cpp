@@ -1,6 +1,8 @@
 #include "ChordEngine.h"
 #include "ChordPattern.h"
 #include "MusicTheory.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 #include <algorithm>
 
@@ -23,7 +25,7 @@ namespace
     juce::String qualityTextOf (const juce::String& chordText)
     {
         const auto match = ChordPattern::match (chordText);
-        return match.has_value() ? match->rest.trim() : juce::String();
+        return match.has_value() ? varnik::blanks::trim (match->rest) : juce::String();
     }
 
     struct QualityReading
@@ -45,7 +47,7 @@ namespace
 
             if (slash >= 0)
             {
-                const auto bassLetter = juce::CharacterFunctions::toUpperCase (reading.quality[slash + 1]);
+                const auto bassLetter = varnik::ascii::toUpper (reading.quality[slash + 1]);
 
                 if (bassLetter >= 'A' && bassLetter <= 'G')
                 {
@@ -55,7 +57,7 @@ namespace
             }
         }
 
-        reading.quality = reading.quality.trim();
+        reading.quality = varnik::blanks::trim (reading.quality);
 
         if (reading.quality.isEmpty())
             reading.quality = "maj";
@@ -70,7 +72,7 @@ namespace
     {
         explicit NameFlags (const juce::String& quality)
         {
-            const auto name = quality.toLowerCase();
+            const auto name = varnik::ascii::toLowerCase (quality);
             sixthChord = name.contains ("6") && ! name.contains ("13");
             addedTone = name.contains ("add") || name.contains ("6/9");
             sus2 = name.contains ("sus2");

@@ -1,5 +1,6 @@
 #include "MusicTheory.h"
 #include "ScaleTable.h"
+#include "io/AsciiCase.h"
 
 #include <array>
 #include <utility>
@@ -16,6 +17,11 @@ const juce::StringArray& MusicTheory::voicingNames()
     return names;
 }
 
+bool MusicTheory::isVoicingName (const juce::String& name)
+{
+    return varnik::ascii::indexOfIgnoreCase (voicingNames(), name) >= 0;
+}
+
 const std::vector<MusicTheory::ScaleDefinition>& MusicTheory::scales()
 {
     static const std::vector<ScaleDefinition> table = makeScaleTable();
@@ -26,12 +32,12 @@ int MusicTheory::pitchClassForNote (const juce::String& name)
 {
     static constexpr std::array<int, 7> kNaturalPitchClasses { 9, 11, 0, 2, 4, 5, 7 }; // A .. G
 
-    const auto trimmed = name.trim();
+    const auto trimmed = varnik::blanks::trim (name);
 
     if (trimmed.isEmpty() || trimmed.length() > 2)
         return -1;
 
-    const auto letter = juce::CharacterFunctions::toUpperCase (trimmed[0]);
+    const auto letter = varnik::ascii::toUpper (trimmed[0]);
 
     if (letter < 'A' || letter > 'G')
         return -1;
@@ -85,16 +91,16 @@ juce::String MusicTheory::tableScaleName (const juce::String& name)
     if (const auto* scale = findScaleExact (name))
         return scale->name;
 
-    auto wordList = juce::StringArray::fromTokens (name, scaleWordBreaks, {});
+    auto wordList = juce::StringArray::fromTokens (name, scaleWordBreaks(), {});
     wordList.removeEmptyStrings();
     const auto words = wordList.joinIntoString (" ");
 
     for (const auto& [longName, shortName] : longNames)
-        if (words.equalsIgnoreCase (longName))
+        if (varnik::ascii::equalsIgnoreCase (words, longName))
             return shortName;
 
     for (const auto& scale : scales())
-        if (words.equalsIgnoreCase (scale.name))
+        if (varnik::ascii::equalsIgnoreCase (words, scale.name))
             return scale.name;
 
     return {};
@@ -108,17 +114,17 @@ juce::String MusicTheory::normaliseScaleName (const juce::String& name)
 
 MusicTheory::KeyAndScale MusicTheory::splitKeyAndScale (const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    const auto wordEnd = trimmed.indexOfAnyOf (scaleWordBreaks);
+    const auto trimmed = varnik::blanks::trim (text);
+    const auto wordEnd = trimmed.indexOfAnyOf (scaleWordBreaks());
 
     if (wordEnd <= 0 || pitchClassForNote (trimmed.substring (0, wordEnd)) < 0)
         return { {}, trimmed };
 
-    return { trimmed.substring (0, wordEnd), trimmed.substring (wordEnd).trim() };
+    return { trimmed.substring (0, wordEnd), varnik::blanks::trim (trimmed.substring (wordEnd)) };
 }
 
 InversionType MusicTheory::voicingTypeFromName (const juce::String& name)
 {
-    const auto index = voicingNames().indexOf (name, true);
+    const auto index = varnik::ascii::indexOfIgnoreCase (voicingNames(), name);
     return index >= 0 ? static_cast<InversionType> (index) : InversionType::smooth;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "ChordData.h"
+#include "io/Blanks.h"
 
 #include <vector>
 
 /** The fixed vocabulary of notes, scales and voicing styles.
+
+    Names from outside are read alike under any locale the host puts in force: letter case is
+    folded for ASCII letters only, and every Unicode blank counts as a blank.
 
     Every table is created once on first use (thread-safe) and never changes afterwards, so
     any thread may read it.
@@ -23,6 +27,9 @@ namespace MusicTheory
     /** "None" .. "Jazz"; the position is the InversionType value. */
     const juce::StringArray& voicingNames();
 
+    /** Whether the text is a voicing name, in any letter case. */
+    bool isVoicingName (const juce::String& name);
+
     /** The 20 scales, in menu order. */
     const std::vector<ScaleDefinition>& scales();
 
@@ -37,8 +44,10 @@ namespace MusicTheory
     /** The first row whose name equals the text exactly, or nullptr. */
     const ScaleDefinition* findScaleExact (const juce::String& name);
 
-    /** What separates the words of a scale name, and a key from its scale name. */
-    inline constexpr auto scaleWordBreaks = " \t\r\n";
+    /** What separates the words of a scale name, and a key from its scale name: every blank
+        Unicode knows, so a no-break space typed between "F#" and "Dorian" separates them too.
+    */
+    inline const juce::String& scaleWordBreaks() { return varnik::blanks::all(); }
 
     /** The table's name for a name of the table or one of its long forms ("Natural Minor" is
         "Minor"), read in any letter case, with white space around it or several blanks between

@@ -1,6 +1,8 @@
 #include "ProgressionTokens.h"
 #include "HarmonicMarkers.h"
 #include "QualitySynonyms.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 namespace
 {
@@ -14,15 +16,6 @@ namespace
     bool isAccidental (juce::juce_wchar c)
     {
         return c == '#' || c == 'b';
-    }
-
-    bool containsWhitespace (const juce::String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (juce::CharacterFunctions::isWhitespace (*p))
-                return true;
-
-        return false;
     }
 
     bool isBassNote (const juce::String& text)
@@ -40,7 +33,7 @@ namespace
 juce::String canonicalChordQuality (juce::String quality)
 {
     // A token writes the major triad with no quality at all, whichever way it was spelled.
-    if (quality.trim() == "major")
+    if (varnik::blanks::trim (quality) == "major")
         return {};
 
     return canonicalQualitySpelling (quality, {});
@@ -61,13 +54,13 @@ juce::String chordSymbolForToken (const EditableProgressionToken& token)
         return symbol + token.marker;
     }
 
-    return token.text.upToFirstOccurrenceOf (":", false, false).trim();
+    return varnik::blanks::trim (token.text.upToFirstOccurrenceOf (":", false, false));
 }
 
 EditableProgressionToken parseProgressionToken (const juce::String& tokenText)
 {
     EditableProgressionToken token;
-    token.text = tokenText.trim();
+    token.text = varnik::blanks::trim (tokenText);
 
     auto working = token.text;
     const auto colon = working.indexOfChar (':');
@@ -75,24 +68,25 @@ EditableProgressionToken parseProgressionToken (const juce::String& tokenText)
     if (colon >= 0)
     {
         token.explicitDuration = true;
-        const auto written = working.substring (colon + 1).trim();
+        const auto written = varnik::blanks::trim (working.substring (colon + 1));
         token.duration = written.isNotEmpty() ? written : juce::String ("1");
-        working = working.substring (0, colon).trim();
+        working = varnik::blanks::trim (working.substring (0, colon));
     }
 
     token.marker = HarmonicMarkers::markerForTag (HarmonicMarkers::takeMarker (working));
 
     // A second marker left in the chord text cannot be taken apart: written back after the
     // quality, it would be the one found first on the next read and the token would change again.
-    // Tokens are split at spaces only, so a tab or line break can sit inside one. Trimmed out of
-    // the quality, it would join what follows to the root ("a\n#m" would come back as "a#m").
-    if (HarmonicMarkers::containsMarker (working) || containsWhitespace (working))
+    // Tokens are split at spaces only, so another blank (a tab, a line break, a no-break space)
+    // can sit inside one. Trimmed out of the quality, it would join what follows to the root
+    // ("a\n#m" would come back as "a#m").
+    if (HarmonicMarkers::containsMarker (working) || working.containsAnyOf (varnik::blanks::all()))
     {
         token.structured = false;
         return token;
     }
 
-    if (working.equalsIgnoreCase ("R"))
+    if (varnik::ascii::equalsIgnoreCase (working, "R"))
     {
         token.isRest = true;
         token.root = "C";
@@ -105,12 +99,12 @@ EditableProgressionToken parseProgressionToken (const juce::String& tokenText)
 
     if (slash >= 0)
     {
-        const auto bass = working.substring (slash + 1).trim();
+        const auto bass = varnik::blanks::trim (working.substring (slash + 1));
 
         if (isBassNote (bass))
         {
             token.bass = bass;
-            working = working.substring (0, slash).trim();
+            working = varnik::blanks::trim (working.substring (0, slash));
         }
     }
 
@@ -131,8 +125,8 @@ std::vector<EditableProgressionToken> parseProgressionTokens (const juce::String
 {
     std::vector<EditableProgressionToken> tokens;
 
-    for (const auto& piece : juce::StringArray::fromTokens (progressionText.trim(), " ", {}))
-        if (piece.trim().isNotEmpty())
+    for (const auto& piece : juce::StringArray::fromTokens (varnik::blanks::trim (progressionText), " ", {}))
+        if (varnik::blanks::trim (piece).isNotEmpty())
             tokens.push_back (parseProgressionToken (piece));
 
     return tokens;
@@ -145,7 +139,7 @@ juce::String serializeProgressionTokens (const std::vector<EditableProgressionTo
     for (const auto& token : tokens)
     {
         const auto piece = (token.structured || token.isRest) ? withDuration (chordSymbolForToken (token), token)
-                                                              : token.text.trim();
+                                                              : varnik::blanks::trim (token.text);
 
         if (piece.isNotEmpty())
             pieces.add (piece);

@@ -1,4 +1,5 @@
 #include "QualitySynonyms.h"
+#include "io/Blanks.h"
 
 #include <array>
 #include <initializer_list>
@@ -52,7 +53,7 @@ namespace
 
 juce::String canonicalQualitySpelling (const juce::String& quality, const juce::String& majorTriadSpelling)
 {
-    const auto trimmed = quality.trim();
+    const auto trimmed = varnik::blanks::trim (quality);
 
     if (trimmed == "Major" || trimmed == "maj" || trimmed == "M")
         return majorTriadSpelling;

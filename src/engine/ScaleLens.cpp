@@ -3,6 +3,8 @@
 #include "ScaleAbbreviations.h"
 #include "MusicTheory.h"
 #include "QualitySynonyms.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 #include <algorithm>
 #include <array>
@@ -157,7 +159,7 @@ juce::String ScaleLens::romanNumeralForDegree (int degree, const juce::String& q
     juce::String numeral (romanNumerals[(size_t) juce::jlimit (0, 6, degree)]);
 
     if (isMinorLikeQuality (quality))
-        numeral = numeral.toLowerCase();
+        numeral = varnik::ascii::toLowerCase (numeral);
 
     if (quality == "dim")
         numeral << "dim";
@@ -186,7 +188,7 @@ ScaleLens::ChromaticChordName ScaleLens::chromaticChordName (const juce::String&
     juce::String numeral (romanNumerals[(size_t) degree]);
 
     if (isMinorLikeQuality (quality))
-        numeral = numeral.toLowerCase();
+        numeral = varnik::ascii::toLowerCase (numeral);
 
     ChromaticChordName name { accidentalText (accidental) + numeral, {} };
     const auto keyPitchClass = MusicTheory::pitchClassForNote (keyRoot);
@@ -195,7 +197,7 @@ ScaleLens::ChromaticChordName ScaleLens::chromaticChordName (const juce::String&
         return name;
 
     const auto rootPitchClass = modulo12 (keyPitchClass + s);
-    const auto keyLetter = keyRoot.trim().toUpperCase()[0] - 'A';
+    const auto keyLetter = varnik::ascii::toUpper (varnik::blanks::trim (keyRoot)[0]) - 'A';
     const auto letter = (keyLetter + degree) % 7;
     const auto spelling = accidentalFrom (naturalOfLetter[(size_t) letter], rootPitchClass);
 

@@ -1,5 +1,6 @@
 #include "FileNames.h"
 
+#include "Blanks.h"
 #include "Utf8Text.h"
 
 namespace varnik::fileNames
@@ -13,12 +14,12 @@ namespace varnik::fileNames
 
         bool isDroppedAtStart (juce::juce_wchar c) noexcept
         {
-            return c == '.' || c == '~' || juce::CharacterFunctions::isWhitespace (c);
+            return c == '.' || c == '~' || blanks::isBlank (c);
         }
 
         bool isDroppedAtEnd (juce::juce_wchar c) noexcept
         {
-            return c == '.' || juce::CharacterFunctions::isWhitespace (c);
+            return c == '.' || blanks::isBlank (c);
         }
 
         juce::String::CharPointerType skipDroppedStart (juce::String::CharPointerType p) noexcept

@@ -22,9 +22,9 @@ namespace varnik::fileNames
     inline constexpr int stagingRoomBytes = 40;
 
     /** The base of a file name for name: without control characters and the characters file
-        names must not hold, without dots, tildes and spaces at its start (a leading tilde makes
+        names must not hold, without dots, tildes and blanks at its start (a leading tilde makes
         juce read the name as a path below the home folder, a leading dot hides the file or
-        names a folder) and without dots and spaces at its end, which some file systems drop. It
+        names a folder) and without dots and blanks at its end, which some file systems drop. It
         is cut between characters, never inside one, so that the base and addedBytes more (the
         caller's prefix, suffix and extension) still leave room for a staged write within
         maxBytes. Empty when nothing is left; never holds a path separator.

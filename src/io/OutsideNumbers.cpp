@@ -1,4 +1,5 @@
 #include "OutsideNumbers.h"
+#include "AsciiCase.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,7 +61,7 @@ namespace varnik::outside
             ++p;
 
         // The words JUCE's reader takes for a number.
-        const auto wordIs = [p] (const char* word) { return juce::String (juce::CharPointer_UTF8 (p)).startsWithIgnoreCase (word); };
+        const auto wordIs = [p] (const char* word) { return ascii::startsWithIgnoreCase (juce::String (juce::CharPointer_UTF8 (p)), word); };
 
         if (wordIs ("nan"))
             return std::numeric_limits<double>::quiet_NaN();

@@ -1,5 +1,9 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AsciiCase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Blanks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TimeStamps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedJson.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JsonText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbers.cpp

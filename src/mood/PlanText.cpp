@@ -1,4 +1,5 @@
 #include "MoodGeneratorInternals.h"
+#include "io/NumberText.h"
 
 #include <array>
 #include <cmath>
@@ -14,7 +15,7 @@ juce::String Mood::lengthText (float bars)
         if (std::abs (bars - juce::String (common).getFloatValue()) < 0.001f)
             return common;
 
-    auto text = juce::String (static_cast<double> (bars), 2);
+    auto text = varnik::numberText (bars, std::chars_format::fixed, 2);
 
     if (text.contains ("."))
         text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");

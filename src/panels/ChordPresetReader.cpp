@@ -1,6 +1,7 @@
 #include "ChordJsonOverlay.h"
 
 #include "engine/MusicTheory.h"
+#include "io/Blanks.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 #include "io/UntrustedJson.h"
@@ -61,12 +62,11 @@ namespace
             return true;
 
         field = JsonValues::scalarText (object.getProperty (key));
-        const auto& names = MusicTheory::voicingNames();
 
-        if (names.contains (field, true))
+        if (MusicTheory::isVoicingName (field))
             return true;
 
-        error = juce::String ("Unknown ") + key + ": " + inQuotes (field) + ". Valid: " + names.joinIntoString (", ");
+        error = juce::String ("Unknown ") + key + ": " + inQuotes (field) + ". Valid: " + MusicTheory::voicingNames().joinIntoString (", ");
         return false;
     }
 
@@ -115,7 +115,7 @@ bool ChordJsonOverlay::parsePreset (const juce::var& json, ChordPreset& preset, 
         return false;
     }
 
-    preset.progression = JsonValues::scalarText (object->getProperty ("progression")).trim();
+    preset.progression = varnik::blanks::trim (JsonValues::scalarText (object->getProperty ("progression")));
 
     if (preset.progression.isEmpty())
     {

@@ -1,8 +1,11 @@
 #include "ProjectFiles.h"
 
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/FileNames.h"
 #include "io/JsonText.h"
 #include "io/SharedFiles.h"
+#include "io/TimeStamps.h"
 #include "io/UntrustedJson.h"
 #include "io/Utf8Text.h"
 
@@ -94,20 +97,20 @@ juce::var createProjectEnvelope (const juce::String& projectId, const juce::Stri
     envelope->setProperty ("plugin", projectFilePlugin);
     envelope->setProperty ("name", name);
     envelope->setProperty ("description", description);
-    envelope->setProperty ("savedAt", juce::Time::getCurrentTime().toISO8601 (true));
+    envelope->setProperty ("savedAt", varnik::toLocalIso8601 (juce::Time::getCurrentTime()));
     envelope->setProperty ("project", project);
     return juce::var (envelope);
 }
 
 bool isValidProjectId (const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    return trimmed.length() == 36 && juce::Uuid (trimmed).toDashedString().equalsIgnoreCase (trimmed);
+    const auto trimmed = varnik::blanks::trim (text);
+    return trimmed.length() == 36 && varnik::ascii::equalsIgnoreCase (juce::Uuid (trimmed).toDashedString(), trimmed);
 }
 
 juce::String makeProjectId()
 {
-    return juce::Uuid().toDashedString().toLowerCase();
+    return varnik::ascii::toLowerCase (juce::Uuid().toDashedString());
 }
 
 juce::String makeLegalProjectFileName (const juce::String& name)

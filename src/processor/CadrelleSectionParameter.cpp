@@ -1,9 +1,10 @@
 #include "CadrelleSectionParameter.h"
 #include "CadrelleProcessor.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/OutsideNumbers.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -11,7 +12,7 @@ namespace
 
     juce::String displayNameOf (const SectionMode::SectionData& section, int index)
     {
-        const auto name = section.name.trim();
+        const auto name = varnik::blanks::trim (section.name);
         return name.isNotEmpty() ? name : "Section " + juce::String (index + 1);
     }
 }
@@ -65,23 +66,23 @@ juce::String CadrelleSectionParameter::getText (float v, int) const
 
 float CadrelleSectionParameter::getValueForText (const juce::String& text) const
 {
-    const auto trimmed = text.trim();
+    const auto trimmed = varnik::blanks::trim (text);
     const auto sections = owner.getSectionChain();
     const auto steps = stepCount();
 
-    if (trimmed.equalsIgnoreCase (autoAdvanceText))
+    if (varnik::ascii::equalsIgnoreCase (trimmed, autoAdvanceText))
         return valueForStep (sections.size(), steps);
 
     for (int i = 0; i < sections.size(); ++i)
-        if (sections[i].name.trim().equalsIgnoreCase (trimmed))
+        if (varnik::ascii::equalsIgnoreCase (varnik::blanks::trim (sections[i].name), trimmed))
             return valueForStep (i, steps);
 
     // Every text getText produces reads back: an unnamed section shows as "Section N".
     for (int i = 0; i < sections.size(); ++i)
-        if (displayNameOf (sections[i], i).equalsIgnoreCase (trimmed))
+        if (varnik::ascii::equalsIgnoreCase (displayNameOf (sections[i], i), trimmed))
             return valueForStep (i, steps);
 
-    const auto number = std::atoi (trimmed.toRawUTF8());
+    const auto number = varnik::outside::toInt (juce::var (trimmed));
     return number <= 0 ? 0.0f : valueForStep (number - 1, steps);
 }
 

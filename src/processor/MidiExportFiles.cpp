@@ -1,6 +1,7 @@
 #include "MidiExportFiles.h"
 
 #include "engine/MusicTheory.h"
+#include "io/JsonText.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/compiler/OutputLayerLegatoMap.h"
 
@@ -161,7 +162,7 @@ namespace MidiExport
             marker->setProperty ("scale", section.scale);
         }
 
-        return markerPrefix + juce::JSON::toString (json, true, 15);
+        return markerPrefix + varnik::json::write (json, varnik::json::Layout::oneLine);
     }
 
     juce::MidiMessageSequence makeLayerSequence (const Compiled::CompiledSnapshot& snapshot, int layer)

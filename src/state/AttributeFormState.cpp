@@ -6,6 +6,7 @@
 #include "SongScale.h"
 #include "StateAttributes.h"
 #include "StateRanges.h"
+#include "io/AsciiCase.h"
 #include "io/UntrustedJson.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ namespace CadrelleState
             attributes.read ("bassMotionMode", state.bassMotion);
 
             if (attributes.has ("bassMotion"))
-                if (const auto named = SectionMode::kBassMotionNames.indexOf (root.getStringAttribute ("bassMotion"), true); named >= 0)
+                if (const auto named = varnik::ascii::indexOfIgnoreCase (SectionMode::kBassMotionNames, root.getStringAttribute ("bassMotion")); named >= 0)
                     state.bassMotion = named;
 
             // Held to the ranges of the other readers, so the live state never carries a number
@@ -106,7 +107,7 @@ namespace CadrelleState
         const juce::XmlElement* sectionChainOf (const juce::XmlElement& root)
         {
             for (const auto* child : root.getChildIterator())
-                if (child->getTagName().equalsIgnoreCase ("SectionChain"))
+                if (varnik::ascii::equalsIgnoreCase (child->getTagName(), "SectionChain"))
                     return child;
 
             return nullptr;
@@ -145,7 +146,7 @@ namespace CadrelleState
 
     bool isAttributeFormRoot (const juce::XmlElement& root)
     {
-        return root.getTagName().equalsIgnoreCase ("Cadrelle");
+        return varnik::ascii::equalsIgnoreCase (root.getTagName(), "Cadrelle");
     }
 
     PersistentState persistentStateFromAttributeForm (const juce::XmlElement& root)

@@ -4,6 +4,7 @@
 #include "SectionPlaybackModeValue.h"
 #include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
+#include "io/Blanks.h"
 
 namespace CadrelleState
 {
@@ -19,8 +20,13 @@ namespace CadrelleState
             if (! value.isString())
                 return false;
 
+            // Only the ASCII blanks make a text untrimmed: earlier versions trimmed by the C
+            // library's idea of a blank, which under the C locale leaves a no-break space at an
+            // end, and a project they wrote so is still read.
             const auto text = value.toString();
-            return text == text.trim() && text.getNumBytesAsUTF8() <= maxBytes;
+            const auto isAsciiBlank = [] (juce::juce_wchar c) { return c < 0x80 && varnik::blanks::isBlank (c); };
+            const auto trimmed = text.isEmpty() || ! (isAsciiBlank (text[0]) || isAsciiBlank (text.getLastCharacter()));
+            return trimmed && text.getNumBytesAsUTF8() <= maxBytes;
         }
 
         bool isNonEmptyString (const juce::var& value)
@@ -98,7 +104,7 @@ namespace CadrelleState
 
         // A single word lacks the root or the scale's name; two that do not read as a key are
         // a key this product does not know.
-        if (root.isEmpty() && ! scale.containsAnyOf (MusicTheory::scaleWordBreaks))
+        if (root.isEmpty() && ! scale.containsAnyOf (MusicTheory::scaleWordBreaks()))
             return juce::Result::fail ("Scale must contain a root note and recognized scale name.");
 
         if (root.isEmpty() || MusicTheory::tableScaleName (scale).isEmpty())

@@ -1,4 +1,5 @@
 #include "SectionChain.h"
+#include "io/AsciiCase.h"
 
 #include <utility>
 
@@ -49,7 +50,7 @@ namespace SectionMode
         {
             const auto candidate = autoNameCandidate (number);
 
-            if (! labels.contains (candidate, true))
+            if (varnik::ascii::indexOfIgnoreCase (labels, candidate) < 0)
                 return candidate;
         }
 

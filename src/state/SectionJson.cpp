@@ -2,6 +2,8 @@
 
 #include "StateAttributes.h"
 #include "engine/MusicTheory.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
 
@@ -79,13 +81,12 @@ namespace SectionMode
             if (! object.hasProperty (key))
                 return true;
 
-            const auto& names = MusicTheory::voicingNames();
             field = JsonValues::scalarText (object.getProperty (key));
 
-            if (names.contains (field, true))
+            if (MusicTheory::isVoicingName (field))
                 return true;
 
-            error = juce::String ("Unknown ") + key + ": " + field.quoted() + ". Valid: " + names.joinIntoString (", ");
+            error = juce::String ("Unknown ") + key + ": " + field.quoted() + ". Valid: " + MusicTheory::voicingNames().joinIntoString (", ");
             return false;
         }
 
@@ -126,7 +127,7 @@ namespace SectionMode
 
     bool shimmerModeFromJson (const juce::String& text, ShimmerMode& mode)
     {
-        const auto index = shimmerModeNames().indexOf (text.trim(), true);
+        const auto index = varnik::ascii::indexOfIgnoreCase (shimmerModeNames(), varnik::blanks::trim (text));
 
         if (index < 0)
             return false;
@@ -187,7 +188,7 @@ namespace SectionMode
             section.name = JsonValues::scalarText (object->getProperty ("name"));
 
         if (object->hasProperty ("progression"))
-            section.progression = JsonValues::scalarText (object->getProperty ("progression")).trim();
+            section.progression = varnik::blanks::trim (JsonValues::scalarText (object->getProperty ("progression")));
 
         if (object->hasProperty ("scale"))
             readScale (JsonValues::scalarText (object->getProperty ("scale")), section);

@@ -1,6 +1,7 @@
 #include "SectionNames.h"
 
 #include "engine/MusicTheory.h"
+#include "io/AsciiCase.h"
 
 namespace SectionMode
 {
@@ -22,7 +23,7 @@ namespace SectionMode
 
     int bassMotionIndexForName (const juce::String& name)
     {
-        const auto index = kBassMotionNames.indexOf (name, true);
+        const auto index = varnik::ascii::indexOfIgnoreCase (kBassMotionNames, name);
         return index >= 0 ? index : static_cast<int> (BassMotionMode::balanced);
     }
 

@@ -5,6 +5,7 @@
 #include "SectionNames.h"
 #include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
+#include "io/Blanks.h"
 #include "io/Utf8Text.h"
 
 namespace CadrelleState
@@ -13,7 +14,7 @@ namespace CadrelleState
     {
         juce::String trimmedToBytes (const juce::String& text, size_t maxBytes)
         {
-            return varnik::utf8::cutToBytes (text.trim(), maxBytes).trimEnd();
+            return varnik::blanks::trim (varnik::utf8::cutToBytes (varnik::blanks::trim (text), maxBytes));
         }
 
         juce::String canonicalVoicingName (const juce::String& name)
@@ -43,7 +44,7 @@ namespace CadrelleState
     void fitKeyToProject (juce::String& rootKey, juce::String& scale)
     {
         // Without a scale name a project carries no scale.
-        if (scale.trim().isEmpty())
+        if (varnik::blanks::trim (scale).isEmpty())
         {
             scale = {};
             return;

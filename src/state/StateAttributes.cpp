@@ -1,5 +1,7 @@
 #include "StateAttributes.h"
 
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/OutsideNumbers.h"
 
 #include <limits>
@@ -18,8 +20,8 @@ namespace CadrelleState
         if (leadingNumber (text) != 0)
             return true;
 
-        const auto trimmed = text.trim();
-        return trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes");
+        const auto trimmed = varnik::blanks::trim (text);
+        return varnik::ascii::equalsIgnoreCase (trimmed, "true") || varnik::ascii::equalsIgnoreCase (trimmed, "yes");
     }
 
     bool AttributeReader::switchOn (const juce::Identifier& key) const

@@ -1,5 +1,7 @@
 #include "SharedAutoAdvance.h"
 
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/SharedFiles.h"
 #include "io/JsonText.h"
 #include "io/OwnerOnlyFiles.h"
@@ -95,7 +97,7 @@ namespace varnik
     juce::StringArray SharedAutoAdvance::normalized (juce::StringArray names)
     {
         for (auto& name : names)
-            name = name.trim().toLowerCase();
+            name = varnik::ascii::toLowerCase (varnik::blanks::trim (name));
 
         return names;
     }

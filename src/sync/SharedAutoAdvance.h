@@ -74,7 +74,8 @@ namespace varnik
         /** File text to entry; never fails. */
         static Entry parse (const juce::String& text);
 
-        /** Every name trimmed of surrounding white space and lower-cased; order, empty names and
+        /** Every name trimmed of surrounding blanks, its ASCII letters lower-cased, alike in every
+            locale, as the other instance may run under another; order, empty names and
             duplicates stay.
         */
         static juce::StringArray normalized (juce::StringArray names);

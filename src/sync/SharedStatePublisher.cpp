@@ -1,6 +1,7 @@
 #include "SharedStatePublisher.h"
 
 #include "InstanceSyncCoordinator.h"
+#include "io/AsciiCase.h"
 #include "io/JsonValues.h"
 #include "io/SharedFiles.h"
 #include "io/JsonText.h"
@@ -80,7 +81,7 @@ namespace InstanceSync
         {
             const auto candidate = entry.getFile();
 
-            if (candidate.getFullPathName().equalsIgnoreCase (file.getFullPathName()))
+            if (varnik::ascii::equalsIgnoreCase (candidate.getFullPathName(), file.getFullPathName()))
                 continue;
 
             // Regular files only: a FIFO would block this thread; anything large is not a

@@ -1,6 +1,7 @@
 #include "SystemWideLock.h"
 
 #include "io/AppDataFolder.h"
+#include "io/AsciiCase.h"
 
 #include <chrono>
 #include <map>
@@ -28,7 +29,7 @@ namespace varnik
             juce::String safe;
 
             for (const auto c : name)
-                safe << (juce::CharacterFunctions::isLetterOrDigit (c) || c == '.' || c == '-' || c == '_' ? c : '_');
+                safe << (ascii::isLetterOrDigit (c) || c == '.' || c == '-' || c == '_' ? c : '_');
 
             return (safe.isEmpty() ? juce::String ("unnamed") : safe) + ".lock";
         }

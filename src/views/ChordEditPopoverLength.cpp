@@ -1,4 +1,5 @@
 #include "ChordEditPopover.h"
+#include "io/AsciiCase.h"
 
 #include <array>
 
@@ -9,7 +10,7 @@ namespace
 
     bool isTickLength (const juce::String& text)
     {
-        return text.startsWithIgnoreCase ("T");
+        return varnik::ascii::startsWithIgnoreCase (text, "T");
     }
 
     /** The number a length's text starts with; a tick length counts as one bar when stepping. */
@@ -49,7 +50,7 @@ bool ChordEditPopover::durationValuesMatch (const juce::String& a, const juce::S
     if (! isTickLength (a) && ! isTickLength (b))
         return std::abs (a.getDoubleValue() - b.getDoubleValue()) < matchTolerance;
 
-    return a.equalsIgnoreCase (b);
+    return varnik::ascii::equalsIgnoreCase (a, b);
 }
 
 juce::String ChordEditPopover::durationDisplayText (const juce::String& value)

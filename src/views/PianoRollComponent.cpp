@@ -1,6 +1,7 @@
 #include "PianoRollComponent.h"
+#include "io/AsciiCase.h"
+#include "io/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -8,19 +9,11 @@ namespace
     constexpr int fallbackLowestNote = 46, fallbackHighestNote = 74; // the rows of a roll without notes
     constexpr int defaultRows = 48;
     constexpr int fitTolerance = 7; // a fit height this close to the natural one is taken as it is
-
-    /** printf's conversions, but with a point whatever the process's locale. */
-    juce::String formatNumber (double value, std::chars_format format, int precision)
-    {
-        char text[400]; // room for the largest double with all its digits
-        const auto result = std::to_chars (std::begin (text), std::end (text), value, format, precision);
-        return juce::String (text, (size_t) (result.ptr - text));
-    }
 }
 
 bool PianoRollComponent::isRest (const ChordData& chord)
 {
-    return ! chord.valid && chord.symbol.equalsIgnoreCase ("R");
+    return ! chord.valid && varnik::ascii::equalsIgnoreCase (chord.symbol, "R");
 }
 
 PianoRollComponent::PianoRollComponent (CadrelleProcessor& processorForPreviewStop)
@@ -211,9 +204,9 @@ juce::String PianoRollComponent::formatBarsForDisplay (double bars)
     constexpr double exponentFrom = 1.0e6;
     const auto nearlyWhole = bars - std::floor (bars) < 0.001;
 
-    auto number = ! nearlyWhole         ? formatNumber (bars, std::chars_format::fixed, 2)
-                  : bars < exponentFrom ? formatNumber (bars, std::chars_format::general, 6)
-                                        : formatNumber (std::round (bars), std::chars_format::fixed, 0);
+    auto number = ! nearlyWhole         ? varnik::numberText (bars, std::chars_format::fixed, 2)
+                  : bars < exponentFrom ? varnik::numberText (bars, std::chars_format::general, 6)
+                                        : varnik::numberText (std::round (bars), std::chars_format::fixed, 0);
 
     if (number.containsChar ('.'))
         number = number.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");

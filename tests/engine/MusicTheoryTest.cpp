@@ -1,4 +1,5 @@
 #include "engine/MusicTheory.h"
+#include "HostLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,43 @@ TEST (MusicTheory, NoteNamesAreTwelveSharps)
     EXPECT_EQ (MusicTheory::noteNames().joinIntoString (" "), "C C# D D# E F F# G G# A A# B");
 }
 
+namespace
+{
+    using MusicTheoryInATurkishHost = InATurkishHost<>;
+
+    void expectNoteNamesRead()
+    {
+        const struct
+        {
+            const char* name;
+            int expected;
+            const char* spelled;
+        } cases[] = {
+            { "C", 0, "C" }, { "c", 0, "C" }, { " F# ", 6, "F#" }, { "Db", 1, "C#" }, { "DB", 1, "C#" }, { "bb", 10, "A#" },
+            { "Fb", 4, "E" }, { "Cb", 11, "B" }, { "E#", 5, "F" }, { "B#", 0, "C" }, { "g#", 8, "G#" }, { "A", 9, "A" },
+            { "\u00a0F#\u3000", 6, "F#" }, { "\u2003bb\u202f", 10, "A#" }, // Unicode blanks around
+            { "", -1, "" }, { "   ", -1, "" }, { "H", -1, "" }, { "C##", -1, "" }, { "Cx", -1, "" }, { "C#m", -1, "" },
+            { "10", -1, "" }, { "#C", -1, "" }, { "\xc3\x84", -1, "" }, // a non-Latin first letter
+            { "\u0131", -1, "" }, { "C\u200b", -1, "" }, // a dotless i; a zero-width space is no blank
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            EXPECT_EQ (MusicTheory::pitchClassForNote (juce::String::fromUTF8 (c.name)), c.expected);
+            EXPECT_EQ (MusicTheory::canonicalNoteName (juce::String::fromUTF8 (c.name)), c.spelled);
+        }
+    }
+}
+
 TEST (MusicTheory, PitchClassForNoteAndTheNoteNameItIsSpelledAs)
 {
-    const struct
-    {
-        const char* name;
-        int expected;
-        const char* spelled;
-    } cases[] = {
-        { "C", 0, "C" }, { "c", 0, "C" }, { " F# ", 6, "F#" }, { "Db", 1, "C#" }, { "DB", 1, "C#" }, { "bb", 10, "A#" },
-        { "Fb", 4, "E" }, { "Cb", 11, "B" }, { "E#", 5, "F" }, { "B#", 0, "C" }, { "g#", 8, "G#" }, { "A", 9, "A" },
-        { "", -1, "" }, { "   ", -1, "" }, { "H", -1, "" }, { "C##", -1, "" }, { "Cx", -1, "" }, { "C#m", -1, "" },
-        { "10", -1, "" }, { "#C", -1, "" }, { "\xc3\x84", -1, "" }, // a non-Latin first letter
-    };
+    expectNoteNamesRead();
+}
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        EXPECT_EQ (MusicTheory::pitchClassForNote (juce::String::fromUTF8 (c.name)), c.expected);
-        EXPECT_EQ (MusicTheory::canonicalNoteName (juce::String::fromUTF8 (c.name)), c.spelled);
-    }
+TEST_F (MusicTheoryInATurkishHost, PitchClassForNoteAndTheNoteNameItIsSpelledAs)
+{
+    expectNoteNamesRead();
 }
 
 TEST (MusicTheory, ScaleTableRowsInMenuOrder)
@@ -151,21 +169,84 @@ TEST (MusicTheory, AKeyIsSplitFromItsScaleNameOnlyAtANoteName)
     }
 }
 
+namespace
+{
+    void expectVoicingStylesRead()
+    {
+        const struct
+        {
+            const char* name;
+            InversionType expected;
+        } cases[] = {
+            { "jazz", InversionType::jazz }, { "SMOOTH", InversionType::smooth },
+            { "first inversion", InversionType::firstInversion }, { "None", InversionType::none },
+            { "Bassist", InversionType::bassist }, { "", InversionType::smooth },
+            { " None", InversionType::smooth }, { "Drop 2", InversionType::smooth },
+            { "PIANIST", InversionType::pianist }, { "GUITARIST", InversionType::guitarist },
+            { "FIRST INVERSION", InversionType::firstInversion }, { "BASSIST", InversionType::bassist },
+            { "pianist", InversionType::pianist }, { "NONE", InversionType::none },
+            { "P\u0130AN\u0130ST", InversionType::smooth }, { "p\u0131an\u0131st", InversionType::smooth }, // Turkish i's are no ASCII i
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (MusicTheory::voicingTypeFromName (juce::String::fromUTF8 (c.name)), c.expected) << c.name;
+    }
+
+    /** A key as presets and projects write it: its root as noteNames spells it and its table
+        scale name; "" for no root or no scale.
+    */
+    void expectKeysRead()
+    {
+        const struct
+        {
+            const char* text;
+            const char* root;
+            const char* scale;
+        } cases[] = {
+            { "A MINOR", "A", "Minor" }, { "A NATURAL MINOR", "A", "Minor" }, { "f# DORIAN", "F#", "Dorian" },
+            { "Bb LYDIAN", "A#", "Lydian" }, { "C MIXOLYDIAN", "C", "Mixolydian" }, { "D PHRYGIAN", "D", "Phrygian" },
+            { "E HIRAJOSHI", "E", "Hirajoshi" }, { "G PENT. MINOR", "G", "Pent. Minor" }, { "G PENTATONIC MINOR", "G", "Pent. Minor" },
+            { "c pentatonic major", "C", "Pent. Major" }, { "A BLUES", "A", "Blues" }, { "D EGYPTIAN", "D", "Egyptian" },
+            { "F LYDIAN EXT.", "F", "Lydian Ext." }, { "D DORIAN EXT.", "D", "Dorian Ext." }, { "C IONIAN SUS", "C", "Ionian Sus" },
+            { "E HARMONIC MINOR", "E", "Harm. Minor" }, { "A MELODIC MINOR", "A", "Melodic Min." }, { "g LYDIAN DOMINANT", "G", "Lydian Dom." },
+            { "B LOCRIAN", "B", "Locrian" }, { "C WHOLE TONE", "C", "Whole Tone" }, { "DB HUNGARIAN MINOR", "C#", "Hungarian Min." },
+            { "A MAJOR", "A", "Major" },
+            // Every Unicode blank separates, and is trimmed, as a space is.
+            { "F#\u00a0Dorian", "F#", "Dorian" }, { "F#\u2003Dorian", "F#", "Dorian" }, { "F#\u3000Dorian", "F#", "Dorian" },
+            { "F#\u202fDorian", "F#", "Dorian" }, { "F#\u2009Dorian", "F#", "Dorian" }, { "F#\u2007Dorian", "F#", "Dorian" },
+            { "F#\u1680Dorian", "F#", "Dorian" }, { "F#\u205fDorian", "F#", "Dorian" }, { "F#\u2028Dorian", "F#", "Dorian" },
+            { "F#\u0085Dorian", "F#", "Dorian" }, { "F#\u000bDorian", "F#", "Dorian" },
+            { "\u00a0a\u3000natural\u00a0\u2003MINOR\u202f", "A", "Minor" }, { "C\u00a0Whole\u2002Tone", "C", "Whole Tone" },
+            // Neither a zero-width space nor a letter that only looks like an i is a blank or an I.
+            { "F#\u200bDorian", "", "" }, { "F# Dor\u0131an", "F#", "" }, { "F# DOR\u0130AN", "F#", "" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto [root, scale] = MusicTheory::splitKeyAndScale (juce::String::fromUTF8 (c.text));
+            EXPECT_EQ (MusicTheory::canonicalNoteName (root), c.root) << c.text;
+            EXPECT_EQ (MusicTheory::tableScaleName (scale), c.scale) << c.text;
+        }
+    }
+}
+
 TEST (MusicTheory, VoicingNamesAndTheirStyles)
 {
     EXPECT_EQ (MusicTheory::voicingNames().joinIntoString ("|"), "None|First Inversion|Smooth|Guitarist|Pianist|Bassist|Jazz");
+    expectVoicingStylesRead();
+}
 
-    const struct
-    {
-        const char* name;
-        InversionType expected;
-    } cases[] = {
-        { "jazz", InversionType::jazz }, { "SMOOTH", InversionType::smooth },
-        { "first inversion", InversionType::firstInversion }, { "None", InversionType::none },
-        { "Bassist", InversionType::bassist }, { "", InversionType::smooth },
-        { " None", InversionType::smooth }, { "Drop 2", InversionType::smooth },
-    };
+TEST_F (MusicTheoryInATurkishHost, VoicingNamesInAnyLetterCaseGiveTheirStyles)
+{
+    expectVoicingStylesRead();
+}
 
-    for (const auto& c : cases)
-        EXPECT_EQ (MusicTheory::voicingTypeFromName (c.name), c.expected) << c.name;
+TEST (MusicTheory, AKeyInCapitalsOrWithAnyUnicodeBlankGivesItsRootAndTableScale)
+{
+    expectKeysRead();
+}
+
+TEST_F (MusicTheoryInATurkishHost, AKeyInCapitalsOrWithAnyUnicodeBlankGivesItsRootAndTableScale)
+{
+    expectKeysRead();
 }

@@ -39,13 +39,17 @@ TEST (ProgressionTokens, ReadingOneToken)
         { ":2", ":2", "C", "", "", "2", "", false, false, true },
         { "Cxyz", "Cxyz", "C", "xyz", "", "1", "", false, true, false },  // qualities are not looked up
         { "  Am  ", "Am", "A", "m", "", "1", "", false, true, false },
+        // Every Unicode blank trims as a space does, and keeps a token whole where it sits inside.
+        { "\u3000Am\u00a0", "Am", "A", "m", "", "1", "", false, true, false },
+        { "C:\u20032\u202f", "C:2", "C", "", "", "2", "", false, true, true },
+        { "C\u00a0maj7", "C\u00a0maj7", "C", "", "", "1", "", false, false, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.input);
-        const auto token = parseProgressionToken (c.input);
-        EXPECT_EQ (token.text, c.text);
+        const auto token = parseProgressionToken (juce::String::fromUTF8 (c.input));
+        EXPECT_EQ (token.text, juce::String::fromUTF8 (c.text));
         EXPECT_EQ (token.root, c.root);
         EXPECT_EQ (token.quality, c.quality);
         EXPECT_EQ (token.bass, c.bass);

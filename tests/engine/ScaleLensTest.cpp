@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "engine/MusicTheory.h"
 #include "engine/ScaleLens.h"
 
@@ -85,56 +86,77 @@ TEST (ScaleLens, QualityForScaleDegree)
     EXPECT_EQ (ScaleLens::qualityForScaleDegree (scaleIntervals ("Major"), -1), skip);
 }
 
+namespace
+{
+    using ScaleLensInATurkishHost = InATurkishHost<>;
+
+    void expectRomanNumerals()
+    {
+        const struct
+        {
+            int degree;
+            const char* quality;
+            const char* numeral;
+        } cases[] = {
+            { 0, "", "I" }, { 1, "m", "ii" }, { 6, "dim", "viidim" }, { 0, "dim7", "i" }, { 0, "m(maj7)", "i" },
+            { 0, "maj7", "I" }, { 2, "aug", "III" }, { 3, "sus4", "IV" }, { 9, "", "VII" }, { -1, "", "I" },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (ScaleLens::romanNumeralForDegree (c.degree, c.quality), c.numeral) << c.degree << c.quality;
+    }
+
+    void expectChromaticChordNames()
+    {
+        const struct
+        {
+            const char* key;
+            const char* scale;
+            int rootOffset;
+            const char* quality;
+            const char* numeral;
+            const char* root;
+        } cases[] = {
+            { "F", "Major", 10, "", "bVII", "Eb" },           // a flat seven, not a sharp six
+            { "F", "Major", -2, "", "bVII", "Eb" },           // offsets wrap upwards
+            { " f ", "Major", 10, "", "bVII", "Eb" },
+            { "C", "Major", 1, "", "bII", "Db" },
+            { "C", "Major", 6, "", "#IV", "F#" },
+            { "C", "Major", 10, "maj7", "bVII", "Bb" },
+            { "C", "Major", 8, "m7b5", "bvi", "Ab" },
+            { "C", "Major", 3, "dim", "biii", "Eb" },
+            { "A", "Minor", 1, "", "bII", "Bb" },
+            { "A", "Minor", 4, "m", "#iii", "C#" },           // raised against the scale's own third
+            { "C", "Minor", 4, "", "#III", "E" },
+            { "C", "Pent. Minor", 4, "", "III", "E" },        // only seven-note scales re-read the degree
+            { "Bb", "Major", 8, "", "bVI", "Gb" },
+            { "Cb", "Major", 10, "", "bVII", "A" },           // B double flat has no spelling: the sharp name
+            { "H", "Major", 10, "", "bVII", "" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto name = ScaleLens::chromaticChordName (c.key, scaleIntervals (c.scale), c.rootOffset, c.quality);
+            EXPECT_EQ (name.numeral, c.numeral) << c.key << " " << c.scale << " +" << c.rootOffset << c.quality;
+            EXPECT_EQ (name.root, c.root) << c.key << " " << c.scale << " +" << c.rootOffset << c.quality;
+        }
+    }
+}
+
 TEST (ScaleLens, RomanNumeralForDegree)
 {
-    const struct
-    {
-        int degree;
-        const char* quality;
-        const char* numeral;
-    } cases[] = {
-        { 0, "", "I" }, { 1, "m", "ii" }, { 6, "dim", "viidim" }, { 0, "dim7", "i" }, { 0, "m(maj7)", "i" },
-        { 0, "maj7", "I" }, { 2, "aug", "III" }, { 3, "sus4", "IV" }, { 9, "", "VII" }, { -1, "", "I" },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (ScaleLens::romanNumeralForDegree (c.degree, c.quality), c.numeral) << c.degree << c.quality;
+    expectRomanNumerals();
 }
 
 TEST (ScaleLens, ChromaticChordsAreNumberedFromTheScaleAndSpeltFromTheKey)
 {
-    const struct
-    {
-        const char* key;
-        const char* scale;
-        int rootOffset;
-        const char* quality;
-        const char* numeral;
-        const char* root;
-    } cases[] = {
-        { "F", "Major", 10, "", "bVII", "Eb" },           // a flat seven, not a sharp six
-        { "F", "Major", -2, "", "bVII", "Eb" },           // offsets wrap upwards
-        { " f ", "Major", 10, "", "bVII", "Eb" },
-        { "C", "Major", 1, "", "bII", "Db" },
-        { "C", "Major", 6, "", "#IV", "F#" },
-        { "C", "Major", 10, "maj7", "bVII", "Bb" },
-        { "C", "Major", 8, "m7b5", "bvi", "Ab" },
-        { "C", "Major", 3, "dim", "biii", "Eb" },
-        { "A", "Minor", 1, "", "bII", "Bb" },
-        { "A", "Minor", 4, "m", "#iii", "C#" },           // raised against the scale's own third
-        { "C", "Minor", 4, "", "#III", "E" },
-        { "C", "Pent. Minor", 4, "", "III", "E" },        // only seven-note scales re-read the degree
-        { "Bb", "Major", 8, "", "bVI", "Gb" },
-        { "Cb", "Major", 10, "", "bVII", "A" },           // B double flat has no spelling: the sharp name
-        { "H", "Major", 10, "", "bVII", "" },
-    };
+    expectChromaticChordNames();
+}
 
-    for (const auto& c : cases)
-    {
-        const auto name = ScaleLens::chromaticChordName (c.key, scaleIntervals (c.scale), c.rootOffset, c.quality);
-        EXPECT_EQ (name.numeral, c.numeral) << c.key << " " << c.scale << " +" << c.rootOffset << c.quality;
-        EXPECT_EQ (name.root, c.root) << c.key << " " << c.scale << " +" << c.rootOffset << c.quality;
-    }
+TEST_F (ScaleLensInATurkishHost, NumeralsAreRomanLettersAndKeysAreReadAsInTheCLocale)
+{
+    expectRomanNumerals();
+    expectChromaticChordNames();
 }
 
 TEST (ScaleLens, DiatonicSuggestions)

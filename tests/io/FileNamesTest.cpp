@@ -34,6 +34,8 @@ TEST (FileNames, ABaseStaysInItsFolderAndLeavesRoomForAStagedWrite)
         { "a tilde path", "~/x", 5, "x" },
         { "a tilde inside", "In~tro", 5, "In~tro" },
         { "dots, tildes and spaces around", " . ~ .x. ", 5, "x" },
+        { "Unicode blanks around, in any locale", juce::CharPointer_UTF8 ("\u00a0\u3000Intro\u2003\u202f"), 5, "Intro" },
+        { "a Unicode blank inside", juce::CharPointer_UTF8 ("In\u00a0tro"), 5, juce::CharPointer_UTF8 ("In\u00a0tro") },
         { "a dot brought forward by a removed separator", "/.x", 5, "x" },
         { "control characters", "a\tb\x1b", 5, "ab" },
         { "a dot inside", "Take 2.5", 5, "Take 2.5" },

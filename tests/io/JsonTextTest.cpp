@@ -1,4 +1,5 @@
 #include "io/JsonText.h"
+#include "HostLocale.h"
 #include "io/UntrustedJson.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +149,15 @@ TEST (JsonText, EveryFiniteDoubleReadsBackExactlyInJucesFormWhereThatIsExact)
         EXPECT_EQ (written, "[" + (c.text != nullptr ? juce::String (c.text) : juce::var (c.value).toString()) + "]") << c.value;
         EXPECT_EQ ((double) varnik::parseUntrustedJson (written)[0], c.value) << written;
     }
+}
+
+namespace
+{
+    using JsonTextInATurkishHost = InATurkishHost<>;
+}
+
+TEST_F (JsonTextInATurkishHost, NumbersAreWrittenWithADecimalPoint)
+{
+    const juce::Array<juce::var> numbers { 2.5, 0.1, 4.0, 1234567.0, 0.000006, -2.0e20, 0.30000000000000004, 1.0 / 3.0 };
+    EXPECT_EQ (varnik::json::write (numbers, Layout::compact), "[2.5,0.1,4.0,1.234567e6,6.0e-6,-2.0e20,0.30000000000000004,0.3333333333333333]");
 }

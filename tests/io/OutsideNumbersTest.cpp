@@ -1,4 +1,5 @@
 #include "io/OutsideNumbers.h"
+#include "HostLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -43,41 +44,59 @@ TEST (OutsideNumbers, EveryKindOfValueBecomesAWholeNumberThatStopsAtTheEndsOfIts
     EXPECT_EQ (varnik::outside::leadingInteger (juce::String (juce::CharPointer_UTF8 ("12\xe2"))), 12);
 }
 
+namespace
+{
+    using OutsideNumbersInATurkishHost = InATurkishHost<>;
+
+    void expectLeadingDecimalsRead()
+    {
+        constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+        const struct
+        {
+            const char* text;
+            double expected;
+        } cases[] = {
+            { " 0.5 bars", 0.5 },
+            { "-2.5e3x", -2500.0 },
+            { "+.25", 0.25 },
+            { "7.", 7.0 },
+            { "1e", 1.0 },
+            { "1e+2", 100.0 },
+            { "000123.4500e-2", 1.2345 },
+            { "1e9999999999", infinity },
+            { "-1e9999999999", -infinity },
+            { "1e-9999999999", 0.0 },
+            { "0e9999999999", 0.0 },
+            { "1e308", 1e308 },
+            { "1e309", infinity },
+            { "4.9e-324", 4.9e-324 },
+            { "INF", infinity },
+            { "-inf", -infinity },
+            { "+Inf", infinity },
+            { "-INFINITY", -infinity },
+            { "", 0.0 },
+            { ".", 0.0 },
+            { "-", 0.0 },
+            { "abc", 0.0 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (varnik::outside::leadingDecimal (c.text), c.expected) << c.text;
+
+        EXPECT_TRUE (std::isnan (varnik::outside::leadingDecimal ("NaN")));
+        EXPECT_EQ (varnik::outside::leadingDecimal (juce::String::fromUTF8 ("\u0130NF")), 0.0) << "a dotted capital I is no I";
+        EXPECT_EQ (varnik::outside::leadingDecimal ("1" + juce::String::repeatedString ("0", 400)), infinity);
+        EXPECT_EQ (varnik::outside::leadingDecimal ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
+    }
+}
+
 TEST (OutsideNumbers, LeadingDecimalsReadAnyExponentWithoutOverflow)
 {
-    constexpr auto infinity = std::numeric_limits<double>::infinity();
+    expectLeadingDecimalsRead();
+}
 
-    const struct
-    {
-        const char* text;
-        double expected;
-    } cases[] = {
-        { " 0.5 bars", 0.5 },
-        { "-2.5e3x", -2500.0 },
-        { "+.25", 0.25 },
-        { "7.", 7.0 },
-        { "1e", 1.0 },
-        { "1e+2", 100.0 },
-        { "000123.4500e-2", 1.2345 },
-        { "1e9999999999", infinity },
-        { "-1e9999999999", -infinity },
-        { "1e-9999999999", 0.0 },
-        { "0e9999999999", 0.0 },
-        { "1e308", 1e308 },
-        { "1e309", infinity },
-        { "4.9e-324", 4.9e-324 },
-        { "INF", infinity },
-        { "-inf", -infinity },
-        { "", 0.0 },
-        { ".", 0.0 },
-        { "-", 0.0 },
-        { "abc", 0.0 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (varnik::outside::leadingDecimal (c.text), c.expected) << c.text;
-
-    EXPECT_TRUE (std::isnan (varnik::outside::leadingDecimal ("NaN")));
-    EXPECT_EQ (varnik::outside::leadingDecimal ("1" + juce::String::repeatedString ("0", 400)), infinity);
-    EXPECT_EQ (varnik::outside::leadingDecimal ("0." + juce::String::repeatedString ("0", 400) + "1"), 0.0);
+TEST_F (OutsideNumbersInATurkishHost, LeadingDecimalsReadAnyExponentWithoutOverflow)
+{
+    expectLeadingDecimalsRead();
 }

@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "mood/AmbientGenerator.h"
 #include "mood/MoodGeneratorInternals.h"
 
@@ -33,7 +34,10 @@ namespace
         EXPECT_EQ (Mood::renderPlan ({}, 0), "");
     }
 
-    TEST (PlanText, LengthsAreWholeOrTwoDecimals)
+    using PlanTextInATurkishHost = InATurkishHostAlsoForStreams<>;
+
+    /** Lengths are written into progressions, which are read back and saved. */
+    void expectLengthsWholeOrTwoDecimals()
     {
         const struct
         {
@@ -58,6 +62,16 @@ namespace
 
         for (const auto& c : cases)
             EXPECT_EQ (Mood::lengthText (c.bars), c.text) << c.bars;
+    }
+
+    TEST (PlanText, LengthsAreWholeOrTwoDecimals)
+    {
+        expectLengthsWholeOrTwoDecimals();
+    }
+
+    TEST_F (PlanTextInATurkishHost, LengthsAreWholeOrTwoDecimals)
+    {
+        expectLengthsWholeOrTwoDecimals();
     }
 
     TEST (PlanText, SuggestedBarsFollowTheMoodsChordLengths)

@@ -1,4 +1,6 @@
+#include "HostLocale.h"
 #include "panels/ChordJsonOverlay.h"
+#include "state/SectionsForProject.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +152,62 @@ TEST (ChordPresetReader, APaletteKeepsEveryPresetInOrder)
     ASSERT_EQ (reading.palette.size(), 40u) << "the reader drops nothing; the song keeps the first 32";
     EXPECT_EQ (reading.palette.front().name, "P0");
     EXPECT_EQ (reading.palette.back().name, "P39");
+}
+
+namespace
+{
+    using ChordPresetReaderInATurkishHost = InATurkishHost<>;
+
+    /** Presets in capitals, or with another blank than a space in their key: each is read,
+        and its section fits the song with the key and voicings the table spells.
+    */
+    void expectPresetsFitTheSong()
+    {
+        const struct
+        {
+            const char* scale;
+            const char* voicing;
+            const char* key;
+            const char* fittedVoicing;
+        } cases[] = {
+            { "A MINOR", "PIANIST", "A Minor", "Pianist" },
+            { "A NATURAL MINOR", "GUITARIST", "A Minor", "Guitarist" },
+            { "f# DORIAN", "FIRST INVERSION", "F# Dorian", "First Inversion" },
+            { "Bb LYDIAN", "first inversion", "A# Lydian", "First Inversion" },
+            { "F#\u00a0Dorian", "BASSIST", "F# Dorian", "Bassist" },
+            { "\u2003c\u3000MIXOLYDIAN\u202f", "jazz", "C Mixolydian", "Jazz" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.scale);
+            const auto voicing = juce::String (c.voicing).quoted();
+            const auto reading = ChordJsonOverlay::readText (R"({"progression": "Am F", "scale": ")" + juce::String::fromUTF8 (c.scale)
+                                                             + R"(", "voicing": )" + voicing + R"(, "bass_voicing": )" + voicing
+                                                             + R"(, "shimmer_voicing": )" + voicing + "}");
+            ASSERT_EQ (reading.shape, Shape::preset) << reading.error;
+
+            SectionMode::SectionChain chain;
+            chain.add (chordPresetToSection (reading.preset));
+            CadrelleState::fitSectionsToProject (chain);
+
+            EXPECT_EQ (chain[0].rootKey + " " + chain[0].scale, c.key);
+            EXPECT_EQ (chain[0].bassVoicing + "|" + chain[0].bodyVoicing + "|" + chain[0].shimmerVoicing,
+                       juce::StringArray ({ c.fittedVoicing, c.fittedVoicing, c.fittedVoicing }).joinIntoString ("|"));
+        }
+
+        // A dotted capital I is no I.
+        const auto dotted = ChordJsonOverlay::readText (juce::String::fromUTF8 (R"({"progression": "C", "voicing": "P\u0130AN\u0130ST"})"));
+        EXPECT_EQ (dotted.error, juce::String::fromUTF8 ("Unknown voicing: \"P\u0130AN\u0130ST\". Valid: ") + voicingNames);
+    }
+}
+
+TEST (ChordPresetReader, PresetsInCapitalsOrWithUnicodeBlanksFitTheSong)
+{
+    expectPresetsFitTheSong();
+}
+
+TEST_F (ChordPresetReaderInATurkishHost, PresetsInCapitalsOrWithUnicodeBlanksFitTheSong)
+{
+    expectPresetsFitTheSong();
 }

@@ -1,5 +1,6 @@
 #include "panels/ProjectFiles.h"
 
+#include "HostLocale.h"
 #include "io/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,17 +117,33 @@ TEST (ProjectFiles, TheLibraryListsJsonFilesByNaturalOrderOfTheirShownNames)
     EXPECT_TRUE (getSortedProjectFiles (juce::File()).empty());
 }
 
+namespace
+{
+    using ProjectFilesInATurkishHost = InATurkishHost<>;
+
+    void expectOneLineEnvelope()
+    {
+        auto* project = new juce::DynamicObject();
+        project->setProperty ("activeSectionIndex", 0);
+        const auto text = projectEnvelopeText (createProjectEnvelope ("ID", " Name ", "Line 1\nLine 2", juce::var (project)));
+
+        EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+        EXPECT_TRUE (text.startsWith (R"({"format": "varnik-plugin-project", "version": 2, "projectId": "ID", "plugin": "Cadrelle", "name": " Name ", )"
+                                      R"("description": "Line 1\nLine 2", "savedAt": ")")) << text;
+        EXPECT_TRUE (text.endsWith (R"(", "project": {"activeSectionIndex": 0}})")) << text;
+
+        const auto savedAt = juce::JSON::parse (text)["savedAt"].toString();
+        EXPECT_TRUE (isIso8601WithDecimalPoint (savedAt)) << savedAt;
+        EXPECT_NEAR ((double) juce::Time::fromISO8601 (savedAt).toMilliseconds(), (double) juce::Time::currentTimeMillis(), 5000.0) << savedAt;
+    }
+}
+
 TEST (ProjectFiles, AnEnvelopeIsOneLineWithItsKeysInOrder)
 {
-    auto* project = new juce::DynamicObject();
-    project->setProperty ("activeSectionIndex", 0);
-    const auto text = projectEnvelopeText (createProjectEnvelope ("ID", " Name ", "Line 1\nLine 2", juce::var (project)));
+    expectOneLineEnvelope();
+}
 
-    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
-    EXPECT_TRUE (text.startsWith (R"({"format": "varnik-plugin-project", "version": 2, "projectId": "ID", "plugin": "Cadrelle", "name": " Name ", )"
-                                  R"("description": "Line 1\nLine 2", "savedAt": ")")) << text;
-    EXPECT_TRUE (text.endsWith (R"(", "project": {"activeSectionIndex": 0}})")) << text;
-
-    const auto savedAt = juce::JSON::parse (text)["savedAt"].toString();
-    EXPECT_NEAR ((double) juce::Time::fromISO8601 (savedAt).toMilliseconds(), (double) juce::Time::currentTimeMillis(), 5000.0) << savedAt;
+TEST_F (ProjectFilesInATurkishHost, AnEnvelopeIsOneLineWithItsKeysInOrder)
+{
+    expectOneLineEnvelope();
 }

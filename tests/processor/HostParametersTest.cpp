@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
@@ -22,6 +23,7 @@ namespace
 }
 
 using HostParameters = ProcessorTestSupport::MessageThreadTest;
+using HostParametersInATurkishHost = InATurkishHost<HostParameters>;
 
 TEST_F (HostParameters, TheHostSeesEightParametersInOrder)
 {
@@ -71,7 +73,8 @@ TEST_F (HostParameters, TheHostSeesEightParametersInOrder)
     }
 }
 
-TEST_F (HostParameters, SectionSelectorStepsAndTexts)
+// Run in the C locale and in a Turkish host's, where "I" and "i" are no pair to the C library.
+static void expectSectionSelectorStepsAndTexts()
 {
     struct ValueCase
     {
@@ -115,7 +118,10 @@ TEST_F (HostParameters, SectionSelectorStepsAndTexts)
             { "2", 1.0f / 3.0f },
             { "9", 1.0f },
             { "-3", 0.0f },
-            { "Bridge", 0.0f } } },
+            { "Bridge", 0.0f },
+            { "INTRO", 0.0f },
+            { "SECTION 2", 1.0f / 3.0f },
+            { "99999999999", 1.0f } } },
         { "five sections",
           sectionsNamed ({ "A", "B", "C", "D", "E" }),
           { "A", "B", "C", "D", "E", "Auto-Advance" },
@@ -158,6 +164,16 @@ TEST_F (HostParameters, SectionSelectorStepsAndTexts)
             EXPECT_EQ (selector.getText (selector.getValueForText (text), 100), text) << "step " << step;
         }
     }
+}
+
+TEST_F (HostParameters, SectionSelectorStepsAndTexts)
+{
+    expectSectionSelectorStepsAndTexts();
+}
+
+TEST_F (HostParametersInATurkishHost, SectionSelectorStepsAndTexts)
+{
+    expectSectionSelectorStepsAndTexts();
 }
 
 TEST_F (HostParameters, SectionSelectorFollowsTheProcessor)

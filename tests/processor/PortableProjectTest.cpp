@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "ProcessorTestSupport.h"
 #include "TestSeed.h"
 #include "io/JsonText.h"
@@ -66,8 +67,53 @@ namespace
     class PortableProject : public MessageThreadTest
     {
     protected:
+        void expectKeysInAnySpellingApplied()
+        {
+            const struct
+            {
+                const char* songScale;
+                const char* sectionScale;
+                const char* song;
+                const char* section;
+            } cases[] = {
+                { "a natural minor", "d dorian", "A Minor", "D Dorian" },
+                { "A NATURAL MINOR", " Bb  HARMONIC  minor ", "A Minor", "A# Harm. Minor" },
+                { " a minor ", "f#\tpent. major", "A Minor", "F# Pent. Major" },
+                { "E  whole tone", "C MELODIC MINOR", "E Whole Tone", "C Melodic Min." },
+                { "F# DORIAN", "b\u00a0LYDIAN\u3000", "F# Dorian", "B Lydian" },
+                { "F#\u00a0Dorian", "\u2003A\u202fNatural\u2009Minor", "F# Dorian", "A Minor" },
+            };
+
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (c.songScale);
+                auto project = validProject();
+                setProperty (project, "scale", juce::String::fromUTF8 (c.songScale));
+                setProperty (sectionAt (project, 0), "scale", juce::String::fromUTF8 (c.sectionScale));
+                ASSERT_EQ (processor.applyPortableProject (project), "");
+
+                const auto state = processor.copyPersistentState();
+                EXPECT_EQ (state.songRootKey + " " + state.songScaleName, c.song);
+                EXPECT_EQ (state.sections[0].rootKey + " " + state.sections[0].scale, c.section);
+                EXPECT_EQ (state.sections[1].rootKey + " " + state.sections[1].scale, c.song) << "the section that follows the song";
+
+                const auto saved = processor.exportPortableProject();
+                EXPECT_EQ (saved["scale"].toString(), c.song);
+                EXPECT_EQ (saved["sections"][0]["scale"].toString(), c.section);
+            }
+
+            // A key no spelling makes known is still refused, and the song stays as it was.
+            const auto before = savedFormOf (processor);
+            auto unknown = validProject();
+            setProperty (sectionAt (unknown, 0), "scale", "a minorish");
+            EXPECT_EQ (processor.applyPortableProject (unknown), "Scale is not recognized by Cadrelle.");
+            EXPECT_EQ (savedFormOf (processor), before);
+        }
+
         CadrelleProcessor processor;
     };
+
+    using PortableProjectInATurkishHost = InATurkishHost<PortableProject>;
 }
 
 TEST_F (PortableProject, TheDefaultStateExportsNoSectionsAndFailsValidation)
@@ -238,43 +284,12 @@ TEST_F (PortableProject, RootsTakeTheKeyBoxsSpellingSoOneKeyCountsOnce)
 
 TEST_F (PortableProject, KeysInAnySpellingAreAppliedAndSavedAsTheBoxesSpellThem)
 {
-    const struct
-    {
-        const char* songScale;
-        const char* sectionScale;
-        const char* song;
-        const char* section;
-    } cases[] = {
-        { "a natural minor", "d dorian", "A Minor", "D Dorian" },
-        { "A NATURAL MINOR", " Bb  HARMONIC  minor ", "A Minor", "A# Harm. Minor" },
-        { " a minor ", "f#\tpent. major", "A Minor", "F# Pent. Major" },
-        { "E  whole tone", "C MELODIC MINOR", "E Whole Tone", "C Melodic Min." },
-    };
+    expectKeysInAnySpellingApplied();
+}
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.songScale);
-        auto project = validProject();
-        setProperty (project, "scale", c.songScale);
-        setProperty (sectionAt (project, 0), "scale", c.sectionScale);
-        ASSERT_EQ (processor.applyPortableProject (project), "");
-
-        const auto state = processor.copyPersistentState();
-        EXPECT_EQ (state.songRootKey + " " + state.songScaleName, c.song);
-        EXPECT_EQ (state.sections[0].rootKey + " " + state.sections[0].scale, c.section);
-        EXPECT_EQ (state.sections[1].rootKey + " " + state.sections[1].scale, c.song) << "the section that follows the song";
-
-        const auto saved = processor.exportPortableProject();
-        EXPECT_EQ (saved["scale"].toString(), c.song);
-        EXPECT_EQ (saved["sections"][0]["scale"].toString(), c.section);
-    }
-
-    // A key no spelling makes known is still refused, and the song stays as it was.
-    const auto before = savedFormOf (processor);
-    auto unknown = validProject();
-    setProperty (sectionAt (unknown, 0), "scale", "a minorish");
-    EXPECT_EQ (processor.applyPortableProject (unknown), "Scale is not recognized by Cadrelle.");
-    EXPECT_EQ (savedFormOf (processor), before);
+TEST_F (PortableProjectInATurkishHost, KeysInAnySpellingAreAppliedAndSavedAsTheBoxesSpellThem)
+{
+    expectKeysInAnySpellingApplied();
 }
 
 TEST_F (PortableProject, ApplyingReplacesTheStateAndCountsOnlySuccesses)

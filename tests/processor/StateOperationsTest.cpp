@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "panels/ChordJsonOverlay.h"
@@ -595,69 +596,89 @@ TEST_F (StateOperations, ImportedSectionsDecideTheSongScale)
     }
 }
 
-TEST_F (StateOperations, PresetScalesInAnySpellingAreAppliedAndSavedAsTheTableSpellsThem)
+namespace
 {
-    const struct
-    {
-        const char* scale;
-        const char* applied;
-    } cases[] = {
-        { "a natural minor", "A Minor" },
-        { "A NATURAL MINOR", "A Minor" },
-        { " a minor ", "A Minor" },
-        { "A Natural Minor", "A Minor" },
-        { "a minor", "A Minor" },
-        { "bb  harmonic\\tminor", "A# Harm. Minor" },
-        { "F# PENT.  major", "F# Pent. Major" },
-        { "whole  tone", "C Whole Tone" },
-        { "h minor", "C Major" }, // no note name first: an unknown scale name without a key
-        { "a minorish", "A Major" },
-    };
+    using StateOperationsInATurkishHost = InATurkishHost<StateOperations>;
 
-    for (const auto& c : cases)
+    void expectPresetScalesApplied()
     {
-        SCOPED_TRACE (c.scale);
-        const auto reading = ChordJsonOverlay::readText (R"({"progression": "Am F C G", "scale": ")" + juce::String (c.scale) + "\"}");
-        ASSERT_EQ (reading.shape, ChordJsonOverlay::Reading::Shape::preset) << reading.error;
+        const struct
+        {
+            const char* scale;
+            const char* applied;
+        } cases[] = {
+            { "a natural minor", "A Minor" },
+            { "A NATURAL MINOR", "A Minor" },
+            { " a minor ", "A Minor" },
+            { "A Natural Minor", "A Minor" },
+            { "a minor", "A Minor" },
+            { "bb  harmonic\\tminor", "A# Harm. Minor" },
+            { "F# PENT.  major", "F# Pent. Major" },
+            { "whole  tone", "C Whole Tone" },
+            { "h minor", "C Major" }, // no note name first: an unknown scale name without a key
+            { "a minorish", "A Major" },
+            { "A MINOR", "A Minor" },
+            { "f# DORIAN", "F# Dorian" },
+            { "Bb LYDIAN", "A# Lydian" },
+            { "F#\u00a0Dorian", "F# Dorian" },
+            { "\u3000e\u2003PHRYGIAN\u202f", "E Phrygian" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.scale);
+            const auto reading = ChordJsonOverlay::readText (R"({"progression": "Am F C G", "scale": ")" + juce::String::fromUTF8 (c.scale) + "\"}");
+            ASSERT_EQ (reading.shape, ChordJsonOverlay::Reading::Shape::preset) << reading.error;
+
+            CadrelleProcessor processor;
+            SectionChain chain;
+            chain.add (chordPresetToSection (reading.preset));
+            processor.commitImportedSectionChain (chain, 0);
+
+            const auto state = processor.copyPersistentState();
+            EXPECT_EQ (state.sections[0].rootKey + " " + state.sections[0].scale, c.applied);
+            EXPECT_EQ (state.currentRootKey + " " + state.currentScaleName, c.applied);
+            EXPECT_EQ (state.songRootKey + " " + state.songScaleName, c.applied);
+
+            const auto saved = processor.exportPortableProject();
+            EXPECT_EQ (saved["sections"][0]["scale"].toString(), c.applied);
+            EXPECT_EQ (processor.validatePortableProject (saved), "");
+        }
+
+        // Two spellings of one key in a palette are one key: the song takes it from both.
+        const auto palette = ChordJsonOverlay::readText (R"([{"progression": "Am", "scale": "a natural  minor"},
+                                                              {"progression": "F", "scale": "A Minor"},
+                                                              {"progression": "C", "scale": "C MAJOR"}])");
+        ASSERT_EQ (palette.shape, ChordJsonOverlay::Reading::Shape::palette) << palette.error;
 
         CadrelleProcessor processor;
         SectionChain chain;
-        chain.add (chordPresetToSection (reading.preset));
-        processor.commitImportedSectionChain (chain, 0);
 
+        for (const auto& preset : palette.palette)
+            chain.add (chordPresetToSection (preset));
+
+        processor.commitImportedSectionChain (chain, 0);
         const auto state = processor.copyPersistentState();
-        EXPECT_EQ (state.sections[0].rootKey + " " + state.sections[0].scale, c.applied);
-        EXPECT_EQ (state.currentRootKey + " " + state.currentScaleName, c.applied);
-        EXPECT_EQ (state.songRootKey + " " + state.songScaleName, c.applied);
+        EXPECT_EQ (state.songRootKey + " " + state.songScaleName, "A Minor");
+        EXPECT_FALSE (state.sections[0].ownScale);
+        EXPECT_FALSE (state.sections[1].ownScale);
+        EXPECT_TRUE (state.sections[2].ownScale);
 
         const auto saved = processor.exportPortableProject();
-        EXPECT_EQ (saved["sections"][0]["scale"].toString(), c.applied);
-        EXPECT_EQ (processor.validatePortableProject (saved), "");
+        EXPECT_EQ (saved["scale"].toString(), "A Minor");
+        EXPECT_FALSE (saved["sections"][0].hasProperty ("scale"));
+        EXPECT_EQ (saved["sections"][2]["scale"].toString(), "C Major");
     }
+}
 
-    // Two spellings of one key in a palette are one key: the song takes it from both.
-    const auto palette = ChordJsonOverlay::readText (R"([{"progression": "Am", "scale": "a natural  minor"},
-                                                          {"progression": "F", "scale": "A Minor"},
-                                                          {"progression": "C", "scale": "C MAJOR"}])");
-    ASSERT_EQ (palette.shape, ChordJsonOverlay::Reading::Shape::palette) << palette.error;
+TEST_F (StateOperations, PresetScalesInAnySpellingAreAppliedAndSavedAsTheTableSpellsThem)
+{
+    expectPresetScalesApplied();
+}
 
-    CadrelleProcessor processor;
-    SectionChain chain;
-
-    for (const auto& preset : palette.palette)
-        chain.add (chordPresetToSection (preset));
-
-    processor.commitImportedSectionChain (chain, 0);
-    const auto state = processor.copyPersistentState();
-    EXPECT_EQ (state.songRootKey + " " + state.songScaleName, "A Minor");
-    EXPECT_FALSE (state.sections[0].ownScale);
-    EXPECT_FALSE (state.sections[1].ownScale);
-    EXPECT_TRUE (state.sections[2].ownScale);
-
-    const auto saved = processor.exportPortableProject();
-    EXPECT_EQ (saved["scale"].toString(), "A Minor");
-    EXPECT_FALSE (saved["sections"][0].hasProperty ("scale"));
-    EXPECT_EQ (saved["sections"][2]["scale"].toString(), "C Major");
+TEST_F (StateOperationsInATurkishHost, PresetScalesInAnySpellingAreAppliedAndSavedAsTheTableSpellsThem)
+{
+    expectPresetScalesApplied();
 }
 
 TEST_F (StateOperations, EachEditRebuildsTheTreeAndRequestsWhatItNeeds)

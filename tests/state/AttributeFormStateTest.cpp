@@ -1,3 +1,5 @@
+#include "HostLocale.h"
+#include "engine/MusicTheory.h"
 #include "state/AttributeFormState.h"
 #include "state/PersistentStateTree.h"
 
@@ -301,4 +303,34 @@ TEST (AttributeFormState, TheSectionsDecideTheSongScale)
             EXPECT_FALSE (state.sections[2].ownScale);
         }
     }
+}
+
+namespace
+{
+    using AttributeFormStateInATurkishHost = InATurkishHost<>;
+}
+
+TEST_F (AttributeFormStateInATurkishHost, NamesInCapitalsReadAsInTheCLocale)
+{
+    const struct
+    {
+        const char* xml;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        { R"(<Cadrelle bassMotion="MOVING"/>)", "bassMotion", "2" },
+        { R"(<Cadrelle bassMotionMode="2" bassMotion="STRICT"/>)", "bassMotion", "0" },
+        { R"(<CADRELLE inversionType="3"/>)", "inversionType", "3" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (makePersistentValueTree (read (c.xml))[c.key].toString(), c.value) << c.xml << ": " << c.key;
+
+    const auto payload = juce::String (R"({"sections": [{"name": "Intro", "progression": "Am", "scale": "F# DORIAN", "body_voicing": "PIANIST"}]})")
+                             .replace ("\"", "&quot;");
+    const auto state = read ("<Cadrelle><SECTIONCHAIN jsonPayload=\"" + payload + "\"/></Cadrelle>");
+
+    ASSERT_EQ (state.sections.size(), 1) << "the sections' element and a voicing in capitals";
+    EXPECT_EQ (state.sections[0].rootKey + " " + MusicTheory::normaliseScaleName (state.sections[0].scale), "F# Dorian");
+    EXPECT_EQ (MusicTheory::voicingTypeFromName (state.sections[0].bodyVoicing), InversionType::pianist);
 }

@@ -1,4 +1,5 @@
 #include "state/PortableProjectStructure.h"
+#include "HostLocale.h"
 #include "PortableProjectFixtures.h"
 
 #include <gtest/gtest.h>
@@ -39,35 +40,57 @@ namespace
     }
 }
 
+namespace
+{
+    using PortableScaleInATurkishHost = InATurkishHost<>;
+
+    void expectScalesChecked()
+    {
+        const struct
+        {
+            juce::String text;
+            const char* message;
+        } cases[] = {
+            { "C Major", "ok" },
+            { "F# Dorian", "ok" },
+            { "Bb Harm. Minor", "ok" },
+            { "C  Major", "ok" },
+            { " C Major", "ok" },
+            { "C Major ", "ok" },
+            { "C\t Major", "ok" },
+            { "c major", "ok" },
+            { "a natural  MINOR", "ok" },
+            { "Db Pentatonic Major", "ok" },
+            { "F# DORIAN", "ok" },
+            { "A NATURAL MINOR", "ok" },
+            { "C LYDIAN DOMINANT", "ok" },
+            { juce::CharPointer_UTF8 ("F#\u00a0Dorian"), "ok" },
+            { juce::CharPointer_UTF8 ("\u3000A\u2003Natural\u202fMinor\u00a0"), "ok" },
+            { juce::CharPointer_UTF8 ("C\u00a0Jazzy"), "Scale is not recognized by Cadrelle." },
+            { juce::CharPointer_UTF8 ("\u00a0Major\u3000"), "Scale must contain a root note and recognized scale name." },
+            { "C Jazzy", "Scale is not recognized by Cadrelle." },
+            { "C Natural", "Scale is not recognized by Cadrelle." },
+            { "H Major", "Scale is not recognized by Cadrelle." },
+            { "Whole Tone", "Scale is not recognized by Cadrelle." },
+            { "Major", "Scale must contain a root note and recognized scale name." },
+            { "CMajor", "Scale must contain a root note and recognized scale name." },
+            { "", "Scale must contain a root note and recognized scale name." },
+            { "C " + juce::String::repeatedString ("x", 255), "Scale name is too long." },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (failureMessage (validatePortableScale (c.text)), c.message) << c.text;
+    }
+}
+
 TEST (PortableScale, AcceptsARootAndAKnownScaleNameInAnySpelling)
 {
-    const struct
-    {
-        juce::String text;
-        const char* message;
-    } cases[] = {
-        { "C Major", "ok" },
-        { "F# Dorian", "ok" },
-        { "Bb Harm. Minor", "ok" },
-        { "C  Major", "ok" },
-        { " C Major", "ok" },
-        { "C Major ", "ok" },
-        { "C\t Major", "ok" },
-        { "c major", "ok" },
-        { "a natural  MINOR", "ok" },
-        { "Db Pentatonic Major", "ok" },
-        { "C Jazzy", "Scale is not recognized by Cadrelle." },
-        { "C Natural", "Scale is not recognized by Cadrelle." },
-        { "H Major", "Scale is not recognized by Cadrelle." },
-        { "Whole Tone", "Scale is not recognized by Cadrelle." },
-        { "Major", "Scale must contain a root note and recognized scale name." },
-        { "CMajor", "Scale must contain a root note and recognized scale name." },
-        { "", "Scale must contain a root note and recognized scale name." },
-        { "C " + juce::String::repeatedString ("x", 255), "Scale name is too long." },
-    };
+    expectScalesChecked();
+}
 
-    for (const auto& c : cases)
-        EXPECT_EQ (failureMessage (validatePortableScale (c.text)), c.message) << c.text;
+TEST_F (PortableScaleInATurkishHost, AcceptsARootAndAKnownScaleNameInAnySpelling)
+{
+    expectScalesChecked();
 }
 
 TEST (PortableProjectStructure, TheValidFixturePasses)

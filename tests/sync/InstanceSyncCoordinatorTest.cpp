@@ -11,7 +11,7 @@ namespace
 {
     using namespace LeaderFileTestSupport;
 
-    int permissionsOf (const juce::File& file)
+    int modeBitsOf (const juce::File& file)
     {
         struct stat info {};
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
@@ -44,8 +44,8 @@ namespace
                              + ",\"leaseUntilMs\":" + juce::String (header.updatedAtMs + 10000)
                              + ",\"activeSectionIndex\":2,\"payload\":{\"sections\":[{\"name\":\"A, B: C\",\"n\":[60,0.5,0.25,110]}]}}");
         EXPECT_GE (header.updatedAtMs, now);
-        EXPECT_EQ (permissionsOf (leaderFile), 0600);
-        EXPECT_EQ (permissionsOf (leaderFile.getParentDirectory()), 0700);
+        EXPECT_EQ (modeBitsOf (leaderFile), 0600);
+        EXPECT_EQ (modeBitsOf (leaderFile.getParentDirectory()), 0700);
         EXPECT_EQ (leaderFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
         EXPECT_EQ (leaderFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no temporary file stays";
     }

@@ -1,4 +1,5 @@
 #include "sync/SharedAutoAdvance.h"
+#include "HostLocale.h"
 #include "io/AppDataFolder.h"
 #include "io/ScopedAppDataFolder.h"
 
@@ -229,6 +230,19 @@ TEST (SharedAutoAdvanceParse, ReadsEveryFieldWithoutOverflow)
     EXPECT_EQ (sparse.section, -1);
     EXPECT_FALSE (sparse.hasSections) << "only an array counts as a section list";
     EXPECT_TRUE (sparse.source.isEmpty());
+}
+
+using SharedAutoAdvanceInATurkishHost = InATurkishHost<>;
+
+// Two instances may run in hosts of different locales: the names they compare are folded and
+// trimmed alike in every locale.
+TEST_F (SharedAutoAdvanceInATurkishHost, SectionNamesAreComparedAsInTheCLocale)
+{
+    const auto utf8 = [] (const char* text) { return juce::String::fromUTF8 (text); };
+    const juce::StringArray names { " INTRO ", "Bridge", utf8 ("\u3000Verse\u00a0"), utf8 ("\u00c7ORUS"), utf8 ("\u0130") };
+    const juce::StringArray expected { "intro", "bridge", "verse", utf8 ("\u00c7orus"), utf8 ("\u0130") };
+
+    EXPECT_EQ (varnik::SharedAutoAdvance::normalized (names), expected);
 }
 
 TEST_F (SharedAutoAdvanceTest, WritesOneSpacedLineWithTheKeysInOrder)

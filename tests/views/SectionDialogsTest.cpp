@@ -34,7 +34,7 @@ namespace
         return image;
     }
 
-    bool near (juce::Colour a, juce::Colour b, int tolerance)
+    bool argbNear (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
             && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
@@ -45,7 +45,7 @@ namespace
     {
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (near (image.getPixelAt (x, y), colour, tolerance))
+                if (argbNear (image.getPixelAt (x, y), colour, tolerance))
                     return true;
 
         return false;
@@ -91,9 +91,9 @@ namespace
     }
 
     /** A popover opened on a section as the editor opens it, recording what it sends. */
-    struct OpenPopover
+    struct OpenScalePopover
     {
-        explicit OpenPopover (int section = 2)
+        explicit OpenScalePopover (int section = 2)
         {
             popover.setBounds (0, 0, 248, 112);
             popover.onApplyScale = [this] (int index, bool own, const juce::String& root, const juce::String& scale)
@@ -418,7 +418,7 @@ TEST (SectionScalePopover, UpdateShowsTheSectionsOwnScaleOrTheSongsInSharpsAndSh
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.own ? "own " : "follows ") + c.root + " " + c.scale + " / song " + c.songRoot + " " + c.songScale);
-        OpenPopover open;
+        OpenScalePopover open;
         CountingComboListener notifications;
         open.popover.keyCombo.addListener (&notifications);
         open.popover.scaleCombo.addListener (&notifications);
@@ -449,7 +449,7 @@ TEST (SectionScalePopover, UpdateShowsTheSectionsOwnScaleOrTheSongsInSharpsAndSh
 TEST (SectionScalePopover, ARefreshKeepsAnUnappliedChoiceButUpdatesWhatTheSectionUses)
 {
     const ScopedTheme theme;
-    OpenPopover open;
+    OpenScalePopover open;
     auto& popover = open.popover;
     popover.update (true, "D", "Dorian", "C", "Major");
 
@@ -482,7 +482,7 @@ TEST (SectionScalePopover, ApplyTurnsPrimaryWhileAChoiceWaitsInDarkAndLightTheme
     {
         SCOPED_TRACE (appearance);
         const ScopedTheme theme (ScopedTheme::selectionOf (appearance));
-        OpenPopover open;
+        OpenScalePopover open;
         auto& popover = open.popover;
         popover.update (true, "A#", "Dorian", "C", "Major");
         expectApplyLooksPrimary (popover.applyButton, false);
@@ -515,7 +515,7 @@ TEST (SectionScalePopover, ApplySendsOnlyAPendingChoiceForASectionAndAlwaysClose
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.byReturn ? "Return" : "click") + (c.changeKey ? " changed" : " unchanged") + " section " + juce::String (c.section));
-        OpenPopover open (c.section);
+        OpenScalePopover open (c.section);
         auto& popover = open.popover;
         popover.update (true, "A#", "Dorian", "C", "Major");
         popover.setVisible (true);
@@ -553,7 +553,7 @@ TEST (SectionScalePopover, SongScaleSendsTheSongsScaleOnlyForASectionWithItsOwn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.own ? "own" : "follows") + " section " + juce::String (c.section));
-        OpenPopover open (c.section);
+        OpenScalePopover open (c.section);
         auto& popover = open.popover;
         popover.update (c.own, "D", "Dorian", "Bb", "Harmonic Minor");
         popover.setVisible (true);
@@ -577,7 +577,7 @@ TEST (SectionScalePopover, SongScaleSendsTheSongsScaleOnlyForASectionWithItsOwn)
 TEST (SectionScalePopover, EscapeClosesAndIsConsumedEvenWhileHiddenModifiedKeysPassOn)
 {
     const ScopedTheme theme;
-    OpenPopover open;
+    OpenScalePopover open;
     auto& popover = open.popover;
     popover.update (true, "D", "Dorian", "C", "Major");
     open.pick (popover.keyCombo, "E");

@@ -1,5 +1,6 @@
 #include "HelpDialog.h"
 #include "HelpIcons.h"
+#include "io/AsciiCase.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 
@@ -15,7 +16,7 @@ namespace varnik
         // Only a secure page may be offered as a download; anything else counts as no link.
         juce::String secureDownloadLink (const juce::String& link)
         {
-            return juce::URL (link.trim()).getScheme().equalsIgnoreCase ("https") ? link.trim() : juce::String();
+            return ascii::equalsIgnoreCase (juce::URL (link.trim()).getScheme(), "https") ? link.trim() : juce::String();
         }
     }
 

@@ -17,7 +17,6 @@ set(CADRELLE_GUIDE_URL "" CACHE STRING "The product's user guide")
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ServiceEndpoints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceConnection.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ServiceTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryHostContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelemetryState.cpp

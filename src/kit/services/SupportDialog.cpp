@@ -1,4 +1,5 @@
 #include "SupportDialog.h"
+#include "io/AsciiCase.h"
 
 namespace varnik
 {
@@ -80,7 +81,7 @@ namespace varnik
         const auto name = hostNameProvider != nullptr ? hostNameProvider().trim() : juce::String();
         dawName = name.isNotEmpty() ? name : juce::String ("Unknown");
         // A standalone build runs in no host whose version would mean anything.
-        dawVersion = dawName.equalsIgnoreCase ("Standalone") ? juce::String() : SupportRequestClient::getHostApplicationVersion();
+        dawVersion = ascii::equalsIgnoreCase (dawName, "Standalone") ? juce::String() : SupportRequestClient::getHostApplicationVersion();
     }
 
     juce::String SupportDialog::getPrivacyNote() const

@@ -2,6 +2,8 @@
 
 #include "ServiceEndpoints.h"
 #include "TelemetryClient.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/JsonText.h"
 #include "io/UntrustedJson.h"
 #include "platform/HostApplicationVersion.h"
@@ -130,19 +132,19 @@ namespace varnik
     {
         auto* body = new juce::DynamicObject();
         body->setProperty ("schema", 1);
-        body->setProperty ("reply_email", request.replyEmail.trim());
-        body->setProperty ("message", request.message.trim());
-        body->setProperty ("product", request.product.trim().toLowerCase());
-        body->setProperty ("product_name", request.productName.trim());
-        body->setProperty ("version", request.version.trim());
-        body->setProperty ("platform", request.platform.trim().toLowerCase());
-        body->setProperty ("format", request.format.trim().toLowerCase());
+        body->setProperty ("reply_email", blanks::trim (request.replyEmail));
+        body->setProperty ("message", blanks::trim (request.message));
+        body->setProperty ("product", ascii::toLowerCase (blanks::trim (request.product)));
+        body->setProperty ("product_name", blanks::trim (request.productName));
+        body->setProperty ("version", blanks::trim (request.version));
+        body->setProperty ("platform", ascii::toLowerCase (blanks::trim (request.platform)));
+        body->setProperty ("format", ascii::toLowerCase (blanks::trim (request.format)));
 
-        if (request.daw.trim().isNotEmpty())
-            body->setProperty ("daw", request.daw.trim());
+        if (const auto daw = blanks::trim (request.daw); daw.isNotEmpty())
+            body->setProperty ("daw", daw);
 
-        if (request.dawVersion.trim().isNotEmpty())
-            body->setProperty ("daw_version", request.dawVersion.trim());
+        if (const auto dawVersion = blanks::trim (request.dawVersion); dawVersion.isNotEmpty())
+            body->setProperty ("daw_version", dawVersion);
 
         if (request.projectJson.isNotEmpty())
             body->setProperty ("project_json", request.projectJson);

@@ -1,7 +1,8 @@
 #include "TelemetryClient.h"
 
-#include "ServiceTime.h"
+#include "io/Blanks.h"
 #include "io/JsonText.h"
+#include "io/TimeStamps.h"
 #include "kit/settings/SettingsStore.h"
 
 #include <cstring>
@@ -307,13 +308,13 @@ namespace varnik
         payload->setProperty ("consent_version", state.consentVersion);
         payload->setProperty ("internal_build", config.internalBuild);
         payload->setProperty ("event_type", "daily_heartbeat");
-        payload->setProperty ("event_at", time.toISO8601 (true));
+        payload->setProperty ("event_at", toLocalIso8601 (time));
         return json::write (juce::var (payload), json::Layout::multiLine);
     }
 
     juce::String TelemetryClient::getCurrentDaw() const
     {
-        const auto name = (config.dawProvider != nullptr ? config.dawProvider() : config.daw).trim();
+        const auto name = blanks::trim (config.dawProvider != nullptr ? config.dawProvider() : config.daw);
         return name.isNotEmpty() ? name : juce::String ("Unknown");
     }
 

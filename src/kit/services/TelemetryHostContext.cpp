@@ -1,4 +1,5 @@
 #include "TelemetryHostContext.h"
+#include "io/AsciiCase.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wunused-parameter")
 #include <pluginterfaces/vst/ivsthostapplication.h>
@@ -46,7 +47,7 @@ namespace varnik
                                      .trim()
                                      .substring (0, 64);
 
-            return cleaned.equalsIgnoreCase ("Unknown") ? juce::String() : cleaned;
+            return ascii::equalsIgnoreCase (cleaned, "Unknown") ? juce::String() : cleaned;
         }
     }
 

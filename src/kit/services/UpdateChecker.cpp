@@ -1,6 +1,8 @@
 #include "UpdateChecker.h"
 
-#include "ServiceTime.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
+#include "io/TimeStamps.h"
 #include "io/UntrustedJson.h"
 #include "kit/settings/SettingsStore.h"
 #include "platform/DefaultBrowser.h"
@@ -22,9 +24,9 @@ namespace varnik
         UpdateChecker::Snapshot snapshotFrom (const juce::var& object, const juce::String& currentVersion)
         {
             UpdateChecker::Snapshot snapshot;
-            snapshot.latestVersion = stringAt (object, "latest_version").trim();
-            const auto download = stringAt (object, "download_url").trim();
-            const auto notes = stringAt (object, "release_notes_url").trim();
+            snapshot.latestVersion = blanks::trim (stringAt (object, "latest_version"));
+            const auto download = blanks::trim (stringAt (object, "download_url"));
+            const auto notes = blanks::trim (stringAt (object, "release_notes_url"));
             snapshot.downloadUrl = UpdateChecker::isHttpsLink (download) ? download : juce::String();
             snapshot.releaseNotesUrl = UpdateChecker::isHttpsLink (notes) ? notes : juce::String();
             snapshot.status = UpdateChecker::compareVersions (snapshot.latestVersion, currentVersion) > 0 && snapshot.downloadUrl.isNotEmpty()
@@ -79,7 +81,7 @@ namespace varnik
 
     bool UpdateChecker::isLocalFeed() const
     {
-        const auto host = juce::URL (config.endpoint).getDomain().toLowerCase();
+        const auto host = ascii::toLowerCase (juce::URL (config.endpoint).getDomain());
         return host == "localhost" || host == "127.0.0.1" || host == "::1" || host == "[::1]";
     }
 
@@ -203,7 +205,7 @@ namespace varnik
     //==============================================================================
     bool UpdateChecker::parseVersion (const juce::String& text, std::vector<int>& parts)
     {
-        auto trimmed = text.trim();
+        auto trimmed = blanks::trim (text);
 
         if (trimmed.startsWithChar ('v') || trimmed.startsWithChar ('V'))
             trimmed = trimmed.substring (1);
@@ -249,7 +251,7 @@ namespace varnik
 
     bool UpdateChecker::isHttpsLink (const juce::String& text)
     {
-        if (! text.startsWithIgnoreCase ("https://") || text.length() > 2048)
+        if (! ascii::startsWithIgnoreCase (text, "https://") || text.length() > 2048)
             return false;
 
         for (auto c : text)

@@ -73,7 +73,7 @@ namespace varnik
         bool isBlank (const juce::MemoryBlock& bytes)
         {
             for (size_t i = 0; i < bytes.getSize(); ++i)
-                if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) bytes[i]))
+                if (! juce::CharacterFunctions::isWhitespace (bytes[i]))
                     return false;
 
             return true;

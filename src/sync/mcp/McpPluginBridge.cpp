@@ -1,6 +1,7 @@
 #include "McpPluginBridge.h"
 
 #include "io/AppDataFolder.h"
+#include "io/AsciiCase.h"
 
 namespace varnik
 {
@@ -27,7 +28,7 @@ namespace varnik
         : config (std::move (configToUse))
         , clock (std::move (timeSource))
         , instancesRoot (rootFrom (config.instancesDirectory))
-        , instanceId (juce::Uuid().toDashedString().toLowerCase())
+        , instanceId (varnik::ascii::toLowerCase (juce::Uuid().toDashedString()))
         , instanceFolder (instancesRoot.getChildFile (instanceId))
         , presenceFile (instanceFolder.getChildFile ("presence.json"))
         , requestsFolder (instanceFolder.getChildFile ("requests"))

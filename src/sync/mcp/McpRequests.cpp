@@ -1,6 +1,7 @@
 #include "McpPluginBridge.h"
 
 #include "McpBridgeSupport.h"
+#include "io/AsciiCase.h"
 #include "io/UntrustedJson.h"
 #include "io/Utf8Text.h"
 
@@ -14,7 +15,7 @@ namespace varnik
 
         juce::String freshResponseName()
         {
-            return juce::Uuid().toDashedString().toLowerCase();
+            return varnik::ascii::toLowerCase (juce::Uuid().toDashedString());
         }
 
         struct OperationNeeds
@@ -93,7 +94,7 @@ namespace varnik
 
     juce::String McpPluginBridge::getSnapshotErrorCode (const juce::String& message, const juce::String& otherwise)
     {
-        return message.containsIgnoreCase ("4 MB") ? juce::String ("MESSAGE_TOO_LARGE") : otherwise;
+        return varnik::ascii::containsIgnoreCase (message, "4 MB") ? juce::String ("MESSAGE_TOO_LARGE") : otherwise;
     }
 
     //==============================================================================

@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "LoopbackHttpServer.h"
 #include "kit/services/SupportRequestClient.h"
 
@@ -46,6 +47,8 @@ namespace
             keys.add (property.name.toString());
         return keys;
     }
+
+    using SupportRequestClientInATurkishHost = InATurkishHost<>;
 }
 
 TEST (SupportRequestClient, PostsTheExactBodyAndHeaders)
@@ -78,6 +81,17 @@ TEST (SupportRequestClient, PostsTheExactBodyAndHeaders)
     EXPECT_EQ (body["daw"].toString(), "Reaper");
     EXPECT_TRUE (body["project_json"].isString()) << "the snapshot travels as text";
     EXPECT_EQ (body["project_json"].toString(), R"({"format":"x"})");
+}
+
+TEST_F (SupportRequestClientInATurkishHost, NamesAreLowerCasedAsInTheCLocale)
+{
+    auto request = sampleRequest();
+    request.product = " CADRELLE ";
+    request.platform = "LINUX";
+    request.format = "VST3";
+
+    const auto body = juce::JSON::parse (varnik::SupportRequestClient::createPayloadJson (request));
+    EXPECT_EQ (body["product"].toString() + " " + body["platform"].toString() + " " + body["format"].toString(), "cadrelle linux vst3");
 }
 
 TEST (SupportRequestClient, LeavesOutEmptyHostFactsAndProject)

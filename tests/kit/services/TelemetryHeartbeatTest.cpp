@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "LoopbackHttpServer.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/services/TelemetryClient.h"
@@ -49,63 +50,77 @@ namespace
                 juce::Thread::sleep (5);
         }
 
+        void expectOneExactEventPosted()
+        {
+            server.setDefaultReply (Reply::json (204, {}));
+            varnik::TelemetryClient client (makeConfig());
+            client.setTelemetryEnabled (true);
+            const auto installId = stored ("install_id").toString();
+            ASSERT_TRUE (juce::Uuid (installId).toDashedString() == installId && installId.isNotEmpty());
+            EXPECT_TRUE (stored ("first_seen_at_utc").toString().endsWith ("Z")) << "stored in UTC";
+
+            client.sendHeartbeatOnOpenIfAllowed();
+            ASSERT_TRUE (server.waitForRequests (1));
+            waitForRun (client);
+
+            const auto request = server.requests().front();
+            EXPECT_EQ (request.method, "POST");
+            EXPECT_EQ (request.path, "/api/telemetry/heartbeat");
+            EXPECT_EQ (request.header ("Accept"), "application/json");
+            EXPECT_EQ (request.header ("Content-Type"), "application/json");
+
+            const auto payload = juce::JSON::parse (request.body);
+            const juce::StringArray keys { "schema", "product", "version", "install_id", "first_seen_at", "platform", "os_major_version",
+                                           "arch", "format", "daw", "consent_version", "internal_build", "event_type", "event_at" };
+            juce::StringArray sent;
+            for (const auto& property : payload.getDynamicObject()->getProperties())
+                sent.add (property.name.toString());
+            EXPECT_EQ (sent, keys);
+
+            EXPECT_EQ ((int) payload["schema"], 1);
+            EXPECT_EQ (payload["product"].toString(), "cadrelle");
+            EXPECT_EQ (payload["version"].toString(), "1.3.7");
+            EXPECT_EQ (payload["install_id"].toString(), installId);
+            EXPECT_EQ (payload["first_seen_at"].toString(), stored ("first_seen_at_utc").toString());
+            EXPECT_EQ (payload["platform"].toString(), varnik::TelemetryClient::getPlatformName());
+            EXPECT_EQ (payload["arch"].toString(), varnik::TelemetryClient::getArchitectureName());
+            EXPECT_EQ (payload["format"].toString(), "vst3");
+            EXPECT_EQ (payload["daw"].toString(), "Reaper");
+            EXPECT_EQ (payload["consent_version"].toString(), "2026-07-10");
+            EXPECT_FALSE ((bool) payload["internal_build"]);
+            EXPECT_EQ (payload["event_type"].toString(), "daily_heartbeat");
+            EXPECT_EQ (juce::Time::fromISO8601 (payload["event_at"].toString()), dayOne);
+            EXPECT_TRUE (isIso8601WithDecimalPoint (payload["event_at"].toString())) << payload["event_at"].toString();
+            EXPECT_TRUE (isIso8601WithDecimalPoint (payload["first_seen_at"].toString())) << payload["first_seen_at"].toString();
+
+           #if JUCE_LINUX
+            EXPECT_EQ (payload["platform"].toString(), "linux");
+           #endif
+           #if JUCE_INTEL && JUCE_64BIT
+            EXPECT_EQ (payload["arch"].toString(), "x64");
+           #endif
+
+            EXPECT_EQ (stored ("last_ping_date").toString(), "2026-07-10");
+            EXPECT_EQ (stored ("last_ping_dates_by_host")["vst3:Reaper"].toString(), "2026-07-10");
+        }
+
         const ScopedAppDataFolder appData;
         LoopbackHttpServer server;
         std::atomic<juce::int64> nowMs { dayOne.toMilliseconds() };
         const varnik::SettingsStore store { "VARNIK/Cadrelle" };
     };
+
+    using HeartbeatInATurkishHost = InATurkishHost<Heartbeat>;
 }
 
 TEST_F (Heartbeat, PostsOneExactEventWithTheStoredIdentity)
 {
-    server.setDefaultReply (Reply::json (204, {}));
-    varnik::TelemetryClient client (makeConfig());
-    client.setTelemetryEnabled (true);
-    const auto installId = stored ("install_id").toString();
-    ASSERT_TRUE (juce::Uuid (installId).toDashedString() == installId && installId.isNotEmpty());
-    EXPECT_TRUE (stored ("first_seen_at_utc").toString().endsWith ("Z")) << "stored in UTC";
+    expectOneExactEventPosted();
+}
 
-    client.sendHeartbeatOnOpenIfAllowed();
-    ASSERT_TRUE (server.waitForRequests (1));
-    waitForRun (client);
-
-    const auto request = server.requests().front();
-    EXPECT_EQ (request.method, "POST");
-    EXPECT_EQ (request.path, "/api/telemetry/heartbeat");
-    EXPECT_EQ (request.header ("Accept"), "application/json");
-    EXPECT_EQ (request.header ("Content-Type"), "application/json");
-
-    const auto payload = juce::JSON::parse (request.body);
-    const juce::StringArray keys { "schema", "product", "version", "install_id", "first_seen_at", "platform", "os_major_version",
-                                   "arch", "format", "daw", "consent_version", "internal_build", "event_type", "event_at" };
-    juce::StringArray sent;
-    for (const auto& property : payload.getDynamicObject()->getProperties())
-        sent.add (property.name.toString());
-    EXPECT_EQ (sent, keys);
-
-    EXPECT_EQ ((int) payload["schema"], 1);
-    EXPECT_EQ (payload["product"].toString(), "cadrelle");
-    EXPECT_EQ (payload["version"].toString(), "1.3.7");
-    EXPECT_EQ (payload["install_id"].toString(), installId);
-    EXPECT_EQ (payload["first_seen_at"].toString(), stored ("first_seen_at_utc").toString());
-    EXPECT_EQ (payload["platform"].toString(), varnik::TelemetryClient::getPlatformName());
-    EXPECT_EQ (payload["arch"].toString(), varnik::TelemetryClient::getArchitectureName());
-    EXPECT_EQ (payload["format"].toString(), "vst3");
-    EXPECT_EQ (payload["daw"].toString(), "Reaper");
-    EXPECT_EQ (payload["consent_version"].toString(), "2026-07-10");
-    EXPECT_FALSE ((bool) payload["internal_build"]);
-    EXPECT_EQ (payload["event_type"].toString(), "daily_heartbeat");
-    EXPECT_EQ (juce::Time::fromISO8601 (payload["event_at"].toString()), dayOne);
-
-   #if JUCE_LINUX
-    EXPECT_EQ (payload["platform"].toString(), "linux");
-   #endif
-   #if JUCE_INTEL && JUCE_64BIT
-    EXPECT_EQ (payload["arch"].toString(), "x64");
-   #endif
-
-    EXPECT_EQ (stored ("last_ping_date").toString(), "2026-07-10");
-    EXPECT_EQ (stored ("last_ping_dates_by_host")["vst3:Reaper"].toString(), "2026-07-10");
+TEST_F (HeartbeatInATurkishHost, PostsOneExactEventWithTheStoredIdentity)
+{
+    expectOneExactEventPosted();
 }
 
 TEST_F (Heartbeat, SendsOnlyWithConsentGivenUnderTheCurrentVersion)

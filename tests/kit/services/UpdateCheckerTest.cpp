@@ -1,5 +1,6 @@
+#include "HostLocale.h"
 #include "LoopbackHttpServer.h"
-#include "kit/services/ServiceTime.h"
+#include "io/TimeStamps.h"
 #include "kit/services/UpdateChecker.h"
 #include "kit/settings/SettingsStore.h"
 #include "platform/PlatformRecorders.h"
@@ -73,6 +74,8 @@ namespace
         const ScopedAppDataFolder appData;
         const varnik::SettingsStore store { "VARNIK/Cadrelle" };
     };
+
+    using UpdateFeedInATurkishHost = InATurkishHost<UpdateFeed>;
 }
 
 TEST (UpdateCheckerVersions, ComparesNumberByNumber)
@@ -127,6 +130,20 @@ TEST_F (UpdateFeed, ACacheYoungerThanADayIsUsedWithoutAsking)
         EXPECT_EQ (feed.connectionCount() - before, c.asks ? 1 : 0) << c.name;
         EXPECT_EQ (checker.getStatus(), c.status) << c.name;
     }
+}
+
+TEST_F (UpdateFeedInATurkishHost, AFetchStoresItsStampWithADecimalPoint)
+{
+    LoopbackHttpServer feed;
+    feed.enqueue (Reply::json (200, R"({"latest_version": "1.4.0", "download_url": "https://example.com/download"})"));
+
+    varnik::UpdateChecker checker (configFor (feed));
+    checker.checkOnStartup();
+    waitUntilDone (checker);
+    ASSERT_EQ (checker.getStatus(), Status::updateAvailable);
+
+    const auto stamp = store.getSection ("updates")["last_checked_utc"].toString();
+    EXPECT_TRUE (isIso8601WithDecimalPoint (stamp) && stamp.endsWith ("Z")) << stamp;
 }
 
 TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)

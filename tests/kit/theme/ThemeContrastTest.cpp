@@ -10,7 +10,7 @@ namespace
     const juce::Colour white { 0xffffffff };
     const juce::Colour black { 0xff000000 };
 
-    std::string hex (juce::Colour colour) { return colour.toDisplayString (true).toStdString(); }
+    std::string colourHex (juce::Colour colour) { return colour.toDisplayString (true).toStdString(); }
 }
 
 TEST (ThemeContrast, RatiosOfKnownPairs)
@@ -39,7 +39,7 @@ TEST (ThemeContrast, InkMovesOnlyAsFarAsNeeded)
     while (step < 40 && grey.interpolatedWith (white, 0.025f * (float) step) != lifted)
         ++step;
 
-    ASSERT_LT (step, 40) << "the result is a blend toward white: " << hex (lifted);
+    ASSERT_LT (step, 40) << "the result is a blend toward white: " << colourHex (lifted);
     EXPECT_LT (contrastRatio (grey.interpolatedWith (white, 0.025f * (float) (step - 1)), black), 4.485f) << "the least blend that reaches the ratio";
 
     EXPECT_EQ (ink (juce::Colour (0xff808080), black, 4.5f), juce::Colour (0xff808080));
@@ -51,8 +51,8 @@ TEST (ThemeContrast, InkMovesOnlyAsFarAsNeeded)
 
     const auto halfGrey = juce::Colour (0x80404040);
     EXPECT_EQ (ink (halfGrey, black, 4.5f).getAlpha(), 0x80);
-    EXPECT_EQ (hex (ink (halfGrey, black, 30.0f)), "80FFFFFF") << "an unreachable ratio gives the target";
-    EXPECT_EQ (hex (ink (juce::Colour (0xff777777), white, 30.0f)), "FF000000");
+    EXPECT_EQ (colourHex (ink (halfGrey, black, 30.0f)), "80FFFFFF") << "an unreachable ratio gives the target";
+    EXPECT_EQ (colourHex (ink (juce::Colour (0xff777777), white, 30.0f)), "FF000000");
 }
 
 TEST (ThemeContrast, InkOfAPaletteColourUsesTheHarderBackground)
@@ -95,7 +95,7 @@ TEST (ThemeContrast, EveryAppearanceReachesItsRatios)
             for (const auto background : { p.base, p.surface0, p.surface1, p.mantle })
                 for (const auto ratio : { 3.0f, 3.5f, 4.5f })
                     EXPECT_GE (contrastRatio (ink (colour, background, ratio), background), ratio - 0.015f)
-                        << id << " slot " << slot << " on " << hex (background) << " at " << ratio;
+                        << id << " slot " << slot << " on " << colourHex (background) << " at " << ratio;
 
             const auto label = onAccent (colour, 4.5f);
             const auto needed = whiteLabels && label == white ? 3.0f : 4.5f;

@@ -1,4 +1,4 @@
-#include "ServiceTime.h"
+#include "TimeStamps.h"
 
 #include <ctime>
 
@@ -23,8 +23,15 @@ namespace varnik
                                         utc.tm_hour, utc.tm_min, utc.tm_sec, fraction);
     }
 
+    juce::String toLocalIso8601 (juce::Time time)
+    {
+        return localDateText (time)
+               + juce::String::formatted ("T%02d:%02d:%02d.%03d", time.getHours(), time.getMinutes(), time.getSeconds(), time.getMilliseconds())
+               + time.getUTCOffsetString (true);
+    }
+
     juce::String localDateText (juce::Time time)
     {
-        return time.toISO8601 (true).substring (0, 10);
+        return juce::String::formatted ("%04d-%02d-%02d", time.getYear(), time.getMonth() + 1, time.getDayOfMonth());
     }
 }
