@@ -2,7 +2,7 @@
 #include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
-#include "MessageLoopSlice.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ChordJsonOverlay.h"
 
@@ -99,32 +99,32 @@ TEST (ChordJsonOverlayBehaviour, OutcomesLeaveOnlyThroughTheirCallbacks)
     overlay.showText (R"({"name": "Hook", "progression": "C G"})");
     EXPECT_TRUE (overlay.isVisible());
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "preset Hook", "closed" })) << "the song changes before the overlay goes";
     EXPECT_FALSE (overlay.isVisible());
 
     heard.clear();
     overlay.showText (R"([{"progression": "C"}, {"progression": "D"}])");
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "palette 2", "closed" }));
 
     heard.clear();
     overlay.showText ("{ nope");
     overlay.applyButton.triggerClick();
     overlay.jsonEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_TRUE (heard.empty()) << "a fault, and Return, which only starts a line";
     EXPECT_TRUE (overlay.isVisible());
     EXPECT_EQ (overlay.errorLabel.getText(), "Invalid JSON syntax.");
 
     overlay.closeButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "closed" }));
 
     ChordJsonOverlay unwired;
     unwired.showText (R"({"progression": "C"})");
     unwired.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_FALSE (unwired.isVisible()) << "no callback set is no fault";
 }
