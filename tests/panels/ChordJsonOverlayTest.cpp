@@ -5,8 +5,11 @@
 #include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ChordJsonOverlay.h"
+#include "panels/FaultResetSchedule.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // The overlay alone: where its children go, what it paints, its colours, and that each outcome
 // reaches its owner only through the callbacks.
@@ -127,4 +130,50 @@ TEST (ChordJsonOverlayBehaviour, OutcomesLeaveOnlyThroughTheirCallbacks)
     unwired.applyButton.triggerClick();
     TestWaits::runPostedMessages();
     EXPECT_FALSE (unwired.isVisible()) << "no callback set is no fault";
+}
+
+// When the outline comes back after each fault, on a clock the test moves.
+TEST (FaultResetSchedule, EachFaultHasItsOwnResetWhateverCameAfterIt)
+{
+    struct Look
+    {
+        juce::uint32 at;
+        bool due;
+        std::optional<int> next;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::uint32> faultsAt; // each with a reset 500 ms later
+        std::vector<Look> looks;
+    };
+
+    constexpr juce::uint32 nearTheWrap = 0xffffff00u;
+
+    const Case cases[] {
+        { "one fault", { 0 }, { { 499, false, 1 }, { 500, true, std::nullopt } } },
+        { "a second fault 300 ms later: the first's reset comes 200 ms after it, not 500",
+          { 0, 300 }, { { 499, false, 1 }, { 500, true, 300 }, { 799, false, 1 }, { 800, true, std::nullopt } } },
+        { "a look long after both takes them together", { 0, 300 }, { { 5000, true, std::nullopt } } },
+        { "two faults in one millisecond", { 10, 10 }, { { 510, true, std::nullopt } } },
+        { "across the counter's wrap", { nearTheWrap }, { { 0xffffffffu, false, 245 }, { 243, false, 1 }, { 244, true, std::nullopt } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FaultResetSchedule schedule;
+        EXPECT_EQ (schedule.timeToNext (0), std::nullopt) << "nothing waits before a fault";
+
+        for (const auto at : c.faultsAt)
+            schedule.add (at, 500);
+
+        for (const auto& look : c.looks)
+        {
+            SCOPED_TRACE (look.at);
+            EXPECT_EQ (schedule.takeDue (look.at), look.due);
+            EXPECT_EQ (schedule.timeToNext (look.at), look.next);
+        }
+    }
 }
