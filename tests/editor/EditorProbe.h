@@ -153,6 +153,7 @@ public:
     void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }
     void followSyncMode() { editor.updateSharedEditingControlsForSyncMode(); }
     bool isPollRunning() const { return editor.isTimerRunning (1); }
+    bool hasPolled() const { return ! editor.firstPollPending; }
     void showHeldStatus (const juce::String& text) { editor.showStatus (text, CadrelleUiColours::colorStatusSuccess()); }
 
     // The mood generator's glue and the piano roll's viewport.
@@ -213,15 +214,19 @@ struct EditorFixtureSettings
     ScopedAppDataFolder appData;
 };
 
-/** An editor opened, 600 x 860 and settled, on a processor whose sections were committed (the
-    first selected) and compiled first; prepare runs on the processor before the window opens,
-    so the window starts from what it did.
+/** An editor opened, 600 x 860 and settled after its first poll, on a processor whose sections
+    were committed (the first selected) and compiled first; prepare runs on the processor before
+    the window opens, so the window starts from what it did.
 */
 struct EditorOnSections
 {
     explicit EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare = nullptr);
 
     juce::String status() { return probe->statusLabel().getText(); }
+
+    /** One tick of the window's poll, as its timer gives it: what a test asserts after a change
+        elsewhere never waits for the timer's turn. */
+    void tick() { editor->timerCallback (1); }
 
     const EditorFixtureSettings settings;
     const ScopedTheme theme;
