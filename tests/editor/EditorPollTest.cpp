@@ -214,7 +214,9 @@ TEST (EditorPoll, AProjectAppliedFromOutsideIsAnnouncedAndIsOneUndoStep)
     EXPECT_EQ (open.statusColour(), CadrelleUiColours::colorAccentText());
     EXPECT_EQ (open.probe->sectionRow().sections[1].name, "Bridge") << "the window shows the new song";
 
-    settle (200);
+    settle();
+    open.tick();
+    open.tick();
     EXPECT_EQ (open.status(), "Status: Updated by Varnik MCP") << "held";
     EXPECT_EQ (open.probe->progressionHistory().undoStack.size(), stepsBefore + 1);
 
@@ -232,7 +234,8 @@ TEST (EditorPoll, ALeaderWhoseLeadershipWasTakenSwitchesToOffAndSaysSo)
 {
     PolledEditor open;
     ASSERT_TRUE (open.processor.setSyncMode (Mode::leader));
-    settle (80);
+    settle();
+    open.tick();
     ASSERT_TRUE (dynamic_cast<juce::Button&> (*open.probe->child ("syncLeader")).getToggleState());
 
     // A second instance on this machine takes the lead by force.
@@ -261,7 +264,8 @@ TEST (EditorPoll, ALeaderDemotedByItsOwnHeartbeatStillSaysItsLeadershipWasTaken)
 {
     PolledEditor open;
     ASSERT_TRUE (open.processor.setSyncMode (Mode::leader));
-    settle (80);
+    settle();
+    open.tick();
 
     CadrelleProcessor other;
     ASSERT_TRUE (other.getInstanceSync().takeOverLeadership());
