@@ -150,7 +150,7 @@ void ChordJsonOverlay::updatePasteHint()
 //==============================================================================
 void ChordJsonOverlay::OutlineReset::scheduleAfter (int milliseconds)
 {
-    dueTimes.push_back (juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds);
+    schedule.add (juce::Time::getMillisecondCounter(), milliseconds);
 
     if (! isTimerRunning())
         startTimer (milliseconds);
@@ -159,24 +159,17 @@ void ChordJsonOverlay::OutlineReset::scheduleAfter (int milliseconds)
 void ChordJsonOverlay::OutlineReset::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
-    auto due = false;
 
     // Each fault has its own reset: a second fault 300 ms after the first is cleared by the
     // first's, 200 ms later, and its own comes after that.
-    while (! dueTimes.empty() && (juce::int32) (dueTimes.front() - now) <= 0)
-    {
-        dueTimes.pop_front();
-        due = true;
-    }
-
-    if (due)
+    if (schedule.takeDue (now))
     {
         owner.jsonEditor.setColour (juce::TextEditor::outlineColourId, varnik::theme::palette().surface2);
         owner.repaint();
     }
 
-    if (dueTimes.empty())
-        stopTimer();
+    if (const auto next = schedule.timeToNext (now))
+        startTimer (*next);
     else
-        startTimer (juce::jmax (1, (int) (juce::int32) (dueTimes.front() - now)));
+        stopTimer();
 }

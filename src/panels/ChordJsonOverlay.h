@@ -2,11 +2,11 @@
 
 #include "ChordJsonTextBox.h"
 #include "ChordPreset.h"
+#include "FaultResetSchedule.h"
 #include "kit/widgets/MessageLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -110,7 +110,7 @@ private:
 
     private:
         ChordJsonOverlay& owner;
-        std::deque<juce::uint32> dueTimes;
+        FaultResetSchedule schedule;
     };
 
     void updatePasteHint();

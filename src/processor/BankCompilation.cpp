@@ -139,9 +139,12 @@ CadrelleProcessor::CompiledSectionBank CadrelleProcessor::compileBank (const Per
 
 void CadrelleProcessor::publishCompiledBank (std::shared_ptr<const CompiledSectionBank> bank)
 {
+    // A request made after the compile's revision check stays pending: the bank answers the
+    // revision it was compiled for, not the newest.
+    const auto revision = bank->compileRevision;
     publishedBanks.publish (std::move (bank));
     ++publishedBankCount;
-    recompilePending = false;
+    publishedRevision = revision;
 }
 
 std::shared_ptr<const CadrelleProcessor::CompiledSectionBank> CadrelleProcessor::getActiveBank() const

@@ -221,13 +221,24 @@ public:
                                      juce::uint64 revision,
                                      const std::shared_ptr<const CompiledSectionBank>& previous) const;
 
+    /** Makes the bank the active one, answering the request of its compile revision. The
+        generation thread, or the constructor before it starts.
+    */
     void publishCompiledBank (std::shared_ptr<const CompiledSectionBank> bank);
 
     /** The active bank for readers off the audio thread; nullptr before the first publish. */
     std::shared_ptr<const CompiledSectionBank> getActiveBank() const;
 
-    /** True from a recompile request until the bank for it is published. */
-    bool isRecompilePending() const noexcept { return recompilePending.load(); }
+    /** True from a recompile request until the bank for the newest request is published;
+        lock-free, any thread.
+    */
+    bool isRecompilePending() const noexcept
+    {
+        // A revision is published only after it was requested: read in this order, the two
+        // never look equal while a newer request waits.
+        const auto published = publishedRevision.load();
+        return published < recompileRevision.load();
+    }
 
     /** How many recompiles have been requested so far; any thread. */
     juce::uint64 getRecompileRevision() const noexcept { return recompileRevision.load(); }
@@ -515,7 +526,10 @@ private:
     std::atomic<juce::uint64> recompileRevision { 0 };
     std::atomic<juce::uint64> stateRevision { 0 };
     std::atomic<juce::uint64> publishedBankCount { 0 };
+    // The request the active bank answers; only the generation thread moves it.
+    std::atomic<juce::uint64> publishedRevision { 0 };
     std::atomic<juce::uint64> stateReplacementCount { 0 };
+    // Still set by requestRecompile; whether a compile is pending is told by the revisions.
     std::atomic<bool> recompilePending { false };
 
     double currentSampleRate = 44100.0;

@@ -46,6 +46,9 @@ TEST_F (CadrelleEditorLifecycle, OpeningAndClosingWhileThePluginPlaysLeavesNothi
         }
     });
 
+    // The windows open while it plays, however late a loaded machine lets it start.
+    ASSERT_TRUE (TestWaits::sleepUntil ([&blocks] { return blocks.load() > 0; })) << "the host plays";
+
     for (int i = 0; i < 50; ++i)
     {
         auto editor = openEditorOf (processor);
@@ -61,19 +64,24 @@ TEST_F (CadrelleEditorLifecycle, OpeningAndClosingWhileThePluginPlaysLeavesNothi
 
     stop = true;
     audio.join();
-    EXPECT_GT (blocks.load(), 0);
 
     // Another instance's section selection arrives after the last close and reaches no editor.
     processor.applySharedSectionSelection (0, false);
-    runMessageLoopFor (40);
+    settle();
 }
 
 TEST_F (CadrelleEditorLifecycle, TheFirstPollTickReReadsTheProcessorOnce)
 {
     auto editor = openEditorOf (processor);
+    CadrelleEditorProbe probe (*editor);
     EXPECT_EQ (editor->getSyncCount(), 0);
-    runMessageLoopFor (150);
+    ASSERT_TRUE (settleUntil ([&probe] { return probe.hasPolled(); })) << "the poll's timer ticks";
     EXPECT_EQ (editor->getSyncCount(), 1);
+
+    for (int tick = 0; tick < 3; ++tick)
+        editor->timerCallback (1);
+
+    EXPECT_EQ (editor->getSyncCount(), 1) << "the ticks after the first read again only what changed";
 
     processor.onSharedSelectionApplied();
     EXPECT_EQ (editor->getSyncCount(), 2);
@@ -95,9 +103,7 @@ TEST_F (CadrelleEditorLifecycle, TheEditorOpenHeartbeatWaitsAQuarterSecond)
     const auto opened = juce::Time::getMillisecondCounterHiRes();
     auto editor = openEditorOf (withHeartbeat);
 
-    while (server.requestCount() == 0 && juce::Time::getMillisecondCounterHiRes() - opened < 5000.0)
-        runMessageLoopFor (5);
-
+    ASSERT_TRUE (settleUntil ([&server] { return server.requestCount() > 0; })) << "the open window's heartbeat";
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - opened, 200.0);
     EXPECT_EQ (server.requestCount(), 1);
     runMessageLoopFor (300);
@@ -115,11 +121,10 @@ TEST_F (CadrelleEditorLifecycle, TheEditorOpensAndFollowsWhateverIsAtTheSettings
         ASSERT_TRUE (kind.create (file)) << kind.name;
 
         // Opening reads the theme, and the open window polls the file for shared themes.
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         auto editor = openEditorOf (processor);
         runMessageLoopFor (300);
         editor.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0) << kind.name;
+        EXPECT_FALSE (unblocker.hasFreedAReader()) << kind.name << ": no read waits on the file";
 
         if (kind.outcome == SettingsFileKinds::Outcome::untouched)
         {
@@ -166,12 +171,12 @@ TEST_F (CadrelleEditorLifecycle, AnUpdateFoundAfterTheWindowClosedReachesNoEdito
     auto& checker = processor.getUpdateChecker();
 
     checker.setSnapshot ({ varnik::UpdateChecker::updateAvailable, "9.9.9", "https://example.com/download", {} });
-    runMessageLoopFor (50);
+    settle();
     EXPECT_TRUE (checker.isUpdateAvailable());
     EXPECT_EQ (checker.getLatestVersion(), "9.9.9");
 
     editor.reset();
     checker.setSnapshot ({ varnik::UpdateChecker::upToDate, "9.9.9", {}, {} });
-    runMessageLoopFor (50);
+    settle();
     EXPECT_FALSE (checker.isUpdateAvailable());
 }

@@ -29,7 +29,10 @@ namespace
         }
 
         /** The roll takes the layers to show on the window's first poll. */
-        static void runFirstPoll() { juce::MessageManager::getInstance()->runDispatchLoopUntil (80); }
+        static void runFirstPoll (CadrelleEditor& editor)
+        {
+            ASSERT_TRUE (settleUntil ([&editor] { return CadrelleEditorProbe (editor).hasPolled(); })) << "the poll's timer ticks";
+        }
 
         EditorFixtureSettings settings;
         const ScopedTheme restoreTheme;
@@ -153,7 +156,7 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         auto editor = openEditorOf (processor);
         CadrelleEditorProbe probe (*editor);
-        runFirstPoll();
+        runFirstPoll (*editor);
         EXPECT_EQ (probe.pianoRoll().outputLayerMode, c.shown) << (int) c.stored;
         EXPECT_EQ (probe.outputLayerKnob().getValue(), (int) c.stored + 1) << (int) c.stored;
     }
@@ -168,7 +171,7 @@ TEST_F (CadrelleEditorShell, AShimmerOutputWithoutShimmerNotesShowsAllInThePiano
     processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::shimmer);
     ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
     auto editor = openEditorOf (processor);
-    runFirstPoll();
+    runFirstPoll (*editor);
     EXPECT_EQ (CadrelleEditorProbe (*editor).pianoRoll().outputLayerMode, 3);
 }
 
@@ -203,7 +206,7 @@ TEST_F (CadrelleEditorShell, TheChannelOneKnobShowsAStoredModeBeyondTheSevenAsAl
 
         auto editor = openEditorOf (processor);
         CadrelleEditorProbe probe (*editor);
-        runFirstPoll();
+        runFirstPoll (*editor);
 
         auto& knob = probe.outputLayerKnob();
         EXPECT_EQ (tickedText (probe.outputLayerKnobMenu()), c.shown) << c.stored;
@@ -228,7 +231,7 @@ TEST_F (CadrelleEditorShell, OpeningTheWindowSendsNoTextChange)
 
     TextChangeCounter counter;
     probe.progressionEditor().addListener (&counter);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    settle();
     EXPECT_EQ (counter.changes, 0) << "no change message was left queued by the construction";
     probe.progressionEditor().removeListener (&counter);
 }

@@ -203,7 +203,7 @@ TEST (ChordJsonActions, AFollowerNeitherOpensNorApplies)
 
     // The poll enables the header's buttons again once it sees the mode.
     open.processor.setSyncMode (InstanceSync::Mode::off);
-    settleUntil ([&] { return open.probe->child ("json")->isEnabled(); });
+    ASSERT_TRUE (settleUntil ([&] { return open.probe->child ("json")->isEnabled(); }));
     open.clickJsonButton();
     ASSERT_TRUE (open.overlay().isVisible());
 
@@ -252,19 +252,16 @@ TEST (ChordJsonActions, EachFaultTurnsTheOutlineRedForHalfASecond)
     const auto red = varnik::theme::palette().red;
     const auto surface = varnik::theme::palette().surface2;
 
+    // When each fault's reset comes is FaultResetSchedule's to tell, on a clock of its test's own.
     const auto first = juce::Time::getMillisecondCounter();
     open.applyText ("not json");
     EXPECT_EQ (open.outline(), red);
 
-    settleUntil ([&] { return juce::Time::getMillisecondCounter() - first >= 300; });
     open.applyText ("still not json");
     EXPECT_EQ (open.outline(), red);
 
-    // The first fault's reset clears the outline, 200 ms after the second fault, not 500.
-    ASSERT_TRUE (settleUntil ([&] { return open.outline() == surface; }, 2000));
-    const auto cleared = juce::Time::getMillisecondCounter() - first;
-    EXPECT_GE (cleared, 495u);
-    EXPECT_LT (cleared, 790u);
+    ASSERT_TRUE (settleUntil ([&] { return open.outline() == surface; }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - first, 495u) << "not before half a second";
 }
 
 TEST (ChordJsonActions, AWindowClosedRightAfterAFaultLeavesNothingBehind)
@@ -275,7 +272,10 @@ TEST (ChordJsonActions, AWindowClosedRightAfterAFaultLeavesNothingBehind)
     open.probe.reset();
     open.editor.reset();
 
-    settle (600); // past the outline's reset, which must not reach the destroyed overlay
+    // Past the outline's reset, which must not reach the destroyed overlay.
+    const auto closed = juce::Time::getMillisecondCounter();
+    settleUntil ([closed] { return juce::Time::getMillisecondCounter() - closed >= 600; });
+    settle();
     SUCCEED();
 }
 

@@ -30,7 +30,9 @@ namespace
         CallbackEditor()
         {
             editor->setSize (600, 860);
-            settle (80);
+
+            if (! settleUntil ([this] { return probe.hasPolled(); }))
+                ADD_FAILURE() << "the window's first poll never came";
         }
 
         juce::TextButton& button (const juce::String& tooltip) { return withTooltip<juce::TextButton> (*editor, tooltip); }

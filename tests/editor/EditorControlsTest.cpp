@@ -94,7 +94,8 @@ TEST (EditorControls, OutputButtonsCombineLayersAndFoldShimmerWhereThereIsNone)
 
         // A stored Shimmer mode shows its other layers until the next commit folds it.
         window.processor.setOutputLayerMode (LayerMode::bassShimmer);
-        settle (80);
+        settle();
+        window.tick();
         EXPECT_TRUE (window.button ("pillBass").getToggleState());
         EXPECT_EQ (window.button ("pillShimmer").getToggleState(), shimmerNotes);
         EXPECT_FALSE (window.button ("pillAll").getToggleState());
@@ -348,7 +349,7 @@ TEST (EditorControls, AnUpdateShowsOnTheHelpButtonAndOnAFreeStatusLineThatOpensI
     EXPECT_EQ (status.getText(), "Status: Project saved - Demo");
 
     window.probe->statusHoldUntilMs() = 0;
-    settle (80);
+    window.tick();
     EXPECT_EQ (status.getText(), "Update available: v1.4.0");
     EXPECT_EQ (status.findColour (juce::Label::textColourId), CadrelleUiColours::colorAccentText());
     EXPECT_EQ (status.getTooltip(), "Open Cadrelle download page");
@@ -383,14 +384,17 @@ TEST (EditorControls, TakingOverALiveLeaderAsksFirstAndKickOffLeads)
     EXPECT_EQ (window.processor.getSyncMode(), InstanceSync::Mode::off) << "nothing changes before the answer";
     EXPECT_EQ (window.probe->dockTipLabel().getText(), "Another Cadrelle leader is already active somewhere");
 
+    const auto answeredFrom = (juce::int64) juce::Time::getMillisecondCounter();
     question.confirmButton.triggerClick();
-    settle (40);
+    settle();
+    const auto answeredBy = (juce::int64) juce::Time::getMillisecondCounter();
 
     EXPECT_EQ (window.processor.getSyncMode(), InstanceSync::Mode::leader);
     EXPECT_EQ (window.status(), "Status: Sync Leader");
     EXPECT_EQ (window.statusColour(), CadrelleUiColours::colorStatusSuccess());
     EXPECT_TRUE (window.button ("syncLeader").getToggleState());
-    EXPECT_NEAR ((double) ((juce::int64) window.probe->statusHoldUntilMs() - (juce::int64) juce::Time::getMillisecondCounter()), 2000.0, 150.0);
+    EXPECT_GE ((juce::int64) window.probe->statusHoldUntilMs(), answeredFrom + 2000) << "the message holds the line for two seconds";
+    EXPECT_LE ((juce::int64) window.probe->statusHoldUntilMs(), answeredBy + 2000);
 
     window.click ("syncOff");
     EXPECT_EQ (window.status(), "Status: Sync Off");
@@ -459,7 +463,8 @@ TEST (EditorControls, BecomingAFollowerKeepsTheTakeOverQuestionOpen)
     ASSERT_TRUE (window.probe->confirmationDialog().isVisible());
 
     ASSERT_TRUE (window.processor.setSyncMode (InstanceSync::Mode::follower));
-    settle (120);
+    settle();
+    window.tick();
 
     EXPECT_TRUE (window.probe->confirmationDialog().isVisible()) << "the question is how a follower becomes the leader";
 

@@ -99,7 +99,8 @@ namespace
         EXPECT_EQ (open.undoSteps(), steps + 1);
 
         EXPECT_TRUE (open.editor->keyPressed (undoKey));
-        settle (80);
+        settle();
+        open.tick();
         const auto after = open.processor.copyPersistentState();
         EXPECT_EQ (after.songRootKey, before.songRootKey);
         EXPECT_EQ (after.songScaleName, before.songScaleName);
@@ -206,7 +207,7 @@ TEST (EditorHistory, ARefreshThatFindsAnotherSectionSelectedDropsUnsentTyping)
     auto& field = open.probe->progressionEditor();
 
     field.setText ("Em:1 Bm:1", true);
-    ASSERT_TRUE (settleUntil ([&open] { return open.editor->isTimerRunning (2); }, 400)) << "typing waits to be sent";
+    ASSERT_TRUE (settleUntil ([&open] { return open.editor->isTimerRunning (2); })) << "typing waits to be sent";
 
     // Another selection arrives from outside the window (the host, a follower's leader).
     open.processor.selectSection (1);
@@ -242,7 +243,9 @@ TEST (EditorHistory, AFollowerTakesUndoKeysAndTypingWithoutChangingAnything)
             EXPECT_EQ (open.processor.copyPersistentState().progression, progression);
         }
 
-        settle (100);
+        settle();
+        for (int tick = 0; tick < 3; ++tick)
+            open.tick();
     }
 
     open.probe->progressionEditor().setText ("Em:1 Bm:1", true);
@@ -283,7 +286,7 @@ TEST (EditorHistory, TextTypedJustBeforeTheWindowClosesIsSent)
     CadrelleProcessor processor;
     auto editor = openEditorOf (processor);
     CadrelleEditorProbe probe (*editor);
-    settle (80);
+    ASSERT_TRUE (settleUntil ([&probe] { return probe.hasPolled(); })) << "the poll's timer ticks";
 
     probe.openProgressionTextPanel();
     probe.progressionEditor().setText ("Dm7  G7", true);
@@ -327,7 +330,7 @@ TEST (EditorHistory, AnArrangementEditStaysWithItsSection)
     processor.commitSectionChain (chain, 0, true);
     auto editor = openEditorOf (processor);
     CadrelleEditorProbe probe (*editor);
-    settle (80);
+    ASSERT_TRUE (settleUntil ([&probe] { return probe.hasPolled(); })) << "the poll's timer ticks";
 
     auto& fifth = EditorChildren::withTooltip<juce::TextButton> (*editor, "Bass: Add the fifth");
     const auto before = fifth.getToggleState();

@@ -93,8 +93,6 @@ namespace
         {
         }
 
-        void tick() { editor->timerCallback (1); }
-
         /** As the section row's click does. */
         void choose (int index)
         {
@@ -176,15 +174,19 @@ TEST (EditorPoll, AMessageHoldsTheLineForTwoSecondsAndThenTheCompileStateReturns
     ASSERT_EQ (open.status(), "Status: Ready");
 
     // A rename changes the song and requests a recompile, so the ticks meanwhile have work.
+    const auto renamedFrom = (juce::int64) juce::Time::getMillisecondCounter();
     open.probe->sectionRenameDialog().onRename (0, "Verse");
+    const auto renamedBy = (juce::int64) juce::Time::getMillisecondCounter();
     ASSERT_EQ (open.status(), "Status: Section renamed");
-    const auto holdMs = (juce::int64) open.probe->statusHoldUntilMs() - (juce::int64) juce::Time::getMillisecondCounter();
-    EXPECT_GT (holdMs, 1800);
-    EXPECT_LE (holdMs, 2000);
+    EXPECT_GE ((juce::int64) open.probe->statusHoldUntilMs(), renamedFrom + 2000);
+    EXPECT_LE ((juce::int64) open.probe->statusHoldUntilMs(), renamedBy + 2000);
 
-    settle (300);
+    // A hold no pause of a loaded machine outlasts: the ticks, not the clock, are under test.
+    open.probe->statusHoldUntilMs() = juce::Time::getMillisecondCounter() + 3600 * 1000;
+    open.tick();
     EXPECT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
-    settle (100);
+    for (int tick = 0; tick < 3; ++tick)
+        open.tick();
     EXPECT_EQ (open.processor.getSectionChain()[0].name, "Verse");
     EXPECT_EQ (open.status(), "Status: Section renamed") << "several ticks later the message still holds the line";
 
@@ -212,7 +214,9 @@ TEST (EditorPoll, AProjectAppliedFromOutsideIsAnnouncedAndIsOneUndoStep)
     EXPECT_EQ (open.statusColour(), CadrelleUiColours::colorAccentText());
     EXPECT_EQ (open.probe->sectionRow().sections[1].name, "Bridge") << "the window shows the new song";
 
-    settle (200);
+    settle();
+    open.tick();
+    open.tick();
     EXPECT_EQ (open.status(), "Status: Updated by Varnik MCP") << "held";
     EXPECT_EQ (open.probe->progressionHistory().undoStack.size(), stepsBefore + 1);
 
@@ -230,7 +234,8 @@ TEST (EditorPoll, ALeaderWhoseLeadershipWasTakenSwitchesToOffAndSaysSo)
 {
     PolledEditor open;
     ASSERT_TRUE (open.processor.setSyncMode (Mode::leader));
-    settle (80);
+    settle();
+    open.tick();
     ASSERT_TRUE (dynamic_cast<juce::Button&> (*open.probe->child ("syncLeader")).getToggleState());
 
     // A second instance on this machine takes the lead by force.
@@ -240,7 +245,8 @@ TEST (EditorPoll, ALeaderWhoseLeadershipWasTakenSwitchesToOffAndSaysSo)
     // Ticks a poll period apart with no other message run between them: the leader's own
     // heartbeat or publish, which would notice the loss first, waits.
     const auto taken = [&open] { return open.status() == "Status: Sync leadership was taken over"; };
-    for (int tick = 0; tick < 15 && ! taken(); ++tick)
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! taken() && juce::Time::getMillisecondCounter() - start < (juce::uint32) TestWaits::patientMs)
     {
         juce::Thread::sleep (33);
         open.tick();
@@ -258,7 +264,8 @@ TEST (EditorPoll, ALeaderDemotedByItsOwnHeartbeatStillSaysItsLeadershipWasTaken)
 {
     PolledEditor open;
     ASSERT_TRUE (open.processor.setSyncMode (Mode::leader));
-    settle (80);
+    settle();
+    open.tick();
 
     CadrelleProcessor other;
     ASSERT_TRUE (other.getInstanceSync().takeOverLeadership());
@@ -268,7 +275,7 @@ TEST (EditorPoll, ALeaderDemotedByItsOwnHeartbeatStillSaysItsLeadershipWasTaken)
     open.processor.getInstanceSync().getCoordinator().timerCallback();
     ASSERT_EQ (open.processor.getSyncMode(), Mode::off);
 
-    EXPECT_TRUE (settleUntil ([&open] { return open.status() == "Status: Sync leadership was taken over"; }, 1000));
+    EXPECT_TRUE (settleUntil ([&open] { return open.status() == "Status: Sync leadership was taken over"; }));
     EXPECT_EQ (open.statusColour(), CadrelleUiColours::colorWarningText());
 }
 
@@ -353,7 +360,7 @@ TEST (EditorPoll, HostVoicingAndLegatoShowWithoutTheWindowStoringThemAgain)
         host.join();
     };
 
-    const auto measure = [&hostChanges] (CadrelleProcessor& processor, const std::function<bool()>& shown)
+    const auto measure = [&hostChanges] (CadrelleProcessor& processor, const std::function<bool()>& shown, const std::function<void()>& tickTheWindow)
     {
         const auto wasLegato = processor.copyPersistentState().bodyLegato;
         const auto recompiles = processor.getRecompileRevision();
@@ -365,7 +372,11 @@ TEST (EditorPoll, HostVoicingAndLegatoShowWithoutTheWindowStoringThemAgain)
             const auto state = processor.copyPersistentState();
             return state.bodyVoicing == 5 && state.bodyLegato != wasLegato && shown();
         }));
-        settle (200); // several more ticks
+
+        for (int tick = 0; tick < 5; ++tick)
+            tickTheWindow();
+
+        settle();
 
         return Movement { processor.getRecompileRevision() - recompiles, processor.getStateRevision() - stateChanges };
     };
@@ -380,7 +391,7 @@ TEST (EditorPoll, HostVoicingAndLegatoShowWithoutTheWindowStoringThemAgain)
         processor.commitSectionChain (chain, 0, true);
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         settle (100);
-        closed = measure (processor, [] { return true; });
+        closed = measure (processor, [] { return true; }, [] {});
     }
 
     PolledEditor open;
@@ -390,7 +401,7 @@ TEST (EditorPoll, HostVoicingAndLegatoShowWithoutTheWindowStoringThemAgain)
     const auto opened = measure (open.processor, [&open, legatoBefore]
     {
         return open.probe->bodyVoicingCombo().getSelectedId() == 6 && open.probe->legatoButton().getToggleState() != legatoBefore;
-    });
+    }, [&open] { open.tick(); });
 
     EXPECT_GT (closed.recompiles, 0u);
     EXPECT_EQ (opened.recompiles, closed.recompiles) << "the window requested recompiles of its own";

@@ -4,6 +4,8 @@
 #include "kit/settings/SettingsStore.h"
 #include "processor/ProcessorTestSupport.h"
 
+#include <gtest/gtest.h>
+
 EditorFixtureSettings::EditorFixtureSettings()
 {
     varnik::SettingsStore ("VARNIK/Cadrelle").updateSection ("ui", [] (juce::DynamicObject& ui) { ui.setProperty ("openGL", false); });
@@ -17,11 +19,17 @@ EditorOnSections::EditorOnSections (const SectionMode::SectionChain& chain, cons
     if (prepare != nullptr)
         prepare (processor);
 
-    ProcessorTestSupport::waitForPublishedBank (processor);
+    if (! ProcessorTestSupport::waitForPublishedBank (processor))
+        ADD_FAILURE() << "the sections never compiled";
+
     editor = openEditorOf (processor);
     probe = std::make_unique<CadrelleEditorProbe> (*editor);
     editor->setSize (600, 860);
-    settle (80);
+
+    if (! settleUntil ([this] { return probe->hasPolled(); }))
+        ADD_FAILURE() << "the window's first poll never came";
+
+    settle();
 }
 
 juce::Component* CadrelleEditorProbe::child (const juce::String& name)

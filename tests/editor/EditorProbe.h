@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "editor/CadrelleEditor.h"
 #include "look/CadrelleUiColours.h"
 #include "io/ScopedAppDataFolder.h"
@@ -7,7 +8,6 @@
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -154,6 +154,7 @@ public:
     void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }
     void followSyncMode() { editor.updateSharedEditingControlsForSyncMode(); }
     bool isPollRunning() const { return editor.isTimerRunning (1); }
+    bool hasPolled() const { return ! editor.firstPollPending; }
     void showHeldStatus (const juce::String& text) { editor.showStatus (text, CadrelleUiColours::colorStatusSuccess()); }
 
     // The mood generator's glue and the piano roll's viewport.
@@ -214,15 +215,19 @@ struct EditorFixtureSettings
     ScopedAppDataFolder appData;
 };
 
-/** An editor opened, 600 x 860 and settled, on a processor whose sections were committed (the
-    first selected) and compiled first; prepare runs on the processor before the window opens,
-    so the window starts from what it did.
+/** An editor opened, 600 x 860 and settled after its first poll, on a processor whose sections
+    were committed (the first selected) and compiled first; prepare runs on the processor before
+    the window opens, so the window starts from what it did.
 */
 struct EditorOnSections
 {
     explicit EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare = nullptr);
 
     juce::String status() { return probe->statusLabel().getText(); }
+
+    /** One tick of the window's poll, as its timer gives it: what a test asserts after a change
+        elsewhere never waits for the timer's turn. */
+    void tick() { editor->timerCallback (1); }
 
     const EditorFixtureSettings settings;
     const ScopedTheme theme;
@@ -245,39 +250,21 @@ struct RepaintCounter : juce::CachedComponentImage
 };
 
 /** Runs the message loop until every message posted so far has been handled, and the messages
-    those post in turn, a few deep, then for ms more, so timers of an open editor fire as well.
-    A loaded machine can take the whole fixed slice from the test before one message is handled:
-    the markers make what was posted count, not the clock. */
+    those post in turn, a few deep, then for ms more, so timers of an open editor may fire as
+    well. Nothing a test asserts may count on those ms: a loaded machine can take them whole
+    before one timer fires. */
 inline void settle (int ms = 30)
 {
-    auto* messageManager = juce::MessageManager::getInstance();
-    // Generous: a settle that runs out leaves the test to fail on what it asserts.
-    constexpr juce::uint32 markerLimitMs = 10000;
-
-    for (int depth = 0; depth < 3; ++depth)
-    {
-        auto handled = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([handled] { handled->store (true); });
-
-        const auto start = juce::Time::getMillisecondCounter();
-
-        while (! handled->load() && juce::Time::getMillisecondCounter() - start < markerLimitMs)
-            messageManager->runDispatchLoopUntil (5);
-    }
-
-    messageManager->runDispatchLoopUntil (ms);
+    // A settle that runs out leaves the test to fail on what it asserts.
+    TestWaits::runPostedMessages();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
 /** Runs the message loop until done() holds or limitMs passed; returns done(). */
 template <typename Condition>
-bool settleUntil (Condition&& done, int limitMs = 2000)
+bool settleUntil (Condition&& done, int limitMs = TestWaits::patientMs)
 {
-    const auto start = juce::Time::getMillisecondCounter();
-
-    while (! done() && juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMs)
-        settle (10);
-
-    return done();
+    return TestWaits::runMessagesUntil (std::forward<Condition> (done), limitMs);
 }
 
 /** The editor's undo and redo keys, as a user presses them. */

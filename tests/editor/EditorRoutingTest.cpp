@@ -22,8 +22,13 @@ namespace
         RoutedEditor()
         {
             editor->setSize (600, 860);
-            settle (80); // the first poll tick mirrors the state into the controls
+
+            // The first poll tick mirrors the state into the controls.
+            if (! settleUntil ([this] { return probe.hasPolled(); }))
+                ADD_FAILURE() << "the window's first poll never came";
         }
+
+        void tick() { editor->timerCallback (1); }
 
         State state() const { return processor.copyPersistentState(); }
 
@@ -229,7 +234,8 @@ TEST (EditorRouting, SyncKeyScaleAndAutoAdvanceReachTheProcessor)
     auto& keyCombo = dynamic_cast<juce::ComboBox&> (key);
     // The song's scale as the scale combo shows it after a tick.
     open.processor.editStoredState ([] (State& s) { s.songScaleName = "Dorian"; });
-    settle (80);
+    settle();
+    open.tick();
     const auto songScale = open.state().songScaleName;
     keyCombo.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (open.state().songScaleName, songScale) << "choosing a key keeps the song's scale";
@@ -297,9 +303,6 @@ TEST (EditorRouting, HostParameterChangesShowWithinAFewTicks)
             && open.probe.legatoButton().getToggleState() != wasLegato;
     };
 
-    for (int tick = 0; tick < 20 && ! shown(); ++tick)
-        settle (33);
-
-    EXPECT_TRUE (shown());
+    EXPECT_TRUE (settleUntil (shown));
     EXPECT_EQ (open.probe.bodyVoicingKnob().getValue(), open.probe.bodyVoicingCombo().getSelectedId());
 }

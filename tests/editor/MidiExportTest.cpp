@@ -306,7 +306,8 @@ TEST (MidiExport, AnAllExportLeavesTheOutputLayerModeAlone)
 {
     ExportingEditor open;
     open.processor.setOutputLayerMode (LayerMode::bass);
-    settle (80);
+    settle();
+    open.tick();
 
     auto& parameter = open.parameter (HostParameterIds::outputLayerMode);
     const auto parameterBefore = parameter.getValue();
@@ -358,7 +359,8 @@ TEST (MidiExport, ADragStartsOncePerPressAndNeverForAFollower)
     drags.starts = true;
 
     ASSERT_TRUE (open.processor.setSyncMode (InstanceSync::Mode::follower));
-    settle (80);
+    settle();
+    open.tick();
     const auto statusBefore = open.status();
     open.editor->mouseDown (pressOn (bass, left));
     open.editor->mouseDrag (pressOn (bass, left, { 20.0f, 5.0f }));
@@ -393,7 +395,8 @@ TEST (MidiExport, IconsAreUsableOnlyWhereTheSectionHasWhatTheyExport)
             ASSERT_TRUE (open.processor.setSyncMode (InstanceSync::Mode::follower));
         }
 
-        settle (120);
+        settle();
+        open.tick();
 
         for (int layer = 0; layer < 4; ++layer)
         {

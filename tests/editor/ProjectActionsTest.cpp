@@ -39,7 +39,6 @@ namespace
 
         juce::String libraryMessage() { return library().messageLabel.getText(); }
         juce::Colour statusColour() { return probe->statusLabel().findColour (juce::Label::textColourId); }
-        juce::int64 statusHoldMs() { return (juce::int64) probe->statusHoldUntilMs() - (juce::int64) juce::Time::getMillisecondCounter(); }
         juce::StringArray sections() { return namesOf (processor.getSectionChain()); }
         juce::var savedEnvelope (const juce::String& name) { return juce::JSON::parse (file (name).loadFileAsString()); }
     };
@@ -128,7 +127,9 @@ TEST (ProjectActions, ALoadIsOneUndoStepAndNoChangeFromOutside)
     EXPECT_EQ (window.probe->currentProjectPath(), file.getFullPathName());
     EXPECT_EQ (window.probe->currentProjectHash(), juce::SHA256 (file).toHexString());
 
-    settle (150);
+    settle();
+    for (int tick = 0; tick < 3; ++tick)
+        window.tick();
     EXPECT_EQ (window.status(), "Status: Project loaded -  Other ") << "the poll announces no change made from outside";
 
     ASSERT_TRUE (window.editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
@@ -364,11 +365,17 @@ TEST (ProjectActions, ChangesMadeOutsideSinceTheLastLoadOrSaveAreNeverOverwritte
     window.load (song);
     ASSERT_EQ (window.probe->currentProjectPath(), song.getFullPathName());
 
-    const auto expectRefusal = [&window] (const char* status, const char* message)
+    // The refusal holds the status line for four seconds from when it came.
+    const auto expectRefusal = [&window] (const std::function<void()>& refusedAction, const char* status, const char* message)
     {
+        const auto from = (juce::int64) juce::Time::getMillisecondCounter();
+        refusedAction();
+        const auto by = (juce::int64) juce::Time::getMillisecondCounter();
+
         EXPECT_EQ (window.status(), status);
         EXPECT_EQ (window.statusColour(), CadrelleUiColours::colorWarningText());
-        EXPECT_NEAR ((double) window.statusHoldMs(), 4000.0, 100.0);
+        EXPECT_GE ((juce::int64) window.probe->statusHoldUntilMs(), from + 4000);
+        EXPECT_LE ((juce::int64) window.probe->statusHoldUntilMs(), by + 4000);
         EXPECT_EQ (window.libraryMessage(), message);
         EXPECT_TRUE (window.library().messageIsError);
         EXPECT_EQ (window.library().messageLabel.findColour (juce::Label::textColourId), CadrelleUiColours::colorDangerText());
@@ -378,8 +385,7 @@ TEST (ProjectActions, ChangesMadeOutsideSinceTheLastLoadOrSaveAreNeverOverwritte
     const auto edited = song.loadFileAsString() + " ";
     song.replaceWithText (edited);
     window.save ("Song");
-    window.confirm();
-    expectRefusal ("Status: Project changed outside Cadrelle", "Project changed outside Cadrelle. Reload it before saving.");
+    expectRefusal ([&window] { window.confirm(); }, "Status: Project changed outside Cadrelle", "Project changed outside Cadrelle. Reload it before saving.");
     EXPECT_EQ (song.loadFileAsString(), edited);
 
     window.save ("Another");
@@ -393,15 +399,15 @@ TEST (ProjectActions, ChangesMadeOutsideSinceTheLastLoadOrSaveAreNeverOverwritte
 
     // Deleted outside: the same file would be written.
     song.deleteFile();
-    window.save ("Song");
-    expectRefusal ("Status: Project was deleted outside Cadrelle", "Project was deleted outside Cadrelle. Reload or save with a new name.");
+    expectRefusal ([&window] { window.save ("Song"); }, "Status: Project was deleted outside Cadrelle",
+                   "Project was deleted outside Cadrelle. Reload or save with a new name.");
     EXPECT_FALSE (song.exists());
 
     // Appeared outside between the request and the write.
     const auto late = window.file ("Late.json");
     late.replaceWithText ("{}");
-    window.probe->writeProjectFile (late, "Late", false);
-    expectRefusal ("Status: Project file appeared outside Cadrelle", "A project with this name was created outside Cadrelle. Choose another name.");
+    expectRefusal ([&window, &late] { window.probe->writeProjectFile (late, "Late", false); }, "Status: Project file appeared outside Cadrelle",
+                   "A project with this name was created outside Cadrelle. Choose another name.");
     EXPECT_EQ (late.loadFileAsString(), "{}");
 
     // Deleted through the library: the record goes with it.

@@ -218,7 +218,8 @@ TEST (SectionActions, AFollowerChangesNoSection)
 {
     SongWindow window;
     ASSERT_TRUE (window.processor.setSyncMode (InstanceSync::Mode::follower));
-    settle (80);
+    settle();
+    window.editor->timerCallback (1); // the poll that sees the new mode
     const auto chain = window.processor.getSectionChain();
     const auto selected = window.selected();
 

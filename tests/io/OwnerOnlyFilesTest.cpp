@@ -1,12 +1,12 @@
 #include "io/OwnerOnlyFiles.h"
 #include "ScratchFolder.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -103,14 +103,18 @@ TEST (OwnerOnlyFiles, TheTemporaryFileIsNeverReadableByOthers)
         }
     });
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+    // Until the watcher has caught enough temporary files, however little time a loaded
+    // machine gives it; a failed write ends the loop, as the watcher must be joined first.
+    const auto start = juce::Time::getMillisecondCounter();
+    auto replaced = true;
 
-    while (sightings < 20 && std::chrono::steady_clock::now() < until)
-        ASSERT_EQ (varnik::replaceOwnerOnlyFile (target, text), OwnerOnlyReplace::replaced);
+    while (replaced && sightings < 20 && juce::Time::getMillisecondCounter() - start < (juce::uint32) TestWaits::patientMs)
+        replaced = varnik::replaceOwnerOnlyFile (target, text) == OwnerOnlyReplace::replaced;
 
     writing = false;
     watcher.join();
 
+    ASSERT_TRUE (replaced);
     EXPECT_EQ (readableByOthers, 0);
     EXPECT_EQ (modeOf (target), 0600);
 

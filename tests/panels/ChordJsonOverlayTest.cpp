@@ -2,11 +2,14 @@
 #include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
-#include "MessageLoopSlice.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ChordJsonOverlay.h"
+#include "panels/FaultResetSchedule.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // The overlay alone: where its children go, what it paints, its colours, and that each outcome
 // reaches its owner only through the callbacks.
@@ -99,33 +102,33 @@ TEST (ChordJsonOverlayBehaviour, OutcomesLeaveOnlyThroughTheirCallbacks)
     overlay.showText (R"({"name": "Hook", "progression": "C G"})");
     EXPECT_TRUE (overlay.isVisible());
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "preset Hook", "closed" })) << "the song changes before the overlay goes";
     EXPECT_FALSE (overlay.isVisible());
 
     heard.clear();
     overlay.showText (R"([{"progression": "C"}, {"progression": "D"}])");
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "palette 2", "closed" }));
 
     heard.clear();
     overlay.showText ("{ nope");
     overlay.applyButton.triggerClick();
     overlay.jsonEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_TRUE (heard.empty()) << "a fault, and Return, which only starts a line";
     EXPECT_TRUE (overlay.isVisible());
     EXPECT_EQ (overlay.errorLabel.getText(), "Invalid JSON syntax.");
 
     overlay.closeButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_EQ (heard, (std::vector<juce::String> { "closed" }));
 
     ChordJsonOverlay unwired;
     unwired.showText (R"({"progression": "C"})");
     unwired.applyButton.triggerClick();
-    runMessagesBriefly();
+    TestWaits::runPostedMessages();
     EXPECT_FALSE (unwired.isVisible()) << "no callback set is no fault";
 }
 
@@ -150,7 +153,7 @@ TEST (ChordJsonOverlayBehaviour, ALongTextShowsItsStartSaysSoAndAppliesWhole)
     EXPECT_EQ (overlay.jsonEditor.findColour (juce::TextEditor::outlineColourId), varnik::theme::palette().red);
 
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    ASSERT_TRUE (TestWaits::runPostedMessages());
     ASSERT_EQ (applied.size(), 1u);
     EXPECT_TRUE (applied[0].name == longName) << "the whole name, not what showed of it";
 
@@ -165,10 +168,56 @@ TEST (ChordJsonOverlayBehaviour, ALongTextShowsItsStartSaysSoAndAppliesWhole)
     overlay.showText (longPreset);
     overlay.jsonEditor.selectAll();
     overlay.jsonEditor.insertTextAtCaret (R"({"name": "Typed", "progression": "D"})");
-    runMessagesBriefly();
+    ASSERT_TRUE (TestWaits::runPostedMessages());
     EXPECT_TRUE (overlay.errorLabel.getText().isEmpty());
     overlay.applyButton.triggerClick();
-    runMessagesBriefly();
+    ASSERT_TRUE (TestWaits::runPostedMessages());
     ASSERT_EQ (applied.size(), 2u);
     EXPECT_EQ (applied[1].name, "Typed");
+}
+
+// When the outline comes back after each fault, on a clock the test moves.
+TEST (FaultResetSchedule, EachFaultHasItsOwnResetWhateverCameAfterIt)
+{
+    struct Look
+    {
+        juce::uint32 at;
+        bool due;
+        std::optional<int> next;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::uint32> faultsAt; // each with a reset 500 ms later
+        std::vector<Look> looks;
+    };
+
+    constexpr juce::uint32 nearTheWrap = 0xffffff00u;
+
+    const Case cases[] {
+        { "one fault", { 0 }, { { 499, false, 1 }, { 500, true, std::nullopt } } },
+        { "a second fault 300 ms later: the first's reset comes 200 ms after it, not 500",
+          { 0, 300 }, { { 499, false, 1 }, { 500, true, 300 }, { 799, false, 1 }, { 800, true, std::nullopt } } },
+        { "a look long after both takes them together", { 0, 300 }, { { 5000, true, std::nullopt } } },
+        { "two faults in one millisecond", { 10, 10 }, { { 510, true, std::nullopt } } },
+        { "across the counter's wrap", { nearTheWrap }, { { 0xffffffffu, false, 245 }, { 243, false, 1 }, { 244, true, std::nullopt } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FaultResetSchedule schedule;
+        EXPECT_EQ (schedule.timeToNext (0), std::nullopt) << "nothing waits before a fault";
+
+        for (const auto at : c.faultsAt)
+            schedule.add (at, 500);
+
+        for (const auto& look : c.looks)
+        {
+            SCOPED_TRACE (look.at);
+            EXPECT_EQ (schedule.takeDue (look.at), look.due);
+            EXPECT_EQ (schedule.timeToNext (look.at), look.next);
+        }
+    }
 }

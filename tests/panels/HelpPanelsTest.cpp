@@ -6,6 +6,7 @@
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ArrangementHelpComponent.h"
 #include "panels/HelpComponent.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -177,11 +178,11 @@ TEST (RoutingCard, CloseSitsTopRightAndFiresOnlyWhenSet)
     EXPECT_EQ (card.closeButton.getButtonText(), "Close");
 
     card.closeButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
 
     int closes = 0;
     card.onClose = [&closes] { ++closes; };
     card.closeButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
     EXPECT_EQ (closes, 1);
 }

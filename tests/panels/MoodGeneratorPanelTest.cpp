@@ -1,4 +1,5 @@
 #include "panels/MoodGeneratorComponent.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST (MoodGeneratorPanel, GenerateKeepsUpToFiveDifferentProgressions)
     {
         ScriptedPanel scripted (c.script);
         scripted.panel.generateButton.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        TestWaits::runPostedMessages();
 
         EXPECT_EQ (scripted.calls.size(), c.expectedCalls) << c.name;
         EXPECT_EQ (scripted.generatedProgressions(), c.expected) << c.name;
@@ -247,7 +248,7 @@ TEST (MoodGeneratorPanel, ASwitchClickFlipsItAndStores)
     panel.onSettingsChanged = [&stored] { ++stored; };
 
     panel.chromaticMediantToggle.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
 
     EXPECT_TRUE (panel.chromaticMediantToggle.getToggleState());
     EXPECT_EQ (stored, 1);

@@ -1,4 +1,5 @@
 #include "MoodTableZones.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ namespace
         juce::Rectangle<int> keyZone (const juce::String& mood, const juce::String& key) const { return MoodTableZones::keyZone (panel, mood, key); }
         juce::Rectangle<int> rowZone (const juce::String& mood) const { return MoodTableZones::rowZone (panel, mood); }
 
-        static void dispatch() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+        static void dispatch() { TestWaits::runPostedMessages(); }
 
         const ScopedTheme theme { ScopedTheme::selectionOf ("catppuccin-mocha") };
         MoodGeneratorComponent panel;

@@ -1,7 +1,7 @@
 #include "look/CadrelleUiColours.h"
 #include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
-#include "MessageLoopSlice.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ProjectLibraryOverlay.h"
 
@@ -19,7 +19,7 @@ namespace
     void click (juce::Button& button)
     {
         button.triggerClick();
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
     }
 
     juce::File projectFile (const juce::String& name) { return juce::File ("/tmp/cadrelle-library-test").getChildFile (name + ".json"); }
@@ -215,7 +215,7 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
         library.overlay.nameEditor.setText ("Verse ideas");
         library.overlay.descriptionEditor.setText ("slow");
         library.overlay.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
         ASSERT_EQ (library.saves.size(), 1u);
         EXPECT_EQ (library.saves[0].first, "Verse ideas");
         EXPECT_EQ (library.saves[0].second, "slow");
@@ -226,9 +226,9 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
         auto& description = library.overlay.descriptionEditor;
         description.setText ("one");
         description.moveCaretToEnd();
-        runMessagesBriefly(); // the field's own echo of setText would otherwise undo the key
+        TestWaits::runPostedMessages(); // the field's own echo of setText would otherwise undo the key
         description.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
         EXPECT_EQ (description.getText(), "one\n") << "Return starts a line in the description";
         EXPECT_TRUE (library.saves.empty());
     }
@@ -237,7 +237,7 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
     {
         OpenLibrary library;
         (library.overlay.*field).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
         EXPECT_FALSE (library.overlay.isVisible());
         EXPECT_TRUE (library.saves.empty());
     }

@@ -1,5 +1,6 @@
 #include "PlatformRecorders.h"
 
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/ScratchFolder.h"
 
@@ -14,7 +15,7 @@ TEST (PlatformLayers, LinksAndCopiesReachTheInstalledRecordersAndEmptyAddressesO
     link.triggerClick();
     varnik::platform::BrowserLinkButton emptyLink ("Nowhere", {});
     emptyLink.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
 
     varnik::platform::copyTextToClipboard ("abc-123");
 
@@ -40,9 +41,8 @@ namespace
 
         juce::String takeArguments()
         {
-            const auto start = juce::Time::getMillisecondCounter();
-            while (! received.existsAsFile() && juce::Time::getMillisecondCounter() - start < 5000)
-                juce::Thread::sleep (10);
+            // The opener is a process of its own, whose start a loaded machine may hold back.
+            TestWaits::sleepUntil ([this] { return received.existsAsFile(); }, TestWaits::patientChildProcessMs);
 
             const auto text = received.loadFileAsString();
             received.deleteFile();

@@ -135,6 +135,28 @@ TEST_F (BankCompilation, TheGenerationThreadPublishesOnlyTheNewestRequest)
     EXPECT_EQ (bank->fallbackSnapshot->chords.size(), 4u);
 }
 
+TEST_F (BankCompilation, ARequestMadeAsAnOlderBankIsPublishedStaysPending)
+{
+    ASSERT_TRUE (waitForPublishedBank (processor));
+    const auto older = std::make_shared<CadrelleProcessor::CompiledSectionBank> (*processor.getActiveBank());
+    auto pendingAfterThePublish = false;
+
+    // The generation thread copies the state under its lock before it compiles, so while this
+    // thread holds that lock a new request can be neither compiled nor published. Meanwhile the
+    // bank of the request before is published, as when the new request comes in between the
+    // thread's revision check and its publish.
+    processor.readStoredState ([&] (const CadrelleProcessor::PersistentState&)
+    {
+        processor.requestRecompile();
+        processor.publishCompiledBank (older);
+        pendingAfterThePublish = processor.isRecompilePending();
+    });
+
+    EXPECT_TRUE (pendingAfterThePublish) << "the newest request is not compiled yet";
+    ASSERT_TRUE (waitForPublishedBank (processor));
+    EXPECT_EQ (processor.getActiveBank()->compileRevision, processor.getRecompileRevision());
+}
+
 TEST (BankCompilationShutdown, DestroyingTheProcessorDuringALongCompileStopsTheThread)
 {
     juce::MessageManager::getInstance();

@@ -36,7 +36,7 @@ namespace
         HostThread thread (processor, block);
         ASSERT_TRUE (thread.startThread());
         ASSERT_TRUE (thread.waitForThreadToExit (-1));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (TestWaits::runPostedMessages());
     }
 
     juce::MemoryBlock blockHolding (const std::string& text, juce::uint32 lengthField)

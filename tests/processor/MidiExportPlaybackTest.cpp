@@ -1,5 +1,5 @@
-#include "processor/CadrelleProcessor.h"
 #include "processor/MidiExportFiles.h"
+#include "processor/ProcessorTestSupport.h"
 
 #include "io/ScopedAppDataFolder.h"
 #include "io/ScratchFolder.h"
@@ -87,6 +87,7 @@ namespace
         return notes;
     }
 
+    /** The demo song's section as this processor compiles it, or null when it never did. */
     Compiled::SnapshotPtr demoSnapshot (CadrelleProcessor& processor, int section)
     {
         const auto xml = juce::parseXML (juce::File (CADRELLE_DEMO_STATE));
@@ -94,8 +95,8 @@ namespace
         juce::AudioProcessor::copyXmlToBinary (*xml, state);
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
-        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (10);
+        if (! ProcessorTestSupport::waitForPublishedBank (processor))
+            return {};
 
         return processor.getActiveBank()->snapshotFor (section);
     }
@@ -113,15 +114,19 @@ TEST (MidiExportPlayback, EveryFileOfEveryDemoSectionMatchesWhatThePluginPlays)
         juce::ChildProcess host;
         ASSERT_TRUE (host.start (juce::StringArray { CADRELLE_HOST, "play", "--plugin", CADRELLE_PLUGIN, "--state", CADRELLE_DEMO_STATE,
                                                      "--param", "outputLayerMode=0", "--param", "activeSection=" + juce::String (section / (double) sectionCount),
-                                                     "--bars", "4", "--events", events.getFullPathName() }, 0));
-        ASSERT_TRUE (host.waitForProcessToFinish (60000));
+                                                     "--bars", "4", "--events", events.getFullPathName() },
+                                 juce::ChildProcess::wantStdOut));
+        ASSERT_TRUE (host.waitForProcessToFinish (TestWaits::patientChildProcessMs));
         ASSERT_EQ (host.getExitCode(), 0u);
+        const auto hostOutput = host.readAllProcessOutput();
 
         const auto played = playedNotes (events);
         ASSERT_FALSE (played.empty()) << "section " << section;
 
         const auto snapshot = demoSnapshot (processor, section);
-        ASSERT_NE (snapshot, nullptr);
+        ASSERT_NE (snapshot, nullptr) << "the demo song compiled";
+        const auto name = processor.getSectionChain()[section].name;
+        EXPECT_TRUE (hostOutput.contains ("section selector: \"" + name + "\"")) << "the plug-in kept the host's section\n" << hostOutput;
 
         for (int layer = 0; layer < 4; ++layer)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "processor/CadrelleProcessor.h"
 #include "processor/CadrelleSectionParameter.h"
 
@@ -73,10 +74,7 @@ namespace ProcessorTestSupport
     /** Waits, bounded, until the generation thread has published the newest request. */
     inline bool waitForPublishedBank (const CadrelleProcessor& processor)
     {
-        for (int attempt = 0; attempt < 500 && processor.isRecompilePending(); ++attempt)
-            juce::Thread::sleep (10);
-
-        return ! processor.isRecompilePending();
+        return TestWaits::sleepUntil ([&processor] { return ! processor.isRecompilePending(); });
     }
 
     /** Moves by one per rebuild of the state tree. */

@@ -110,10 +110,7 @@ TEST_F (ServiceCallbacks, TheSharedFileReachesTheInstanceThroughItsCallbacks)
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (juce::var (entry))));
 
-    for (int waited = 0; waited < 5000 && selected() != 0; waited += 50)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-    EXPECT_EQ (selected(), 0);
+    EXPECT_TRUE (TestWaits::runMessagesUntil ([this] { return selected() == 0; })) << "the file's poll picks the entry up";
     EXPECT_EQ (editorRefreshes, 1);
 }
 

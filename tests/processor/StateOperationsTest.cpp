@@ -948,7 +948,7 @@ TEST_F (HostState, ARestoreOffTheMessageThreadFinishesOnTheMessageThread)
     hostThread.join();
 
     EXPECT_EQ (restored.copyPersistentState().bodyVoicing, 6);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (TestWaits::runPostedMessages());
     EXPECT_EQ (plainValueOf (restored, "bodyVoicing"), 6);
 }
 

@@ -226,7 +226,10 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
     chain[0].progression = "Am F C G";
     processor.setSectionChain (chain);
 
-    for (int i = 0; i < 1000 && processor.isRecompilePending(); ++i)
+    // Blocks go on while the generation thread compiles the new bank and swaps it in.
+    const auto start = juce::Time::getMillisecondCounter();
+
+    for (int i = 0; processor.isRecompilePending() && juce::Time::getMillisecondCounter() - start < (juce::uint32) TestWaits::patientMs; ++i)
     {
         host.play (10.0 + i * 0.002, 1, 64);
         juce::Thread::sleep (2);

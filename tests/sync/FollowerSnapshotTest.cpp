@@ -47,7 +47,7 @@ namespace
 
         void settle()
         {
-            pumpUntil ([&] { return ! sync().isPublishPending(); });
+            EXPECT_TRUE (pumpUntil ([&] { return ! sync().isPublishPending(); })) << "the publish finished";
         }
 
         void apply (const juce::var& payload, int index = 0)

@@ -1,10 +1,13 @@
 #include "LeaderFileTestSupport.h"
 
+#include "StoppableChildProcess.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/UntrustedJson.h"
 #include "sync/InstanceSync.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -19,36 +22,47 @@ namespace
         return {};
     }
 
+    /** A payload that carries the first section's notes, not its text alone. */
+    bool carriesNotes (const SharedSnapshot& snapshot)
+    {
+        const auto* layers = snapshot.payload["sections"][0]["layers"].getDynamicObject();
+        return layers != nullptr && layers->hasProperty ("body");
+    }
+
     // A whole plug-in, loaded by cadrelle-host as a host does, leads; this process follows
     // through the leader file, then takes the lead over.
     TEST (HostRunSync, APluginInAnotherProcessLeadsThisOneFollowsAndTakesOver)
     {
         ScopedAppDataFolder appData;
-        juce::ChildProcess host;
-        ASSERT_TRUE (host.start (juce::StringArray { CADRELLE_HOST, "run", "--plugin", CADRELLE_PLUGIN, "--state", CADRELLE_DEMO_STATE,
-                                                     "--param", "syncMode=0.5", "--seconds", "12" },
-                                 0));
+        // It runs until this test has seen what it asserts, however long a loaded machine takes.
+        StoppableChildProcess host ({ CADRELLE_HOST, "run", "--plugin", CADRELLE_PLUGIN, "--state", CADRELLE_DEMO_STATE, "--param", "syncMode=0.5" });
+        ASSERT_TRUE (host.hasStarted());
 
         const auto leaderFile = InstanceSync::CadrelleInstanceSync::defaultLeaderFile();
         Peer follower (leaderFile, "test:1");
-        ASSERT_TRUE (pumpUntil ([&] { return follower.coordinator.readLeaderFileHeader().valid; }, 15000)) << "the plug-in never led";
+        ASSERT_TRUE (pumpUntil ([&] { return follower.coordinator.readLeaderFileHeader().valid; }, TestWaits::patientChildProcessMs))
+            << "the plug-in never led";
 
         Peer claimer (leaderFile, "test:2");
         EXPECT_FALSE (claimer.coordinator.setMode (InstanceSync::Mode::leader));
 
+        // A leader that leads before its song is compiled may write the text first; the notes follow.
         follower.coordinator.setMode (InstanceSync::Mode::follower);
-        ASSERT_TRUE (pumpUntil ([&] { return ! follower.applied.empty(); }));
-        const auto& payload = follower.applied.front().payload;
+        ASSERT_TRUE (pumpUntil ([&] { return std::any_of (follower.applied.begin(), follower.applied.end(), carriesNotes); }))
+            << "the notes came with the text";
+        const auto& payload = std::find_if (follower.applied.begin(), follower.applied.end(), carriesNotes)->payload;
         EXPECT_EQ (payload["sections"][0]["name"].toString(), "A - Intro");
-        EXPECT_TRUE (payload["sections"][0]["layers"].getDynamicObject()->hasProperty ("body")) << "the notes came with the text";
+
         // Its presence file says so from its next heartbeat on.
-        EXPECT_TRUE (pumpUntil ([] { return presenceModeOfTheOtherProcess() == "Leader"; }, 4000));
+        EXPECT_TRUE (pumpUntil ([] { return presenceModeOfTheOtherProcess() == "Leader"; }));
 
         ASSERT_TRUE (follower.coordinator.takeOverLeadership());
-        EXPECT_TRUE (pumpUntil ([] { return presenceModeOfTheOtherProcess() == "Off"; }, 6000)) << "the plug-in saw the take-over";
+        EXPECT_TRUE (pumpUntil ([] { return presenceModeOfTheOtherProcess() == "Off"; })) << "the plug-in saw the take-over";
         EXPECT_EQ (follower.coordinator.readLeaderFile().leaderId, "test:1");
 
-        EXPECT_TRUE (host.waitForProcessToFinish (30000));
-        EXPECT_EQ (host.getExitCode(), 0u);
+        host.requestStop();
+        const auto exitCode = host.waitForExit();
+        ASSERT_TRUE (exitCode.has_value()) << "the host stopped";
+        EXPECT_EQ (*exitCode, 0) << "and closed the plug-in the normal way";
     }
 }

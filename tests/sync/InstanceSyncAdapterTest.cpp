@@ -175,9 +175,9 @@ namespace
             else
                 EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.setByHost) << "as the restore returns";
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
-            EXPECT_EQ (processor.getSyncMode(), c.setByHost);
+            // The restore's last steps are posted; the host's value is taken up by the poll.
+            ASSERT_TRUE (TestWaits::runPostedMessages());
+            EXPECT_TRUE (pumpUntil ([&] { return processor.getSyncMode() == c.setByHost; }));
             EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) c.setByHost);
             const auto saved = ProcessorTestSupport::savedPersistentState (processor);
             ASSERT_NE (saved, nullptr);
@@ -259,7 +259,7 @@ namespace
                 }
             });
 
-            const auto hostHoldsTheLock = lockHeld.wait (10000);
+            const auto hostHoldsTheLock = lockHeld.wait (TestWaits::patientMs);
             switchBegun = true;
             processor.handleAsyncUpdate();
             hostThread.join();
@@ -376,7 +376,7 @@ namespace
     {
         CadrelleProcessor processor;
         ASSERT_TRUE (waitForPublishedBank (processor));
-        pumpUntil ([&] { return ! syncOf (processor).isPublishPending(); });
+        ASSERT_TRUE (pumpUntil ([&] { return ! syncOf (processor).isPublishPending(); }));
         const auto builds = syncOf (processor).getBuildCount();
 
         processor.setMoodGeneratorVisible (true); // stales the cached snapshot
@@ -416,7 +416,7 @@ namespace
         auto& sync = syncOf (processor);
         ASSERT_TRUE (processor.setSyncMode (Mode::leader));
         ASSERT_TRUE (waitForPublishedBank (processor));
-        pumpUntil ([&] { return ! sync.isPublishPending(); });
+        ASSERT_TRUE (pumpUntil ([&] { return ! sync.isPublishPending(); }));
 
         processor.setMoodGeneratorVisible (true);
         sync.publishSharedState();

@@ -1,5 +1,6 @@
 #include "LeaderFileTestSupport.h"
 
+#include "StoppableChildProcess.h"
 #include "io/JsonText.h"
 #include "io/ScopedAppDataFolder.h"
 
@@ -29,7 +30,20 @@ namespace
         ScopedAppDataFolder appData;
         const juce::File leaderFile = appData.getFolder().getChildFile ("VARNIK/Cadrelle/leader-sync.json");
         const juce::int64 now = juce::Time::currentTimeMillis();
+        // A lease no pause of a loaded machine outlasts.
+        const juce::int64 liveLeaseUntil = now + 3600 * 1000;
     };
+
+    /** A leader that beats only when a test makes it beat, on a lease that outlasts the test,
+        so however long a loaded machine takes between two steps, no write comes between them
+        and no lease runs out. */
+    InstanceSyncCoordinator::Timing beatingOnlyWhenTold()
+    {
+        InstanceSyncCoordinator::Timing timing;
+        timing.leaderHeartbeatMs = 3600 * 1000;
+        timing.leaderLeaseMs = 3600 * 1000;
+        return timing;
+    }
 
     TEST_F (LeaderFile, IsOneCompactLineWithThePayloadTextVerbatimAndLast)
     {
@@ -211,7 +225,7 @@ namespace
 
     TEST_F (LeaderFile, TheFollowerAppliesEachNewWriteOfALiveLeaderOnce)
     {
-        Peer leader (leaderFile, "a:1"), follower (leaderFile, "f:1");
+        Peer leader (leaderFile, "a:1", beatingOnlyWhenTold()), follower (leaderFile, "f:1");
         ASSERT_TRUE (leader.coordinator.setMode (Mode::leader));
         ASSERT_TRUE (follower.coordinator.setMode (Mode::follower));
 
@@ -292,14 +306,14 @@ namespace
             InstanceSyncCoordinator::LeaderFile file;
             bool applied;
         } steps[] = {
-            { "a live leader", { true, "x:1", now, now + 10000, 0, payload }, true },
-            { "the same write again", { true, "x:1", now, now + 10000, 0, payload }, false },
-            { "an older write of that leader", { true, "x:1", now - 1, now + 10000, 0, payload }, false },
-            { "a newer write", { true, "x:1", now + 1, now + 10000, 0, payload }, true },
-            { "a new leader with an older stamp", { true, "y:2", now - 5000, now + 10000, 0, payload }, true },
-            { "its own run id", { true, "f:1", now + 10, now + 10000, 0, payload }, false },
+            { "a live leader", { true, "x:1", now, liveLeaseUntil, 0, payload }, true },
+            { "the same write again", { true, "x:1", now, liveLeaseUntil, 0, payload }, false },
+            { "an older write of that leader", { true, "x:1", now - 1, liveLeaseUntil, 0, payload }, false },
+            { "a newer write", { true, "x:1", now + 1, liveLeaseUntil, 0, payload }, true },
+            { "a new leader with an older stamp", { true, "y:2", now - 5000, liveLeaseUntil, 0, payload }, true },
+            { "its own run id", { true, "f:1", now + 10, liveLeaseUntil, 0, payload }, false },
             { "an expired lease", { true, "z:3", now + 10, now - 1, 0, payload }, false },
-            { "an invalid file", { false, "w:4", now + 10, now + 10000, 0, payload }, false },
+            { "an invalid file", { false, "w:4", now + 10, liveLeaseUntil, 0, payload }, false },
         };
 
         for (const auto& step : steps)
@@ -314,7 +328,7 @@ namespace
     TEST_F (LeaderFile, SwitchingOffDuringAParseDropsItsResult)
     {
         ASSERT_TRUE (leaderFile.create());
-        ASSERT_TRUE (leaderFile.replaceWithText (leaderText ("x:1", now, now + 10000)));
+        ASSERT_TRUE (leaderFile.replaceWithText (leaderText ("x:1", now, liveLeaseUntil)));
 
         Peer follower (leaderFile, "f:1");
         follower.coordinator.setMode (Mode::follower);
@@ -334,11 +348,12 @@ namespace
         ScopedAppDataFolder appData;
         const auto leaderFile = appData.getFolder().getChildFile ("VARNIK/Cadrelle/leader-sync.json");
 
-        juce::ChildProcess peer;
-        ASSERT_TRUE (peer.start (juce::StringArray { CADRELLE_LEADER_PEER, leaderFile.getFullPathName(), "peer:1", "Em C G D", "100", "20" }));
+        // The peer leads until it loses the lead; its time runs out only for a test that failed.
+        StoppableChildProcess peer ({ CADRELLE_LEADER_PEER, leaderFile.getFullPathName(), "peer:1", "Em C G D", "100", "600" });
+        ASSERT_TRUE (peer.hasStarted());
 
         Peer follower (leaderFile, "test:2");
-        ASSERT_TRUE (pumpUntil ([&] { return follower.coordinator.readLeaderFileHeader().leaderId == "peer:1"; }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return follower.coordinator.readLeaderFileHeader().leaderId == "peer:1"; }, TestWaits::patientChildProcessMs));
 
         // While the other process leads, an unforced claim is refused.
         Peer claimer (leaderFile, "test:3");
@@ -349,8 +364,7 @@ namespace
         EXPECT_EQ (follower.applied[0].payload["progression"].toString(), "Em C G D");
 
         ASSERT_TRUE (follower.coordinator.takeOverLeadership());
-        EXPECT_TRUE (peer.waitForProcessToFinish (5000));
-        EXPECT_EQ (peer.getExitCode(), 3u) << "the peer saw the take-over at its next heartbeat";
+        EXPECT_EQ (peer.waitForExit(), std::optional<int> (3)) << "the peer saw the take-over at its next heartbeat";
         EXPECT_EQ (follower.coordinator.readLeaderFile().leaderId, "test:2");
     }
 }

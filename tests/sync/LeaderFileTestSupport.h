@@ -1,11 +1,10 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "sync/InstanceSyncCoordinator.h"
 
 #include <juce_events/juce_events.h>
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
 /** Coordinators with plain callbacks around one leader file, for the sync tests. Message thread. */
@@ -43,14 +42,9 @@ namespace LeaderFileTestSupport
 
     /** Runs the message loop until the condition holds or the time is up; returns the condition. */
     template <typename Condition>
-    bool pumpUntil (Condition&& condition, int timeoutMs = 3000)
+    bool pumpUntil (Condition&& condition, int timeoutMs = TestWaits::patientMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-        return condition();
+        return TestWaits::runMessagesUntil (std::forward<Condition> (condition), timeoutMs);
     }
 
     inline void pumpFor (int milliseconds)
@@ -58,11 +52,5 @@ namespace LeaderFileTestSupport
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    /** Runs the message loop until every message posted before the call has been handled. */
-    inline bool runPostedMessages()
-    {
-        auto reached = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        return pumpUntil ([&] { return reached->load(); });
-    }
+    using TestWaits::runPostedMessages;
 }

@@ -1,5 +1,6 @@
 #include "sync/SharedStatePublisher.h"
 
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/UntrustedJson.h"
 #include "processor/CadrelleProcessor.h"
@@ -173,13 +174,6 @@ namespace
         const auto& sync = processor.getInstanceSync();
         const auto file = processor.getInstanceSync().getPublisher().getFile();
         const auto presence = [&] { return varnik::parseUntrustedJson (file.loadFileAsString()); };
-        const auto pumpUntil = [] (auto condition)
-        {
-            for (int i = 0; i < 600 && ! condition(); ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-            return condition();
-        };
 
         EXPECT_EQ ((juce::int64) presence()["contentChangedAtMs"], 0);
 
@@ -192,12 +186,12 @@ namespace
         }
 
         processor.setProgression ("Dm7 G7");
-        ASSERT_TRUE (pumpUntil ([&] { return presence()["payload"]["progression"] == "Dm7 G7" && ! sync.isPublishPending(); }));
+        ASSERT_TRUE (TestWaits::runMessagesUntil ([&] { return presence()["payload"]["progression"] == "Dm7 G7" && ! sync.isPublishPending(); }));
         const auto changed = (juce::int64) presence()["contentChangedAtMs"];
         EXPECT_GT (changed, 0);
 
         processor.setStateInformation (otherSong.getData(), (int) otherSong.getSize());
-        ASSERT_TRUE (pumpUntil ([&] { return presence()["payload"]["progression"] == "Ebmaj7 Cm7"; }));
+        ASSERT_TRUE (TestWaits::runMessagesUntil ([&] { return presence()["payload"]["progression"] == "Ebmaj7 Cm7"; }));
         EXPECT_EQ ((juce::int64) presence()["contentChangedAtMs"], changed) << "a host load is not the user's change";
     }
 }

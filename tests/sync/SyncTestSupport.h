@@ -71,14 +71,9 @@ namespace SyncTestSupport
         the condition. Any thread.
     */
     template <typename Condition>
-    bool waitOffTheMessageLoop (Condition&& condition, int timeoutMs = 10000)
+    bool waitOffTheMessageLoop (Condition&& condition, int timeoutMs = TestWaits::patientMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (1);
-
-        return condition();
+        return TestWaits::sleepUntil (std::forward<Condition> (condition), timeoutMs);
     }
 
     /** A processor with a song of its own, compiled. */
@@ -86,6 +81,8 @@ namespace SyncTestSupport
     {
         processor.setSectionChain (ProcessorTestSupport::sectionsNamed (names));
         processor.selectSection (selected);
-        ProcessorTestSupport::waitForPublishedBank (processor);
+
+        if (! ProcessorTestSupport::waitForPublishedBank (processor))
+            ADD_FAILURE() << "the song never compiled";
     }
 }

@@ -1,5 +1,6 @@
 #include "views/ChordEditHoldButtons.h"
 #include "SimulatedMouse.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@ namespace
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
 
-    void waitMs (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+    /** Runs the message loop for at least ms after start. */
+    void runMessagesFor (juce::uint32 start, int ms)
+    {
+        TestWaits::runMessagesUntil ([start, ms] { return juce::Time::getMillisecondCounter() - start >= (juce::uint32) ms; }, ms + TestWaits::patientMs);
+    }
 
     /** An idea's button in a parent, every report written down. */
     struct IdeaButton
@@ -26,11 +31,19 @@ namespace
             button.onClick = [this] { events.add ("click"); };
         }
 
-        /** A press held for ms, then let go. */
-        void press (int ms, juce::ModifierKeys mods = left)
+        /** A press held for at least ms, and when untilAudition till the audition began
+            however long a loaded machine takes to fire the hold's timer, then let go. */
+        void press (int ms, juce::ModifierKeys mods = left, bool untilAudition = false)
         {
+            const auto start = juce::Time::getMillisecondCounter();
             button.mouseDown (pressOn (button, mods));
-            waitMs (ms);
+
+            if (untilAudition)
+            {
+                EXPECT_TRUE (TestWaits::runMessagesUntil ([this] { return button.auditioning; })) << "the hold's timer fires";
+            }
+
+            runMessagesFor (start, ms);
             button.mouseUp (pressOn (button, mods));
         }
 
@@ -42,17 +55,18 @@ namespace
 
 TEST (ContextualChordSuggestionButton, AShortPressClicksALongOneAuditionsOnce)
 {
-    const struct { int heldMs; juce::ModifierKeys mods; const char* events; } cases[] {
-        { 100, left, "click" },
-        { 300, left, "hold start,hold end" },
-        { 600, left, "hold start,hold end" },
-        { 300, right, "click" }, // no hold: JUCE counts a right click as a click
+    // A press let go before the message loop runs is let go before its timer can fire.
+    const struct { int heldMs; juce::ModifierKeys mods; bool untilAudition; const char* events; } cases[] {
+        { 0, left, false, "click" },
+        { 300, left, true, "hold start,hold end" },
+        { 600, left, true, "hold start,hold end" },
+        { 300, right, false, "click" }, // no hold: JUCE counts a right click as a click
     };
 
     for (const auto& c : cases)
     {
         IdeaButton idea;
-        idea.press (c.heldMs, c.mods);
+        idea.press (c.heldMs, c.mods, c.untilAudition);
         EXPECT_EQ (idea.events.joinIntoString (","), c.events) << c.heldMs << " ms";
         EXPECT_FALSE (idea.button.auditioning);
     }
@@ -62,8 +76,7 @@ TEST (ContextualChordSuggestionButton, HidingItMidHoldEndsTheAuditionOnce)
 {
     IdeaButton idea;
     idea.button.mouseDown (pressOn (idea.button, left));
-    waitMs (300);
-    ASSERT_TRUE (idea.button.auditioning);
+    ASSERT_TRUE (TestWaits::runMessagesUntil ([&idea] { return idea.button.auditioning; }));
 
     idea.button.setVisible (false);
     idea.button.mouseUp (pressOn (idea.button, left));

@@ -1,5 +1,6 @@
 #include "views/ChordEditPopover.h"
 #include "SimulatedMouse.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ namespace
 
     void pumpMessages()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        TestWaits::runPostedMessages();
     }
 }
 

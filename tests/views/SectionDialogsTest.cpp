@@ -1,7 +1,7 @@
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
-#include "MessageLoopSlice.h"
+#include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "views/ConfirmationDialog.h"
 #include "views/PanelComponent.h"
@@ -22,7 +22,7 @@ namespace
     void click (juce::Button& button)
     {
         button.triggerClick();
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
     }
 
     /** The component alone, without its children, over a transparent image. */
@@ -380,7 +380,7 @@ TEST (SectionRenameDialog, ReturnInTheFieldRenamesLikeTheButtonAndCancelOnlyClos
         if (trigger == Trigger::returnKey)
         {
             EXPECT_TRUE (dialog.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-            runMessagesBriefly();
+            TestWaits::runPostedMessages();
         }
         else
         {
@@ -426,7 +426,7 @@ TEST (SectionScalePopover, UpdateShowsTheSectionsOwnScaleOrTheSongsInSharpsAndSh
         open.popover.update (c.own, c.root, c.scale, c.songRoot, c.songScale);
         // Again with the same values, as the editor's refresh does while the popover is open.
         open.popover.update (c.own, c.root, c.scale, c.songRoot, c.songScale);
-        runMessagesBriefly();
+        TestWaits::runPostedMessages();
 
         auto& popover = open.popover;
         EXPECT_EQ (popover.keyCombo.getText(), c.shownKey);

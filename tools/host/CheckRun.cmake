@@ -50,9 +50,30 @@ file(REMOVE "${timed_state}" "${signalled_state}")
 check_run("--seconds" "${timed_state}"
     "${HOST}" run --plugin "${PLUGIN}" --state "${STATE}" --seconds 1 --save-state "${timed_state}")
 
-# timeout sends SIGTERM after 3 s; with --preserve-status its exit code is the run's own.
+# SIGTERM once the run says it runs, however long a loaded machine takes to get there (two
+# minutes at most); the exit code and the output are the run's own. The output file is emptied
+# before the run starts, so an earlier run's text never counts. The script holds no semicolon,
+# which would split it as the argument list passes through check_run.
+set(signalled_output "${WORK_DIR}/sigterm-run.txt")
 check_run("SIGTERM" "${signalled_state}"
-    timeout --preserve-status -s TERM 3 "${HOST}" run --plugin "${PLUGIN}" --state "${STATE}" --save-state "${signalled_state}")
+    sh -c [[
+        output=$1
+        shift
+        : > "$output"
+        "$@" >> "$output" 2>&1 &
+        run=$!
+        tries=0
+        until grep -q '^running:' "$output" || [ $tries -ge 1200 ]
+        do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        kill -TERM $run
+        wait $run
+        status=$?
+        cat "$output"
+        exit $status
+    ]] sigterm-run "${signalled_output}" "${HOST}" run --plugin "${PLUGIN}" --state "${STATE}" --save-state "${signalled_state}")
 
 expect_rejection(2 "--seconds needs a number" run --plugin "${PLUGIN}" --seconds soon)
 expect_rejection(1 "state file not found" run --plugin "${PLUGIN}" --seconds 0 --state "${WORK_DIR}/missing.xml")

@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "kit/display/EditorScaling.h"
 
@@ -130,8 +131,7 @@ TEST_F (EditorScalingTest, AStoredScaleIsRestoredAndWrittenBackOnce)
     EXPECT_EQ (editor.getWidth(), 690);
     EXPECT_TRUE (scaling->isSavePending());
 
-    runMessageLoopFor (700);
-    EXPECT_FALSE (scaling->isSavePending());
+    EXPECT_TRUE (TestWaits::runMessagesUntil ([&scaling] { return ! scaling->isSavePending(); })) << "the save's timer fires";
     EXPECT_DOUBLE_EQ ((double) storedScale(), 1.15);
 
     const auto writtenAt = settingsFile.getLastModificationTime();

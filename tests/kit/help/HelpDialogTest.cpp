@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "kit/help/HelpDialog.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
@@ -28,8 +29,6 @@ namespace
                 return &block;
         return nullptr;
     }
-
-    void runMessageLoopFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 }
 
 TEST (HelpDialogFrame, PlacesThePanelIconsAndBodyForTheDialogSize)
@@ -236,13 +235,14 @@ TEST (HelpDialogBehaviour, CopyIdReachesTheClipboardAndItsRestoreIsSafeAfterTheD
     kept.content.copyIdButton.triggerClick();
     closed->content.instanceId = "cadrelle-5678";
     closed->content.copyIdButton.triggerClick();
-    runMessageLoopFor (50);
+    TestWaits::runPostedMessages();
     EXPECT_EQ (kept.content.copyIdButton.getButtonText(), "Copied");
     closed.reset();
 
-    runMessageLoopFor (1300);
+    // The caption comes back; the gone dialog's restore, due with it, finds nothing.
+    EXPECT_TRUE (TestWaits::runMessagesUntil ([&kept] { return kept.content.copyIdButton.getButtonText() == "Copy ID"; }));
+    TestWaits::runPostedMessages();
     EXPECT_EQ (clipboard.copied, juce::StringArray ({ "cadrelle-1234", "cadrelle-5678" }));
-    EXPECT_EQ (kept.content.copyIdButton.getButtonText(), "Copy ID");
 
     kept.content.instanceId = {};
     kept.content.copyInstanceId();
@@ -264,7 +264,7 @@ TEST (HelpDialogBehaviour, IconsAndLinksOpenTheirPagesAndEmptyPagesOpenNothing)
     dialog.content.mcpLink.triggerClick();
     dialog.onContactSupport = [&supportAsked] { supportAsked = true; };
     dialog.emailButton.triggerClick();
-    runMessageLoopFor (50);
+    TestWaits::runPostedMessages();
 
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://example.com/", "https://example.com/terms" }));
     EXPECT_TRUE (supportAsked);

@@ -1,5 +1,6 @@
 #include "kit/services/FileClipboard.h"
 
+#include "TestWaits.h"
 #include "io/ScopedTemporaryFolder.h"
 #include "platform/FileSelectionForms.h"
 #include "platform/PlatformRecorders.h"
@@ -33,7 +34,7 @@ namespace
         return temporary.folder().getChildFile ("Varnik MIDI Exports");
     }
 
-    void settleMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+    void settleMessages() { TestWaits::runPostedMessages(); }
 }
 
 TEST (FileClipboard, EachExportGetsItsOwnOwnerOnlyFolderUnderTheProduct)

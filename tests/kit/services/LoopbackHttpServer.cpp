@@ -95,12 +95,7 @@ int LoopbackHttpServer::connectionCount() const
 
 bool LoopbackHttpServer::waitForRequests (int count, int timeoutMs) const
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (requestCount() < count && juce::Time::getMillisecondCounter() < end)
-        juce::Thread::sleep (5);
-
-    return requestCount() >= count;
+    return TestWaits::sleepUntil ([this, count] { return requestCount() >= count; }, timeoutMs);
 }
 
 void LoopbackHttpServer::run()
@@ -146,7 +141,7 @@ bool LoopbackHttpServer::readRequest (juce::StreamingSocket& connection, Request
 
     while (headerEnd < 0)
     {
-        if (! waitReadable (connection, 5000))
+        if (! waitReadable (connection, TestWaits::patientMs))
             return false;
 
         const auto got = connection.read (buffer, (int) sizeof (buffer), false);
@@ -175,7 +170,7 @@ bool LoopbackHttpServer::readRequest (juce::StreamingSocket& connection, Request
 
     while (received.getSize() < headerBytes + length)
     {
-        if (! waitReadable (connection, 5000))
+        if (! waitReadable (connection, TestWaits::patientMs))
             return false;
 
         const auto got = connection.read (buffer, (int) juce::jmin (sizeof (buffer), headerBytes + length - received.getSize()), false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 
 #include <juce_core/juce_core.h>
@@ -66,7 +67,7 @@ public:
     int requestCount() const;
 
     /** Waits until count requests have arrived; false when time ran out. */
-    bool waitForRequests (int count, int timeoutMs = 5000) const;
+    bool waitForRequests (int count, int timeoutMs = TestWaits::patientMs) const;
 
     /** Connections accepted, answered or not. */
     int connectionCount() const;

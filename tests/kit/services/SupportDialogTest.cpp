@@ -7,12 +7,14 @@ namespace
 {
     using Reply = LoopbackHttpServer::Reply;
 
-    /** A support dialog at the editor's canvas size, sending to a loopback server. */
+    /** A support dialog at the editor's canvas size, sending to a loopback server, whose reply
+        it waits for patiently: a loaded machine's slow loopback is no time-out.
+    */
     struct OpenSupportDialog
     {
         explicit OpenSupportDialog (const juce::String& daw = "Reaper", bool withEndpoint = true)
             : dialog ({ "cadrelle", "Cadrelle", "1.3.7", "vst3", "Include current project JSON",
-                        withEndpoint ? server.url ("/api/plugin-support") : juce::String(), [daw] { return daw; }, 1000 })
+                        withEndpoint ? server.url ("/api/plugin-support") : juce::String(), [daw] { return daw; }, TestWaits::patientMs })
         {
             dialog.onDismissed = [this] { ++dismissals; };
             dialog.setBounds (0, 0, 600, 860);
@@ -30,8 +32,8 @@ namespace
         {
             dialog.sendRequest();
 
-            for (int waited = 0; (dialog.isRequestRunning() || dialog.getStatusText() == "Sending securely...") && waited < 5000; waited += 10)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            if (! TestWaits::runMessagesUntil ([this] { return ! dialog.isRequestRunning() && dialog.getStatusText() != "Sending securely..."; }))
+                ADD_FAILURE() << "the request never ended";
         }
 
         bool formEnabled() { return dialog.getReplyEmailEditor().isEnabled() && dialog.getMessageEditor().isEnabled() && dialog.getSendButton().isEnabled(); }
@@ -102,7 +104,8 @@ TEST (SupportDialog, AnAcceptedRequestClosesTheFormUntilItOpensAgain)
     EXPECT_TRUE (open.dialog.getCancelButton().isEnabled());
 
     open.dialog.sendRequest();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    TestWaits::runPostedMessages();
+    EXPECT_FALSE (open.dialog.isRequestRunning());
     EXPECT_EQ (open.server.requestCount(), 1) << "nothing more after an accepted request";
 
     open.dialog.getIncludeProjectToggle().setToggleState (true, juce::dontSendNotification);
@@ -195,15 +198,16 @@ TEST (SupportDialog, DismissingAbandonsTheRequestInFlight)
     EXPECT_EQ (open.dialog.getStatusText(), "Sending securely...");
     EXPECT_FALSE (open.dialog.getSendButton().isEnabled());
 
+    const auto dismissed = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (open.dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (open.dialog.isVisible());
     EXPECT_EQ (open.dismissals, 1);
     EXPECT_FALSE (open.dialog.keyPressed (juce::KeyPress ('a')));
 
-    for (int waited = 0; open.dialog.isRequestRunning() && waited < 3000; waited += 10)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_FALSE (open.dialog.isRequestRunning());
+    ASSERT_TRUE (TestWaits::runMessagesUntil ([&open] { return ! open.dialog.isRequestRunning(); }, 2 * TestWaits::patientMs));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - dismissed, TestWaits::patientMs / 2)
+        << "the request is cut, not left to its time-out of " << TestWaits::patientMs << " ms";
+    TestWaits::runPostedMessages();
     EXPECT_EQ (open.dialog.getStatusText(), "Sending securely...") << "no late answer";
 
     open.dialog.open ({});

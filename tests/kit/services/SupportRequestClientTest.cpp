@@ -27,16 +27,15 @@ namespace
     }
 
     /** Sends and runs the message loop until the answer arrived or limitMs passed. */
-    std::optional<varnik::SupportResponse> sendAndWait (varnik::SupportRequestClient& client, varnik::SupportRequest request, int limitMs = 5000)
+    std::optional<varnik::SupportResponse> sendAndWait (varnik::SupportRequestClient& client, varnik::SupportRequest request,
+                                                        int limitMs = TestWaits::patientMs)
     {
         std::optional<varnik::SupportResponse> answer;
 
         if (! client.send (std::move (request), [&answer] (const varnik::SupportResponse& r) { answer = r; }))
             return std::nullopt;
 
-        for (int waited = 0; ! answer.has_value() && waited < limitMs; waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
+        TestWaits::runMessagesUntil ([&answer] { return answer.has_value(); }, limitMs);
         return answer;
     }
 
@@ -133,6 +132,7 @@ TEST (SupportRequestClient, TurnsEveryReplyIntoAnOutcomeAndAMessage)
         int status;
         const char* message;
         const char* requestId;
+        int timeoutMs = TestWaits::patientMs; // a reply is waited for patiently: a loaded machine's slow loopback is no time-out
     } cases[] = {
         { "accepted", Reply::json (200, R"({"ok": true, "requestId": "  R1  "})"), true, 200, "Message sent.", "R1" },
         { "200 with ok false", Reply::json (200, R"({"ok": false})"), false, 200, "The support request could not be sent.", "" },
@@ -146,28 +146,27 @@ TEST (SupportRequestClient, TurnsEveryReplyIntoAnOutcomeAndAMessage)
         { "after 100 Continue", Reply { Reply::Kind::continueThenRespond, 200, R"({"ok": true, "requestId": "R3"})", {} }, true, 200, "Message sent.", "R3" },
         { "garbage", Reply::of (Reply::Kind::garbage), false, 0, "Could not reach VARNIK support. Check your connection and try again.", "" },
         { "dropped", Reply::of (Reply::Kind::drop), false, 0, "Could not reach VARNIK support. Check your connection and try again.", "" },
-        { "silence", Reply::of (Reply::Kind::silence), false, 0, "Could not reach VARNIK support. Check your connection and try again.", "" },
+        { "silence", Reply::of (Reply::Kind::silence), false, 0, "Could not reach VARNIK support. Check your connection and try again.", "", 1000 },
         { "a reply past 64 KB", Reply::json (200, R"({"ok": true, "pad": ")" + juce::String::repeatedString ("x", 70000) + "\"}"), false, 200,
           "The support request could not be sent.", "" },
     };
 
     LoopbackHttpServer server;
-    varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), 1000 });
 
     for (const auto& c : cases)
     {
+        varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), c.timeoutMs });
         server.enqueue (c.reply);
         // libcurl counts the upload into its five-second speed window, so a silent server is
         // given up after about six seconds here.
-        const auto answer = sendAndWait (client, sampleRequest(), 15000);
+        const auto answer = sendAndWait (client, sampleRequest());
         ASSERT_TRUE (answer.has_value()) << c.name;
         EXPECT_EQ (answer->ok, c.ok) << c.name;
         EXPECT_EQ (answer->statusCode, c.status) << c.name;
         EXPECT_EQ (answer->message, c.message) << c.name;
         EXPECT_EQ (answer->requestId, c.requestId) << c.name;
 
-        while (client.isThreadRunning())
-            juce::Thread::sleep (2);
+        ASSERT_TRUE (TestWaits::sleepUntil ([&client] { return ! client.isThreadRunning(); })) << c.name;
     }
 }
 
@@ -215,7 +214,9 @@ TEST (SupportRequestClient, OneRequestAtATimeAndACancelLeavesNoAnswer)
     LoopbackHttpServer server;
     server.enqueue (Reply::of (Reply::Kind::silence));
     server.setDefaultReply (Reply::json (200, R"({"ok": true, "requestId": "R9"})"));
-    varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), 30000 });
+    // Waited out, the silent transfer would end after this.
+    constexpr int waitedOutMs = 60000;
+    varnik::SupportRequestClient client ({ server.url ("/api/plugin-support"), waitedOutMs });
 
     int answers = 0;
     ASSERT_TRUE (client.send (sampleRequest(), [&answers] (const varnik::SupportResponse&) { ++answers; }));
@@ -226,11 +227,9 @@ TEST (SupportRequestClient, OneRequestAtATimeAndACancelLeavesNoAnswer)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     client.cancel();
 
-    while (client.isThreadRunning() && juce::Time::getMillisecondCounterHiRes() - start < 5000.0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0) << "the transfer is cut, not waited out";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (TestWaits::runMessagesUntil ([&client] { return ! client.isThreadRunning(); }, waitedOutMs));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, waitedOutMs / 2) << "the transfer is cut, not waited out";
+    TestWaits::runPostedMessages();
     EXPECT_EQ (answers, 0);
 
     const auto next = sendAndWait (client, sampleRequest());

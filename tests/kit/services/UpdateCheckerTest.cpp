@@ -42,17 +42,18 @@ namespace
     class UpdateFeed : public ::testing::Test
     {
     protected:
-        varnik::UpdateChecker::Config configFor (const LoopbackHttpServer& feed) const
+        // A reply is waited for patiently: a loaded machine's slow loopback is no time-out.
+        varnik::UpdateChecker::Config configFor (const LoopbackHttpServer& feed, int timeoutMs = TestWaits::patientMs) const
         {
-            return { "cadrelle", "Cadrelle", "1.3.7", feed.url ("/api/updates/cadrelle.json"), "VARNIK/Cadrelle", 1000 };
+            return { "cadrelle", "Cadrelle", "1.3.7", feed.url ("/api/updates/cadrelle.json"), "VARNIK/Cadrelle", timeoutMs };
         }
 
         static void waitUntilDone (varnik::UpdateChecker& checker)
         {
-            for (int waited = 0; checker.isThreadRunning() && waited < 10000; waited += 5)
-                juce::Thread::sleep (5);
+            if (! TestWaits::sleepUntil ([&checker] { return ! checker.isThreadRunning(); }))
+                ADD_FAILURE() << "the check never ended";
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            TestWaits::runPostedMessages();
         }
 
         void storeCache (const juce::String& version, const juce::String& link, const juce::String& checked) const
@@ -158,6 +159,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         Reply reply;
         Status status; // idle: the fetch failed
         const char* link;
+        int timeoutMs = TestWaits::patientMs;
     } cases[] = {
         { "newer with https", newer ("https://example.com/download"), Status::updateAvailable, "https://example.com/download" },
         { "newer with a signed query", newer ("https://example.com/dl?p=100%&q=a+b&v=%41"), Status::updateAvailable, "https://example.com/dl?p=100%&q=a+b&v=%41" },
@@ -172,7 +174,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         { "an empty object", Reply::json (200, "{}"), Status::idle, "" },
         { "an array", Reply::json (200, "[1]"), Status::idle, "" },
         { "no version", Reply::json (200, R"({"latest_version": "1.4-beta", "download_url": "https://example.com/d"})"), Status::idle, "" },
-        { "silence until the time-out", Reply::of (Reply::Kind::silence), Status::idle, "" },
+        { "silence until the time-out", Reply::of (Reply::Kind::silence), Status::idle, "", 1000 },
     };
 
     for (const auto& c : cases)
@@ -180,7 +182,7 @@ TEST_F (UpdateFeed, OnlyAGoodReplyWithAnHttpsLinkAnnouncesAnUpdate)
         store.setSection ("updates", juce::var (new juce::DynamicObject()));
         feed.enqueue (c.reply);
 
-        varnik::UpdateChecker checker (configFor (feed));
+        varnik::UpdateChecker checker (configFor (feed, c.timeoutMs));
         checker.checkOnStartup();
         waitUntilDone (checker);
 
@@ -244,14 +246,15 @@ TEST_F (UpdateFeed, AProcessorDestroyedWhileItsFeedHangsEndsAtOnceAndCachesNothi
     } listener;
 
     processor->getUpdateChecker().addChangeListener (&listener);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
     listener.changes = 0;
 
+    // Waited out, the request would end at the processor's ten-second time-out.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0) << "half the time-out it would have waited";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    TestWaits::runPostedMessages();
     EXPECT_EQ (listener.changes, 0) << "no late broadcast";
     EXPECT_FALSE (store.getSection ("updates").isObject());
 }

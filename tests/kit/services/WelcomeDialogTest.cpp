@@ -43,7 +43,7 @@ TEST (WelcomeDialog, AsksOncePerVersionWithTheSwitchOffAndStoresWhatTheUserChose
             welcome.getConsentToggle().setToggleState (true, juce::dontSendNotification);
 
         welcome.getContinueButton().triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        settle();
 
         EXPECT_FALSE (welcome.isVisible());
         EXPECT_EQ (completions, std::vector<bool> { accept });
@@ -73,7 +73,7 @@ TEST (WelcomeDialog, NamesTheProductAndShowsTheTermsLinkOnlyWithAnAddress)
 
     RecordingBrowser browser;
     withTerms.getTermsLink().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    settle();
     EXPECT_EQ (browser.opened, juce::StringArray ("https://example.com/terms"));
 }
 
@@ -115,7 +115,7 @@ TEST (WelcomeDialog, ConsentFromTheEditorsWelcomePostsAHeartbeat)
 
     probe.welcomeDialog().getConsentToggle().setToggleState (true, juce::dontSendNotification);
     probe.welcomeDialog().getContinueButton().triggerClick();
-    settleUntil ([&] { return server.requestCount() > 0; }, 5000);
+    ASSERT_TRUE (settleUntil ([&] { return server.requestCount() > 0; })) << "the heartbeat consent allows";
 
     EXPECT_EQ (server.requestCount(), 1);
     EXPECT_TRUE (probe.helpPanel().content.usageToggle.getToggleState());

@@ -99,9 +99,10 @@ namespace SettingsFileKinds
         };
     }
 
-    /** A reader that opened a FIFO without O_NONBLOCK would wait for a writer forever; this
-        opens the writing end after a grace time, so such a fault fails its test instead of
-        hanging the run. */
+    /** A reader that opened a FIFO without O_NONBLOCK would wait for a writer forever; after a
+        grace time far beyond any read, this opens the writing end, which succeeds only while a
+        reader holds the FIFO open, and says so: such a fault fails its test instead of hanging
+        the run, however slow the machine. */
     class FifoUnblocker
     {
     public:
@@ -113,13 +114,20 @@ namespace SettingsFileKinds
                 {
                     std::this_thread::sleep_for (std::chrono::milliseconds (50));
 
-                    if (waited < 2000)
+                    if (waited < graceMs)
                         continue;
 
                     const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
 
-                    if (descriptor >= 0)
-                        ::close (descriptor);
+                    if (descriptor < 0)
+                        continue;
+
+                    struct stat info {};
+
+                    if (::fstat (descriptor, &info) == 0 && S_ISFIFO (info.st_mode))
+                        freedAReader = true;
+
+                    ::close (descriptor);
                 }
             });
         }
@@ -130,9 +138,15 @@ namespace SettingsFileKinds
             thread.join();
         }
 
+        /** True once a reader was found waiting on the FIFO: a read that waited on the file. */
+        bool hasFreedAReader() const noexcept { return freedAReader.load(); }
+
     private:
+        static constexpr int graceMs = 10000;
+
         const juce::File file;
         std::atomic<bool> stop { false };
+        std::atomic<bool> freedAReader { false };
         std::thread thread;
     };
 }

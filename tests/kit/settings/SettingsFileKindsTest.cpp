@@ -74,9 +74,8 @@ TEST (SettingsFileKinds, NothingAtTheSettingsPathIsLostFrozenOrLeaked)
             ASSERT_TRUE (kind.create (file)) << trace;
 
             const auto before = SettingsStore::parseSettingsText (kind.readableText);
-            const auto start = juce::Time::getMillisecondCounterHiRes();
             const auto theme = store.getProperty ("ui", "theme");
-            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << trace << ": a read never waits on the file";
+            EXPECT_FALSE (unblocker.hasFreedAReader()) << trace << ": a read never waits on the file";
             EXPECT_EQ (theme, kind.outcome == Outcome::kept ? juce::var ("dracula") : juce::var()) << trace;
 
             const auto saved = ownProduct ? varnik::theme::saveSelection (store, { 3, varnik::theme::Selection::light })

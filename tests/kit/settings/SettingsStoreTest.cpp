@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/ScratchFolder.h"
 #include "kit/settings/SettingsStore.h"
@@ -76,7 +77,7 @@ namespace
                                    juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
         }
 
-        bool finishedWell (int timeoutMs = 30000)
+        bool finishedWell (int timeoutMs = TestWaits::patientChildProcessMs)
         {
             if (! started || ! child.waitForProcessToFinish (timeoutMs))
                 return false;
@@ -106,19 +107,12 @@ namespace
         return false;
     }
 
+    /** How long the holding child keeps the lock at most, waiting for the parent's release. */
+    constexpr int childHoldsAtMostMs = TestWaits::patientChildProcessMs;
+
     bool waitForFile (const juce::File& file, int timeoutMs)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! file.exists())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (5);
-        }
-
-        return true;
+        return TestWaits::sleepUntil ([&file] { return file.exists(); }, timeoutMs);
     }
 }
 
@@ -139,7 +133,7 @@ TEST (SettingsStoreChildProcess, DISABLED_PlaysAnotherProcess)
         juce::InterProcessLock lock (store.getLockName());
         ASSERT_TRUE (lock.enter (5000));
         base.getChildFile ("held").create();
-        ASSERT_TRUE (waitForFile (base.getChildFile ("release"), 20000));
+        ASSERT_TRUE (waitForFile (base.getChildFile ("release"), childHoldsAtMostMs));
     }
 }
 
@@ -335,8 +329,8 @@ TEST (SettingsStore, TwoProcessesWritingAtOnceLoseNoKey)
     ASSERT_TRUE (child.started);
 
     // Start once the child writes, so the two really overlap.
-    for (int wait = 0; wait < 2000 && scratch.store().getProperty ("child", "k0").isVoid(); ++wait)
-        juce::Thread::sleep (5);
+    ASSERT_TRUE (TestWaits::sleepUntil ([&scratch] { return ! scratch.store().getProperty ("child", "k0").isVoid(); }, TestWaits::patientChildProcessMs))
+        << "the child writes";
 
     for (int i = 0; i < keysPerWriter; ++i)
         EXPECT_TRUE (setPropertyUntilStored (scratch.store(), "parent", "k" + juce::String (i), i));
@@ -355,7 +349,7 @@ TEST (SettingsStore, LockHeldByAnotherProcessFailsTheWriteWithinTheBound)
 
     ChildProcessRun child ("hold", scratch.base);
     ASSERT_TRUE (child.started);
-    ASSERT_TRUE (waitForFile (scratch.base.getChildFile ("held"), 20000));
+    ASSERT_TRUE (waitForFile (scratch.base.getChildFile ("held"), TestWaits::patientChildProcessMs));
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (scratch.store().setProperty ("ui", "scale", 2.0));
@@ -364,7 +358,7 @@ TEST (SettingsStore, LockHeldByAnotherProcessFailsTheWriteWithinTheBound)
 
     // JUCE counts the wait in whole milliseconds, so it may give up a fraction of one early.
     EXPECT_GE (elapsed, SettingsStore::interprocessLockWaitMs - 2) << "the write waits before it gives up";
-    EXPECT_LT (elapsed, 2 * SettingsStore::interprocessLockWaitMs + 2000) << "a write may not wait for as long as the other process holds the lock";
+    EXPECT_LT (elapsed, childHoldsAtMostMs / 2) << "a write may not wait for as long as the other process holds the lock";
     EXPECT_EQ (scratch.settingsFile().loadFileAsString(), R"({"ui": {"scale": 1.5}})");
 
     scratch.base.getChildFile ("release").create();

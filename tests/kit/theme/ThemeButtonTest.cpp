@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "kit/theme/ThemeButton.h"
 #include "ThemeControlsFixture.h"
@@ -47,7 +48,7 @@ namespace
             button.setBounds (470, 824, 108, 24);
         }
 
-        void flushDeferredDeletions() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+        void flushDeferredDeletions() { TestWaits::runPostedMessages(); }
 
         juce::Component canvas;
         ThemeButton button { menu };

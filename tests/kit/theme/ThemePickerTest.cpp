@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "ThemeControlsFixture.h"
 #include "kit/theme/ThemePicker.h"
 
@@ -98,7 +99,7 @@ TEST_F (ThemePickerFixture, ApplyThenEscapeKeepsAndClosesOnce)
     press (*picker, juce::KeyPress::rightKey);
 
     picker->getApplyButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    TestWaits::runPostedMessages();
     EXPECT_TRUE (press (*picker, juce::KeyPress::escapeKey));
     picker->getCancelButton().onClick();
 

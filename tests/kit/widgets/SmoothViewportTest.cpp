@@ -1,5 +1,7 @@
 #include "kit/widgets/SmoothViewport.h"
 
+#include "TestWaits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,7 +190,7 @@ TEST_F (SmoothViewportTest, AnyOtherWayOfMovingTheViewStopsTheGlideWhereItIs)
           {
               t.viewport.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
               // The scroll bar tells the viewport asynchronously.
-              juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+              TestWaits::runPostedMessages();
           }, 35 + 16 },
         { "resize", [] (SmoothViewportTest& t) { t.viewport.setSize (200, 120); }, 35 },
         { "hidden", [] (SmoothViewportTest& t) { t.viewport.setVisible (false); }, 35 },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "sync/mcp/McpPluginBridge.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +202,7 @@ namespace McpBridgeTestSupport
         {
             const auto file = responses().getChildFile (name + ".json");
 
-            for (int waited = 0; waited < 5000 && ! file.existsAsFile(); waited += 10)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            TestWaits::runMessagesUntil ([&file] { return file.existsAsFile(); });
 
             const auto response = readJsonFile (file);
             EXPECT_TRUE (response.isObject()) << "no answer to " << name;
