@@ -1,4 +1,5 @@
 #include "look/CadrelleUiColours.h"
+#include "ColoursNear.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "MessageLoopSlice.h"
@@ -34,18 +35,12 @@ namespace
         return image;
     }
 
-    bool near (juce::Colour a, juce::Colour b, int tolerance)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
-    }
-
     /** Whether any pixel of the area is within tolerance of colour. */
     bool anyPixelNear (const juce::Image& image, Rect area, juce::Colour colour, int tolerance)
     {
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (near (image.getPixelAt (x, y), colour, tolerance))
+                if (argbNear (image.getPixelAt (x, y), colour, tolerance))
                     return true;
 
         return false;
