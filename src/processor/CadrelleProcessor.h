@@ -395,14 +395,24 @@ private:
     bool replaceLiveState (const PersistentState& state);
 
     int sectionParameterIndex() const noexcept;
-    /** Moves every host parameter, the section selector included, to the given state's values,
-        as `how` says, and the Sync Mode to syncMode; without a syncMode (a switch under way) the
-        Sync Mode is left as it is. Any thread but the audio thread, as every host wrapper
-        accepts changes from any thread; takes hostPushLock.
-    */
-    void pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how);
-    /** Pushes one parameter the state's value, if `how` and the agreed value say so. */
-    void pushHostParameterValue (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
+    /** What the host parameters are to be written, agreed under stateLock, and where the
+        section selector goes. */
+    struct HostParameterWrites
+    {
+        std::array<std::optional<float>, HostParameterAgreement::count> values {};
+        int selectedSection = -1;
+    };
+
+    /** Agrees the state's value of every host parameter as `how` says, and of the Sync Mode
+        syncMode; without one (a switch under way) the Sync Mode is left as it is. The caller
+        holds stateLock. */
+    HostParameterWrites agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how);
+    /** One parameter's part of it: the normalised value to write, or none. */
+    std::optional<float> agreeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
+    /** Writes what was agreed, outside stateLock, as every write calls into the host, and moves
+        the section selector. Any thread but the audio thread: every host wrapper accepts changes
+        from any thread. */
+    void writeHostParameterValues (const HostParameterWrites& writes, HostParameterSync how);
     /** An edit in the window is newer than a value the host set before it that still waits:
         that one counts as taken up, so the edit's own value is pushed over it. */
     void overruleWaitingHostValue (HostParameterAgreement::Index parameter);
@@ -550,11 +560,6 @@ private:
     // Sync Mode is agreed only once it is in force, so it reads as the running mode throughout its
     // switch.
     HostParameterAgreement hostParameters;
-
-    // Held by the processor's own threads (never the audio thread) around each write of theirs to
-    // the host parameters and each take-up of the host's values, so the two never interleave; a
-    // save does not take it, as a push calls into the host. Taken before stateLock.
-    juce::CriticalSection hostPushLock;
 
     /** Host automation may arrive on the audio thread, which must not post messages: it raises
         this flag and a short message-thread timer runs the asynchronous update instead.

@@ -19,12 +19,13 @@
     later write, and it drops a callback whose value it read before, which two writers at once can
     make it do. So the parameter itself tells: one that holds another value than the agreed one
     holds a value the host set that the processor has not taken up yet, the host's newest,
-    whichever thread it came on. The processor moves the agreed value before it writes a
-    parameter itself and marks the write while it runs, so its own writes never read as the host's.
+    whichever thread it came on. The processor agrees a value before it writes it and marks the
+    write while it runs, so its own writes never read as the host's; no lock is held meanwhile, as
+    a write calls into the host.
 
-    Threads: agree and the push marks change under the processor's state lock, so a save that holds
-    it reads them together; bind runs in the processor's constructor; the rest is lock-free and
-    free of allocation, so any thread may ask, the audio thread too.
+    Threads: the agreed values and the write marks change under the processor's state lock, so a
+    save or a take-up that holds it reads them together; bind runs in the processor's constructor;
+    the rest is lock-free and free of allocation, so any thread may ask, the audio thread too.
 */
 class HostParameterAgreement
 {
@@ -58,10 +59,12 @@ public:
     {
         auto& entry = entries[(size_t) index];
         entry.parameter = &parameter;
-        entry.numValues = juce::jmax (2, parameter.getNumSteps());
+        entry.numValues = juce::jlimit (2, maxValues, parameter.getNumSteps());
         entry.fallback = fallback;
         entry.agreed = valueOf (index);
     }
+
+    juce::RangedAudioParameter& parameter (Index index) const noexcept { return *entries[(size_t) index].parameter; }
 
     /** A value as the parameter can hold it: one outside its range is the fallback. */
     int inRange (Index index, int value) const noexcept
@@ -83,10 +86,10 @@ public:
 
     int agreedValue (Index index) const noexcept { return entries[(size_t) index].agreed.load(); }
 
-    /** The value the host set that waits to be taken up; none while the processor pushes. */
+    /** The value the host set that waits to be taken up; none while the processor writes. */
     std::optional<int> waitingHostValue (Index index) const noexcept
     {
-        if (entries[(size_t) index].pushing.load())
+        if (entries[(size_t) index].writes.load() > 0)
             return std::nullopt;
 
         const auto value = valueOf (index);
@@ -105,21 +108,51 @@ public:
     /** Under the processor's state lock. */
     void agree (Index index, int value) noexcept { entries[(size_t) index].agreed = value; }
 
-    /** Under the processor's state lock: the processor writes the parameter itself from now on
-        until endPush, with the value it agreed first. */
-    void beginPush (Index index) noexcept { entries[(size_t) index].pushing = true; }
-    void endPush (Index index) noexcept { entries[(size_t) index].pushing = false; }
+    /** Under the processor's state lock: agrees a value that the processor now writes itself,
+        outside the lock, and then ends with endWrite. */
+    void beginWrite (Index index, int value) noexcept
+    {
+        auto& entry = entries[(size_t) index];
+        entry.agreed = value;
+        entry.valuesWritten = entry.valuesWritten.load() | bitOf (value);
+        ++entry.writes;
+    }
 
-    juce::RangedAudioParameter& parameter (Index index) const noexcept { return *entries[(size_t) index].parameter; }
+    /** Under the processor's state lock, once the write begun last has reached the parameter.
+        Two of the processor's threads may write one parameter at once, and the older value may
+        land last: then the agreed value must be written again, the write is begun anew and true
+        is returned.
+    */
+    bool endWrite (Index index) noexcept
+    {
+        auto& entry = entries[(size_t) index];
+
+        if (--entry.writes > 0)
+            return false;
+
+        const auto written = entry.valuesWritten.exchange (0);
+        const auto held = valueOf (index);
+
+        if (held == entry.agreed.load() || (written & bitOf (held)) == 0)
+            return false;
+
+        beginWrite (index, entry.agreed.load());
+        return true;
+    }
 
 private:
+    static constexpr int maxValues = 32;
+
+    static unsigned int bitOf (int value) noexcept { return 1u << (unsigned int) juce::jlimit (0, maxValues - 1, value); }
+
     struct Entry
     {
         juce::RangedAudioParameter* parameter = nullptr;
         int numValues = 2;
         int fallback = 0;
         std::atomic<int> agreed { 0 };
-        std::atomic<bool> pushing { false };
+        std::atomic<int> writes { 0 };                  // the processor's writes under way
+        std::atomic<unsigned int> valuesWritten { 0 }; // one bit per value they agreed
     };
 
     std::array<Entry, count> entries;

@@ -159,7 +159,6 @@ void CadrelleProcessor::takeUpWaitingHostValues()
     auto tookAny = false, storedMusical = false;
 
     {
-        const juce::ScopedLock pushing (hostPushLock);
         // A value is agreed under the lock a save holds, in one step with its store: a save on
         // the host's thread finds it waiting or stored, never on its way between the two.
         const juce::ScopedLock lock (stateLock);
@@ -218,7 +217,6 @@ void CadrelleProcessor::applyWaitingSyncMode()
     do
     {
         {
-            const juce::ScopedLock pushing (hostPushLock);
             const juce::ScopedLock lock (stateLock);
             hostParameters.agree (Parameter::syncMode, *requested);
         }
@@ -226,7 +224,6 @@ void CadrelleProcessor::applyWaitingSyncMode()
         syncModeSetAtRuntime = true;
         switchSyncMode ((InstanceSync::Mode) *requested);
 
-        const juce::ScopedLock pushing (hostPushLock);
         const juce::ScopedLock lock (stateLock);
         requested = hostParameters.waitingHostValue (Parameter::syncMode);
     }
@@ -282,7 +279,6 @@ void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState&
 
 void CadrelleProcessor::overruleWaitingHostValue (HostParameterAgreement::Index parameter)
 {
-    const juce::ScopedLock pushing (hostPushLock);
     const juce::ScopedLock lock (stateLock);
 
     if (const auto value = hostParameters.waitingHostValue (parameter))
@@ -339,66 +335,93 @@ void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync 
     // A switch of the sync mode passes through Off on its way; the host hears only the mode it
     // ends in, which its caller pushes once the switch is over.
     const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
-    pushHostParameterValues (copyPersistentState(), switching ? std::nullopt : std::optional<int> ((int) getSyncMode()), how);
+    const auto syncMode = switching ? std::nullopt : std::optional<int> ((int) getSyncMode());
+    HostParameterWrites writes;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        writes = agreeHostParameterValuesLocked (syncMode, how);
+    }
+
+    writeHostParameterValues (writes, how);
 }
 
-void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how)
+CadrelleProcessor::HostParameterWrites CadrelleProcessor::agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how)
 {
+    HostParameterWrites writes;
+    writes.selectedSection = persistentState.selectedSectionViewIndex;
+
+    for (int i = 0; i < Parameter::count; ++i)
     {
-        const juce::ScopedLock pushing (hostPushLock);
+        const auto parameter = (Parameter) i;
 
-        for (int i = 0; i < Parameter::count; ++i)
+        if (parameter == Parameter::syncMode && ! syncMode.has_value())
+            continue;
+
+        writes.values[(size_t) i] = agreeHostParameterLocked (parameter, parameter == Parameter::syncMode ? *syncMode : stateValueOf (persistentState, parameter), how);
+    }
+
+    return writes;
+}
+
+std::optional<float> CadrelleProcessor::agreeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
+{
+    const auto& parameter = hostParameters.parameter (parameterIndex);
+    const auto target = hostParameters.inRange (parameterIndex, stateValue);
+    const auto normalised = parameter.convertTo0to1 ((float) target);
+    const auto agreed = hostParameters.agreedValue (parameterIndex);
+    const auto held = hostParameters.valueOf (parameterIndex);
+    // A host may have left one that is no number, which reads as the fallback.
+    const auto holdsANumber = std::isfinite (parameter.getValue());
+    bool write;
+
+    if (how == HostParameterSync::restored || target != agreed)
+        write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : parameter.getValue() != normalised;
+    else if (held != agreed)
+        return std::nullopt; // the host's newer value waits; taking it up pushes what follows
+    else
+        write = ! holdsANumber || (how == HostParameterSync::exact && parameter.getValue() != normalised);
+
+    if (! write)
+    {
+        hostParameters.agree (parameterIndex, target);
+        return std::nullopt;
+    }
+
+    hostParameters.beginWrite (parameterIndex, target);
+    return normalised;
+}
+
+void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& writes, HostParameterSync how)
+{
+    for (int i = 0; i < Parameter::count; ++i)
+    {
+        if (! writes.values[(size_t) i].has_value())
+            continue;
+
+        const auto parameterIndex = (Parameter) i;
+        auto& parameter = hostParameters.parameter (parameterIndex);
+        auto normalised = *writes.values[(size_t) i];
+
+        for (;;)
         {
-            const auto parameter = (Parameter) i;
+            parameter.setValueNotifyingHost (normalised);
 
-            if (parameter == Parameter::syncMode && ! syncMode.has_value())
-                continue;
+            const juce::ScopedLock lock (stateLock);
 
-            pushHostParameterValue (parameter, parameter == Parameter::syncMode ? *syncMode : stateValueOf (state, parameter), how);
+            if (! hostParameters.endWrite (parameterIndex))
+                break;
+
+            normalised = parameter.convertTo0to1 ((float) hostParameters.agreedValue (parameterIndex));
         }
     }
 
     // A loaded state places the selector by its own playback mode.
-    placeSectionParameter (state.selectedSectionViewIndex, how == HostParameterSync::discrete);
+    placeSectionParameter (writes.selectedSection, how == HostParameterSync::discrete);
 
-    // The host wrote during a push, where the push held back the news.
+    // The host wrote while a write of the processor's own held the news back.
     if (hostParameters.anyHostValueWaits())
         takeUpHostValuesSoon();
-}
-
-void CadrelleProcessor::pushHostParameterValue (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
-{
-    auto& parameter = hostParameters.parameter (parameterIndex);
-    const auto target = hostParameters.inRange (parameterIndex, stateValue);
-    const auto normalised = parameter.convertTo0to1 ((float) target);
-
-    {
-        const juce::ScopedLock lock (stateLock);
-        const auto agreed = hostParameters.agreedValue (parameterIndex);
-        const auto held = hostParameters.valueOf (parameterIndex);
-        // A host may have left one that is no number, which reads as the fallback.
-        const auto holdsANumber = std::isfinite (parameter.getValue());
-        bool write;
-
-        if (how == HostParameterSync::restored || target != agreed)
-            write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : parameter.getValue() != normalised;
-        else if (held != agreed)
-            return; // the host's newer value waits; taking it up pushes what follows
-        else
-            write = ! holdsANumber || (how == HostParameterSync::exact && parameter.getValue() != normalised);
-
-        hostParameters.agree (parameterIndex, target);
-
-        if (! write)
-            return;
-
-        hostParameters.beginPush (parameterIndex);
-    }
-
-    parameter.setValueNotifyingHost (normalised);
-
-    const juce::ScopedLock lock (stateLock);
-    hostParameters.endPush (parameterIndex);
 }
 
 int CadrelleProcessor::getActiveSectionParameterIndex() const noexcept

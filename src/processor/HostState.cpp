@@ -61,32 +61,33 @@ namespace
 void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto loaded = stateFromHostBlock (data, sizeInBytes);
+
+    // A restore keeps the running Sync Mode once the mode was set at run time, which may be one
+    // the host set that still waits; the restore's last steps hand it to the instance sync.
+    const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
+
+    if (syncModeWasSetAtRuntime)
+        preserveRuntimeSyncFields (loaded);
+
+    if (instanceSync != nullptr)
+        instanceSync->beginHostStateLoad();
+
     bool namesChanged;
-    bool syncModeWasSetAtRuntime;
+    HostParameterWrites writes;
 
     {
         // A restore is the host's newest word on every value it set before: the values that wait
-        // belong to the state being replaced, and every parameter takes the loaded value, but a
-        // Sync Mode once the mode was set at run time. A restore then keeps the running mode,
-        // which may be one the host set that still waits; the restore's last steps hand it to the
-        // instance sync. No value is taken up between the new state and its push.
-        const juce::ScopedLock pushing (hostPushLock);
-        syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
-
-        if (instanceSync != nullptr)
-            instanceSync->beginHostStateLoad();
-
-        if (syncModeWasSetAtRuntime)
-            preserveRuntimeSyncFields (loaded);
-
+        // belong to the state being replaced, and every parameter takes the loaded value, agreed
+        // in one step with the new state, so nothing is taken up between the two. A host may read
+        // the parameters back the moment the restore returns; a switch under way pushes the mode
+        // it ends in itself.
+        const juce::ScopedLock lock (stateLock);
         namesChanged = replaceLiveState (loaded);
-
-        // A host may read the parameters back the moment the restore returns. A switch under way
-        // pushes the mode it ends in itself.
         const auto keepSyncParameter = syncModeWasSetAtRuntime || (instanceSync != nullptr && instanceSync->isSwitchingMode());
-        pushHostParameterValues (loaded, keepSyncParameter ? std::nullopt : std::optional<int> (loaded.syncMode), HostParameterSync::restored);
+        writes = agreeHostParameterValuesLocked (keepSyncParameter ? std::nullopt : std::optional<int> (loaded.syncMode), HostParameterSync::restored);
     }
 
+    writeHostParameterValues (writes, HostParameterSync::restored);
     finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, namesChanged);
 }
 

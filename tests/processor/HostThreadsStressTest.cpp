@@ -156,7 +156,8 @@ namespace
     constexpr int numStressed = (int) std::size (stressedParameters);
 
     /** Every writer takes the next number as it writes, under one lock, so the last writer of a
-        parameter is defined; what it wrote is what everything must hold once the threads stop. */
+        parameter is defined; what it wrote is what everything must hold once the threads stop. A
+        writer may write again from inside its own write, as a host answers a push at once. */
     class LastWriters
     {
     public:
@@ -164,10 +165,18 @@ namespace
         void write (Write&& writeAndSayWhat)
         {
             const std::scoped_lock lock (mutex);
-            const auto number = ++counter;
+            record (writeAndSayWhat());
+        }
 
-            for (const auto& [index, value] : writeAndSayWhat())
-                last[(size_t) index] = { number, value };
+        /** Writes only if no other thread writes now: from inside a parameter's listener, where
+            waiting for another writer could wait on JUCE's listener lock that writer needs. */
+        template <typename Write>
+        void writeUnlessBusy (Write&& writeAndSayWhat)
+        {
+            const std::unique_lock lock (mutex, std::try_to_lock);
+
+            if (lock.owns_lock())
+                record (writeAndSayWhat());
         }
 
         struct Entry
@@ -183,12 +192,63 @@ namespace
         }
 
     private:
-        mutable std::mutex mutex;
+        template <typename Values>
+        void record (const Values& written)
+        {
+            const auto number = ++counter;
+
+            for (const auto& [index, value] : written)
+                last[(size_t) index] = { number, value };
+        }
+
+        mutable std::recursive_mutex mutex;
         juce::uint64 counter = 0;
         std::array<Entry, numStressed> last {};
     };
 
     using Written = std::vector<std::pair<int, int>>;
+
+    /** A host that now and then answers a push it hears on the message thread by setting another
+        parameter from inside it, as a host may from its own listener. */
+    class AnsweringHost : public juce::AudioProcessorListener
+    {
+    public:
+        AnsweringHost (CadrelleProcessor& processorToAnswer, LastWriters& writersToJoin, unsigned int seed)
+            : processor (processorToAnswer), writers (writersToJoin), random (seed)
+        {
+            processor.addListener (this);
+        }
+
+        ~AnsweringHost() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (answering || ! juce::MessageManager::existsAndIsCurrentThread() || random() % 4 != 0)
+                return;
+
+            const juce::ScopedValueSetter<bool> inside (answering, true);
+            const auto other = 1 + (int) ((unsigned) (index + 1 + (int) (random() % 5)) % (numStressed - 1));
+            auto& parameter = hostParameter (processor, stressedParameters[other].id);
+            const auto normalised = (float) (random() % 1001) / 1000.0f;
+
+            writers.writeUnlessBusy ([&]
+            {
+                parameter.setValueNotifyingHost (normalised);
+                ++answers;
+                return Written { { other, juce::roundToInt (parameter.convertFrom0to1 (normalised)) } };
+            });
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        int answers = 0;
+
+    private:
+        CadrelleProcessor& processor;
+        LastWriters& writers;
+        std::mt19937 random;
+        bool answering = false;
+    };
 
     int plainValueOfIndex (CadrelleProcessor& processor, int index)
     {
@@ -235,6 +295,8 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
             all.emplace_back (i, plainValueOfIndex (processor, i));
         return all;
     });
+
+    AnsweringHost answeringHost (processor, writers, seed + 3);
 
     std::thread audio ([&]
     {
@@ -358,6 +420,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
 
     EXPECT_GT (hostWrites.load(), 0);
     EXPECT_GT (restores.load(), 0);
+    EXPECT_GT (answeringHost.answers, 0);
 
     for (int i = 0; i < numStressed; ++i)
     {
