@@ -395,13 +395,17 @@ private:
     bool replaceLiveState (const PersistentState& state);
 
     int sectionParameterIndex() const noexcept;
-    /** What the host parameters are to be written, agreed under stateLock, and where the
-        section selector goes. */
+    /** What the host parameters are to be written, agreed under stateLock, and the section the
+        selector is placed at, if any. */
     struct HostParameterWrites
     {
         std::array<std::optional<float>, HostParameterAgreement::count> values {};
-        int selectedSection = -1;
+        std::optional<int> selectedSection;
     };
+
+    /** syncHostParametersFromProcessorState, but the selector stays where it is unless
+        placeSelector (a restore on the host's thread placed it already). */
+    void syncHostParameters (HostParameterSync how, bool placeSelector);
 
     /** Agrees the state's value of every host parameter as `how` says, and of the Sync Mode
         syncMode; without one (a switch under way) the Sync Mode is left as it is. The caller
@@ -412,7 +416,7 @@ private:
     /** Writes what was agreed, outside stateLock, as every write calls into the host, and moves
         the section selector. Any thread but the audio thread: every host wrapper accepts changes
         from any thread. */
-    void writeHostParameterValues (const HostParameterWrites& writes, HostParameterSync how);
+    void writeHostParameterValues (const HostParameterWrites& writes);
     /** An edit in the window is newer than a value the host set before it that still waits:
         that one counts as taken up, so the edit's own value is pushed over it. */
     void overruleWaitingHostValue (HostParameterAgreement::Index parameter);
@@ -515,7 +519,7 @@ private:
     /** The last steps of a state load, which run on the message thread: at once when called
         there, else posted there.
     */
-    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged);
+    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced);
 
     /** Compiles the newest requested revision and publishes it, again while requests keep coming. */
     void compileAndPublishLatest();

@@ -332,6 +332,11 @@ InstanceSync::Mode CadrelleProcessor::getSyncMode() const
 
 void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
 {
+    syncHostParameters (how, true);
+}
+
+void CadrelleProcessor::syncHostParameters (HostParameterSync how, bool placeSelector)
+{
     // A switch of the sync mode passes through Off on its way; the host hears only the mode it
     // ends in, which its caller pushes once the switch is over.
     const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
@@ -343,13 +348,21 @@ void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync 
         writes = agreeHostParameterValuesLocked (syncMode, how);
     }
 
-    writeHostParameterValues (writes, how);
+    if (! placeSelector)
+        writes.selectedSection.reset();
+
+    writeHostParameterValues (writes);
 }
 
 CadrelleProcessor::HostParameterWrites CadrelleProcessor::agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how)
 {
     HostParameterWrites writes;
-    writes.selectedSection = persistentState.selectedSectionViewIndex;
+
+    // A state loaded whole places the selector by its own playback mode. After an edit the
+    // selector stays where it is: the window places it as its selection changes, and a section
+    // the host picked since is the host's newest.
+    if (how != HostParameterSync::discrete)
+        writes.selectedSection = persistentState.selectedSectionViewIndex;
 
     for (int i = 0; i < Parameter::count; ++i)
     {
@@ -392,7 +405,7 @@ std::optional<float> CadrelleProcessor::agreeHostParameterLocked (HostParameterA
     return normalised;
 }
 
-void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& writes, HostParameterSync how)
+void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& writes)
 {
     for (int i = 0; i < Parameter::count; ++i)
     {
@@ -416,8 +429,8 @@ void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& wri
         }
     }
 
-    // A loaded state places the selector by its own playback mode.
-    placeSectionParameter (writes.selectedSection, how == HostParameterSync::discrete);
+    if (writes.selectedSection.has_value())
+        placeSectionParameter (*writes.selectedSection, false);
 
     // The host wrote while a write of the processor's own held the news back.
     if (hostParameters.anyHostValueWaits())

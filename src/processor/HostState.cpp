@@ -87,8 +87,8 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
         writes = agreeHostParameterValuesLocked (keepSyncParameter ? std::nullopt : std::optional<int> (loaded.syncMode), HostParameterSync::restored);
     }
 
-    writeHostParameterValues (writes, HostParameterSync::restored);
-    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, namesChanged);
+    writeHostParameterValues (writes);
+    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, namesChanged, true);
 }
 
 void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields)
@@ -99,7 +99,7 @@ void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bo
         preserveRuntimeSyncFields (copy);
 
     const auto namesChanged = replaceLiveState (copy);
-    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged);
+    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged, false);
 }
 
 bool CadrelleProcessor::replaceLiveState (const PersistentState& state)
@@ -120,9 +120,9 @@ bool CadrelleProcessor::replaceLiveState (const PersistentState& state)
     return namesChanged;
 }
 
-void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged)
+void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced)
 {
-    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged]
+    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged, selectorPlaced]
     {
         {
             const juce::ScopedLock lock (stateLock);
@@ -150,7 +150,8 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
                 syncModeSetAtRuntime = true;
         }
 
-        syncHostParametersFromProcessorState (HostParameterSync::exact);
+        // A section the host picked after its restore placed the selector is the host's newest.
+        syncHostParameters (HostParameterSync::exact, ! selectorPlaced);
 
         if (sectionNamesChanged)
             notifyHostOfSectionNames();

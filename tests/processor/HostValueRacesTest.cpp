@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
+#include "sync/LeaderFileTestSupport.h"
 #include "sync/SyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -334,5 +335,41 @@ TEST_F (HostValueRaces, ARestoresOwnWritesAreNeverReadAsTheHosts)
         ASSERT_TRUE (restoreWroteAndWaited) << "the restore wrote the parameter during the host's callback";
 
         expectEverywhere (processor, c.setByHost, c.restored);
+    }
+}
+
+TEST_F (HostValueRaces, ASectionTheHostPicksStaysPickedUntilTheWindowPicksAnother)
+{
+    enum class Then { restoresLastStepsRun, windowEditsLegato, hostValueTakenUp };
+
+    for (const auto then : { Then::restoresLastStepsRun, Then::windowEditsLegato, Then::hostValueTakenUp })
+    {
+        SCOPED_TRACE ((int) then);
+        CadrelleProcessor processor;
+        processor.setSectionChain (sectionsNamed ({ "Intro", "Verse", "Chorus" }));
+        processor.selectSection (0);
+        const auto saved = savedBlock (processor);
+        auto& selector = sectionParameterOf (processor);
+        const auto verse = 1.0f / 3.0f;
+
+        // The host restores on its own thread and picks the Verse the moment the restore returns.
+        onAHostThread ([&]
+        {
+            processor.setStateInformation (saved.getData(), (int) saved.getSize());
+            selector.setValueNotifyingHost (verse);
+
+            if (then == Then::hostValueTakenUp)
+                hostSets (processor, "bassLegato", 1.0f);
+        });
+
+        if (then == Then::windowEditsLegato)
+            toggleBassLegatoInTheWindow (processor);
+
+        ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+        processor.handleUpdateNowIfNeeded();
+        EXPECT_FLOAT_EQ (selector.getValue(), verse);
+
+        processor.selectSection (2);
+        EXPECT_FLOAT_EQ (selector.getValue(), 2.0f / 3.0f) << "the window's pick, newer still";
     }
 }
