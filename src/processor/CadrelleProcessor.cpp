@@ -12,7 +12,6 @@ namespace
 {
     constexpr int hostChangePollIntervalMs = 20;
 
-
     juce::String pluginFormatName (juce::AudioProcessor::WrapperType wrapperType)
     {
         switch (wrapperType)
@@ -72,12 +71,6 @@ namespace
         return { ProductInfo::productId, ProductInfo::productName, ProductInfo::version,
                  services.updateFeedEndpoint, ProductInfo::settingsFolder, 10000 };
     }
-
-    template <typename ParameterType>
-    ParameterType* findParameter (juce::AudioProcessorValueTreeState& tree, const char* id)
-    {
-        return dynamic_cast<ParameterType*> (tree.getParameter (id));
-    }
 }
 
 //==============================================================================
@@ -100,13 +93,7 @@ CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
     , telemetry (createTelemetryConfig (wrapperType, telemetryHostContext, services))
     , sharedAutoAdvance (varnik::getAppDataFolder ("VARNIK/Shared").getChildFile ("auto-advance.json"))
 {
-    syncModeParameter = findParameter<juce::AudioParameterChoice> (parameters, "syncMode");
-    outputLayerModeParameter = findParameter<juce::AudioParameterChoice> (parameters, "outputLayerMode");
-    bassLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "bassLegato");
-    bodyLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "bodyLegato");
-    shimmerLegatoParameter = findParameter<juce::AudioParameterBool> (parameters, "shimmerLegato");
-    bodyVoicingParameter = findParameter<juce::AudioParameterChoice> (parameters, "bodyVoicing");
-    shimmerVoicingParameter = findParameter<juce::AudioParameterChoice> (parameters, "shimmerVoicing");
+    bindHostParameters();
 
     auto section = std::make_unique<CadrelleSectionParameter> (*this);
     sectionParameter = section.get();

@@ -5,10 +5,10 @@
 #include "kit/services/UpdateChecker.h"
 #include "processor/ChordGenerationThread.h"
 #include "processor/CompiledTypes.h"
+#include "processor/HostParameterAgreement.h"
 #include "processor/PlaybackStatus.h"
 #include "processor/PreviewCommand.h"
 #include "processor/PublishedBanks.h"
-#include "processor/ThreadsPushingHostValues.h"
 #include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
 #include "sync/InstanceSyncMode.h"
@@ -68,11 +68,16 @@ public:
 
     static constexpr int numOutputLayerModes = Compiled::numOutputLayerModes;
 
-    /** How syncHostParametersFromProcessorState decides that a host parameter needs a push. */
+    /** How syncHostParametersFromProcessorState decides that a host parameter needs a push. A
+        parameter the processor's state changed is always pushed, over any older value of the
+        host's that waits; one whose newer host value waits never is.
+    */
     enum class HostParameterSync
     {
-        discrete, // when its choice index or switch differs
-        exact     // when its normalised value differs at all; after a whole state was loaded
+        discrete, // otherwise when its choice index or switch differs from the state's
+        exact,    // otherwise when its normalised value differs at all; after a whole state was loaded
+        restored  // every parameter takes the state's value exactly: a state the host restored,
+                  // which is the host's own newest word on every value it set before
     };
 
     /** Where the kit services talk to, and how long the heartbeat waits after its first
@@ -380,6 +385,8 @@ private:
     friend class InstanceSync::CadrelleInstanceSync;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** Hands the seven tree parameters to hostParameters. Constructor. */
+    void bindHostParameters();
 
     /** keepAutoAdvance false: the selector goes where the index and the stored mode say,
         wherever it stood (a loaded state, the Auto-Advance switch turned off).
@@ -389,41 +396,67 @@ private:
     /** Makes a state built from a portable project the live one. */
     void adoptPortableState (const PersistentState& built);
 
-    /** Rebuilds the "PersistentState" node of the state tree; the caller holds stateLock. */
+    /** Marks a change of the state and rebuilds the "PersistentState" node of the state tree;
+        the caller holds stateLock. Off the message thread the tree is left to the restore's last
+        steps there. */
     void rebuildStateTreeLocked();
+    /** Writes the state into the tree's "PersistentState" node; message thread, under stateLock. */
+    void mirrorStateIntoTreeLocked();
+    /** Makes a state the live one and asks for its bank; true when its section names differ. */
+    bool replaceLiveState (const PersistentState& state);
 
     int sectionParameterIndex() const noexcept;
-    /** Moves every host parameter, the section selector included, to the given state's values,
-        and the Sync Mode to syncMode; without a syncMode (a switch under way) the Sync Mode is
-        left as it is. Any thread, as the values are atomics and every host wrapper accepts
-        changes from any thread.
-    */
-    void pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how);
+    /** What the host parameters are to be written, agreed under stateLock, and the section the
+        selector is placed at, if any. */
+    struct HostParameterWrites
+    {
+        std::array<std::optional<float>, HostParameterAgreement::count> values {};
+        std::optional<int> selectedSection;
+    };
+
+    /** syncHostParametersFromProcessorState, but the selector stays where it is unless
+        placeSelector (a restore on the host's thread placed it already). */
+    void syncHostParameters (HostParameterSync how, bool placeSelector);
+
+    /** Agrees the state's value of every host parameter as `how` says, and of the Sync Mode
+        syncMode; without one (a switch under way) the Sync Mode is left as it is. The caller
+        holds stateLock. */
+    HostParameterWrites agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how);
+    /** One parameter's part of it: the normalised value to write, or none. */
+    std::optional<float> agreeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
+    /** Writes what was agreed, outside stateLock, as every write calls into the host, and moves
+        the section selector. Any thread but the audio thread: every host wrapper accepts changes
+        from any thread. */
+    void writeHostParameterValues (const HostParameterWrites& writes);
+    /** An edit in the window is newer than a value the host set before it that still waits:
+        that one counts as taken up, so the edit's own value is pushed over it. */
+    void overruleWaitingHostValue (HostParameterAgreement::Index parameter);
     int requestForSelectedSection (int selectedIndex) const;
     void notifyHostOfSectionNames();
     void publishSharedState();
-    /** A musical value the host sets: its waiting slot, and how it is stored into a state. */
-    struct MusicalHostSlot
-    {
-        std::atomic<int>* pending;
-        void (*store) (PersistentState&, int);
-    };
+    /** Takes up the output layer and the musical values the host set that wait, under the
+        lock a save holds; a follower drops the musical ones and the parameters snap back.
+        Message thread. */
+    void takeUpWaitingHostValues();
 
-    std::array<MusicalHostSlot, 5> musicalHostSlots();
-    void applyPendingMusicalHostValues (InstanceSync::Mode syncMode);
-
-    /** Stores into state the values the host has set that the message thread has not applied
-        yet, as applying them will; they stay waiting. False when none waits. Any thread. */
-    bool storeHostValuesWaitingForMessageThread (PersistentState& state);
+    /** Stores into state the values the host has set that the message thread has not taken up
+        yet, as taking them up will, and the mode a switch under way ends in; they stay waiting.
+        The caller holds stateLock. Any thread. */
+    void storeHostValuesWaitingForMessageThread (PersistentState& state) const;
     void applyHostChangesWaitingForMessageThread();
+    /** Has the message thread take up what waits: at once on it, else through the poll. */
+    void takeUpHostValuesSoon();
 
     /** Puts the Sync Mode the host set in force through the instance sync, and then any the
         host set while that switch was under way; each stays waiting until it is in force.
         Message thread. */
     void applyWaitingSyncMode();
 
-    /** The sync mode in force, or the one the host has set that waits for the message thread
-        or whose switch is under way. Any thread; lock-free. */
+    /** The mode the instance sync puts in force and records in the state, or Off without one. */
+    void switchSyncMode (InstanceSync::Mode mode);
+
+    /** The sync mode in force, or the one the host has set that waits for the message thread,
+        or the one a switch under way was asked for. Any thread; lock-free. */
     InstanceSync::Mode runningSyncMode() const;
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 
@@ -497,7 +530,7 @@ private:
     /** The last steps of a state load, which run on the message thread: at once when called
         there, else posted there.
     */
-    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged);
+    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced);
 
     /** Compiles the newest requested revision and publishes it, again while requests keep coming. */
     void compileAndPublishLatest();
@@ -506,13 +539,6 @@ private:
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
 
-    juce::AudioParameterChoice* syncModeParameter = nullptr;
-    juce::AudioParameterChoice* outputLayerModeParameter = nullptr;
-    juce::AudioParameterBool* bassLegatoParameter = nullptr;
-    juce::AudioParameterBool* bodyLegatoParameter = nullptr;
-    juce::AudioParameterBool* shimmerLegatoParameter = nullptr;
-    juce::AudioParameterChoice* bodyVoicingParameter = nullptr;
-    juce::AudioParameterChoice* shimmerVoicingParameter = nullptr;
     CadrelleSectionParameter* sectionParameter = nullptr;
 
     juce::CriticalSection stateLock;
@@ -546,22 +572,12 @@ private:
     // Read by host-state restores, which hosts may run off the message thread.
     std::atomic<bool> syncModeSetAtRuntime { false };
 
-    // Whose parameter callbacks are the processor's own echo: a restore's thread while it loads
-    // the parameter tree, and any thread while it pushes the state's values to the host.
-    ThreadsPushingHostValues threadsPushingHostValues;
-
-    // Values the host set, on any thread (the audio thread only stores), that wait for the
-    // message thread; -1 when none waits. A save stores every waiting value, so none may leave
-    // its slot before it is in the state: the Sync Mode is cleared only once it is in force, so
-    // it reads as the running mode throughout its switch; the others leave under stateLock, in
-    // one step with their store.
-    std::atomic<int> pendingSyncMode { -1 };
-    std::atomic<int> pendingOutputLayerMode { -1 };
-    std::atomic<int> pendingBassLegato { -1 };
-    std::atomic<int> pendingBodyLegato { -1 };
-    std::atomic<int> pendingShimmerLegato { -1 };
-    std::atomic<int> pendingBodyVoicing { -1 };
-    std::atomic<int> pendingShimmerVoicing { -1 };
+    // What the processor and its host agree each host parameter holds: a parameter that holds
+    // another value holds one the host set that waits for the message thread. A save stores every
+    // waiting value, so none may be taken up but under stateLock, in one step with its store; the
+    // Sync Mode is agreed only once it is in force, so it reads as the running mode throughout its
+    // switch.
+    HostParameterAgreement hostParameters;
 
     /** Host automation may arrive on the audio thread, which must not post messages: it raises
         this flag and a short message-thread timer runs the asynchronous update instead.

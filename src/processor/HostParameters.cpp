@@ -2,7 +2,6 @@
 #include "CadrelleSectionParameter.h"
 #include "HostParameterIds.h"
 #include "engine/MusicTheory.h"
-#include "io/OutsideNumbers.h"
 #include "state/SectionNames.h"
 #include "sync/InstanceSync.h"
 
@@ -11,36 +10,82 @@
 namespace
 {
     constexpr int parameterVersionHint = 1;
-    constexpr int numSyncModes = 3;
-    constexpr int numVoicings = 7;
     constexpr int smoothVoicing = 2;
+
+    using Parameter = HostParameterAgreement::Index;
 
     juce::ParameterID idOf (const char* id) { return { id, parameterVersionHint }; }
 
-    InstanceSync::Mode syncModeFromHostValue (int value)
+    bool isMusical (Parameter parameter)
     {
-        return static_cast<InstanceSync::Mode> (value < numSyncModes ? value : 0);
+        return parameter >= Parameter::bassLegato;
     }
 
-    int choiceIndexFor (int value, const juce::AudioParameterChoice& parameter)
+    /** The section the window edits, whose fields the compiler reads; none when nothing is
+        selected. */
+    SectionMode::SectionData* selectedSectionOf (CadrelleProcessor::PersistentState& state)
     {
-        return value < 0 ? 0 : juce::jmin (value, parameter.choices.size() - 1);
+        const auto index = state.selectedSectionViewIndex;
+        return index >= 0 && index < state.sections.size() ? &state.sections[index] : nullptr;
     }
 
-    /** Pushes one value to the host when it differs as `how` says. */
-    template <typename PushFunction>
-    void pushIfDifferent (juce::RangedAudioParameter& parameter,
-                          float targetNormalised,
-                          bool discreteValueDiffers,
-                          CadrelleProcessor::HostParameterSync how,
-                          PushFunction&& push)
+    /** Stores a value the host set for any parameter but the Sync Mode, which takes a switch. A
+        musical value goes into the working state and, as an edit in the window would put it,
+        into the selected section, so automation is heard with the window closed.
+    */
+    void storeHostValue (CadrelleProcessor::PersistentState& state, Parameter parameter, int value)
     {
-        const auto differs = how == CadrelleProcessor::HostParameterSync::exact
-                                 ? ! (parameter.getValue() == targetNormalised)
-                                 : discreteValueDiffers;
+        auto* section = selectedSectionOf (state);
 
-        if (differs)
-            push (parameter, targetNormalised);
+        switch (parameter)
+        {
+            case Parameter::outputLayerMode:
+                state.outputLayerMode = value;
+                break;
+            case Parameter::bassLegato:
+                state.bassLegato = value != 0;
+                if (section != nullptr) section->bassLegato = state.bassLegato;
+                break;
+            case Parameter::bodyLegato:
+                state.bodyLegato = value != 0;
+                if (section != nullptr) section->bodyLegato = state.bodyLegato;
+                break;
+            case Parameter::shimmerLegato:
+                state.shimmerLegato = value != 0;
+                if (section != nullptr) section->shimmerLegato = state.shimmerLegato;
+                break;
+            case Parameter::bodyVoicing:
+                state.bodyVoicing = state.inversionType = value;
+                if (section != nullptr) section->voicing = section->bodyVoicing = SectionMode::voicingNameForIndex (value);
+                break;
+            case Parameter::shimmerVoicing:
+                state.shimmerVoicing = value;
+                if (section != nullptr) section->shimmerVoicing = SectionMode::voicingNameForIndex (value);
+                break;
+            case Parameter::syncMode:
+            case Parameter::count:
+                jassertfalse;
+                break;
+        }
+    }
+
+    /** What a state says a parameter holds, before the parameter's range is applied. */
+    int stateValueOf (const CadrelleProcessor::PersistentState& state, Parameter parameter)
+    {
+        switch (parameter)
+        {
+            case Parameter::syncMode:        return state.syncMode;
+            case Parameter::outputLayerMode: return state.outputLayerMode;
+            case Parameter::bassLegato:      return state.bassLegato ? 1 : 0;
+            case Parameter::bodyLegato:      return state.bodyLegato ? 1 : 0;
+            case Parameter::shimmerLegato:   return state.shimmerLegato ? 1 : 0;
+            case Parameter::bodyVoicing:     return state.bodyVoicing;
+            case Parameter::shimmerVoicing:  return state.shimmerVoicing;
+            case Parameter::count:           break;
+        }
+
+        jassertfalse;
+        return 0;
     }
 }
 
@@ -60,28 +105,29 @@ juce::AudioProcessorValueTreeState::ParameterLayout CadrelleProcessor::createPar
     return layout;
 }
 
-void CadrelleProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+void CadrelleProcessor::bindHostParameters()
 {
-    if (threadsPushingHostValues.isCallingThreadPushing())
-        return;
+    for (int i = 0; i < Parameter::count; ++i)
+    {
+        const auto parameter = (Parameter) i;
+        auto* ranged = parameters.getParameter (HostParameterIds::all[(size_t) i]);
+        jassert (ranged != nullptr);
+        hostParameters.bind (parameter, *ranged, parameter == Parameter::bodyVoicing || parameter == Parameter::shimmerVoicing ? smoothVoicing : 0);
+    }
+}
 
-    // A host may hand over any float; one that is no number or far out of range must not
-    // become an undefined integer.
-    const auto value = varnik::outside::toInt (std::round ((double) newValue));
+void CadrelleProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    // The value a callback hands over may be another thread's, and some writes bring none: the
+    // parameter itself says whether a value of the host's waits.
+    const auto index = HostParameterAgreement::indexOf (parameterID);
 
-    std::atomic<int>* slot = nullptr;
+    if (index >= 0 && hostParameters.waitingHostValue ((Parameter) index).has_value())
+        takeUpHostValuesSoon();
+}
 
-    if (parameterID == HostParameterIds::syncMode)             slot = &pendingSyncMode;
-    else if (parameterID == HostParameterIds::outputLayerMode) slot = &pendingOutputLayerMode;
-    else if (parameterID == HostParameterIds::bassLegato)      slot = &pendingBassLegato;
-    else if (parameterID == HostParameterIds::bodyLegato)      slot = &pendingBodyLegato;
-    else if (parameterID == HostParameterIds::shimmerLegato)   slot = &pendingShimmerLegato;
-    else if (parameterID == HostParameterIds::bodyVoicing)     slot = &pendingBodyVoicing;
-    else if (parameterID == HostParameterIds::shimmerVoicing)  slot = &pendingShimmerVoicing;
-    else return;
-
-    slot->store (value);
-
+void CadrelleProcessor::takeUpHostValuesSoon()
+{
     // Posting a message takes a lock, which the audio thread must never wait on.
     if (juce::MessageManager::existsAndIsCurrentThread())
         triggerAsyncUpdate();
@@ -103,188 +149,146 @@ void CadrelleProcessor::applyHostChangesWaitingForMessageThread()
 void CadrelleProcessor::handleAsyncUpdate()
 {
     applyWaitingSyncMode();
+    takeUpWaitingHostValues();
+}
 
+void CadrelleProcessor::takeUpWaitingHostValues()
+{
+    const auto follower = getSyncMode() == InstanceSync::Mode::follower;
     auto outputLayerMode = -1;
+    auto tookAny = false, storedMusical = false;
 
     {
-        // A value leaves its slot only under the lock that a save holds, in one step with its
-        // store into the state: a save on the host's thread finds it waiting or stored, never
-        // on its way between the two.
+        // A value is agreed under the lock a save holds, in one step with its store: a save on
+        // the host's thread finds it waiting or stored, never on its way between the two.
         const juce::ScopedLock lock (stateLock);
 
-        if (const auto v = pendingOutputLayerMode.exchange (-1); v >= 0)
+        for (int i = Parameter::outputLayerMode; i < Parameter::count; ++i)
         {
-            outputLayerMode = v < numOutputLayerModes ? v : 0;
-            persistentState.outputLayerMode = outputLayerMode;
-            rebuildStateTreeLocked();
+            const auto parameter = (Parameter) i;
+            const auto value = hostParameters.waitingHostValue (parameter);
+
+            if (! value.has_value())
+                continue;
+
+            hostParameters.agree (parameter, *value);
+            tookAny = true;
+
+            // A follower's music comes from its leader; its own host controls snap back.
+            if (follower && isMusical (parameter))
+                continue;
+
+            storeHostValue (persistentState, parameter, *value);
+
+            if (parameter == Parameter::outputLayerMode)
+                outputLayerMode = *value;
+            else
+                storedMusical = true;
         }
+
+        if (outputLayerMode >= 0 || storedMusical)
+            rebuildStateTreeLocked();
     }
 
     if (outputLayerMode >= 0)
-    {
         activeOutputLayerMode = outputLayerMode;
-        syncHostParametersFromProcessorState (HostParameterSync::discrete);
-    }
 
-    applyPendingMusicalHostValues (getSyncMode());
-}
-
-void CadrelleProcessor::applyWaitingSyncMode()
-{
-    auto v = pendingSyncMode.load();
-
-    if (v < 0)
-        return;
-
-    // The value stays waiting, and so stays the running mode that a save or restore on the
-    // host's thread reads, until the switch has put it in force: the switch may wait on the
-    // leader file's locks, and meanwhile the instance sync still reports the old mode. It is
-    // cleared only if unchanged; a value the host set meanwhile is the next to put in force.
-    do
-    {
-        const auto mode = syncModeFromHostValue (v);
-        syncModeSetAtRuntime = true;
-
-        if (instanceSync != nullptr)
-        {
-            instanceSync->setMode (mode);
-        }
-        else
-        {
-            const juce::ScopedLock lock (stateLock);
-            persistentState.syncMode = (int) mode;
-            rebuildStateTreeLocked();
-        }
-    }
-    while (! pendingSyncMode.compare_exchange_strong (v, -1) && v >= 0);
-
-    syncHostParametersFromProcessorState (HostParameterSync::discrete);
-}
-
-InstanceSync::Mode CadrelleProcessor::runningSyncMode() const
-{
-    // A mode the host has set already replaced the one in force, even while it waits for the
-    // message thread to reach the instance sync, and while the switch to it is under way.
-    if (const auto v = pendingSyncMode.load(); v >= 0)
-        return syncModeFromHostValue (v);
-
-    return getSyncMode();
-}
-
-namespace
-{
-    /** The section the window edits, whose fields the compiler reads; none when nothing is
-        selected. */
-    SectionMode::SectionData* selectedSectionOf (CadrelleProcessor::PersistentState& state)
-    {
-        const auto index = state.selectedSectionViewIndex;
-        return index >= 0 && index < state.sections.size() ? &state.sections[index] : nullptr;
-    }
-}
-
-std::array<CadrelleProcessor::MusicalHostSlot, 5> CadrelleProcessor::musicalHostSlots()
-{
-    // Each value goes into the working state and, as an edit in the window would put it, into
-    // the selected section, so automation is heard with the window closed.
-    return { {
-        { &pendingBassLegato, [] (PersistentState& s, int v)
-          {
-              s.bassLegato = v != 0;
-              if (auto* section = selectedSectionOf (s)) section->bassLegato = s.bassLegato;
-          } },
-        { &pendingBodyLegato, [] (PersistentState& s, int v)
-          {
-              s.bodyLegato = v != 0;
-              if (auto* section = selectedSectionOf (s)) section->bodyLegato = s.bodyLegato;
-          } },
-        { &pendingShimmerLegato, [] (PersistentState& s, int v)
-          {
-              s.shimmerLegato = v != 0;
-              if (auto* section = selectedSectionOf (s)) section->shimmerLegato = s.shimmerLegato;
-          } },
-        { &pendingBodyVoicing, [] (PersistentState& s, int v)
-          {
-              s.bodyVoicing = v < numVoicings ? v : smoothVoicing;
-              s.inversionType = s.bodyVoicing;
-              if (auto* section = selectedSectionOf (s)) section->voicing = section->bodyVoicing = SectionMode::voicingNameForIndex (s.bodyVoicing);
-          } },
-        { &pendingShimmerVoicing, [] (PersistentState& s, int v)
-          {
-              s.shimmerVoicing = v < numVoicings ? v : smoothVoicing;
-              if (auto* section = selectedSectionOf (s)) section->shimmerVoicing = SectionMode::voicingNameForIndex (s.shimmerVoicing);
-          } },
-    } };
-}
-
-void CadrelleProcessor::applyPendingMusicalHostValues (InstanceSync::Mode syncMode)
-{
-    auto appliedAny = false, droppedAny = false;
-
-    for (const auto& slot : musicalHostSlots())
-    {
-        // Taken under the lock a save holds, as the output layer is.
-        const juce::ScopedLock lock (stateLock);
-        const auto v = slot.pending->exchange (-1);
-
-        if (v < 0)
-            continue;
-
-        // A follower's music comes from its leader; its own host controls snap back.
-        if (syncMode == InstanceSync::Mode::follower)
-        {
-            droppedAny = true;
-            continue;
-        }
-
-        slot.store (persistentState, v);
-        rebuildStateTreeLocked();
-        appliedAny = true;
-    }
-
-    if (appliedAny)
+    if (storedMusical)
     {
         requestRecompile();
         publishSharedState();
     }
 
-    if (appliedAny || droppedAny)
+    if (tookAny)
         syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
-bool CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState& state)
+void CadrelleProcessor::applyWaitingSyncMode()
 {
-    auto storedAny = false;
+    auto requested = hostParameters.waitingHostValue (Parameter::syncMode);
 
-    if (const auto v = pendingSyncMode.load(); v >= 0)
+    if (! requested.has_value())
+        return;
+
+    // The switch may wait on the leader file's locks, and meanwhile the instance sync still
+    // reports the old mode: a save or restore on the host's thread reads the mode the switch was
+    // asked for, or a newer one the host set meanwhile, which waits as any other and, the one
+    // before among them, is the next to put in force.
+    do
     {
-        state.syncMode = (int) syncModeFromHostValue (v);
-        storedAny = true;
-    }
-
-    if (const auto v = pendingOutputLayerMode.load(); v >= 0)
-    {
-        state.outputLayerMode = v < numOutputLayerModes ? v : 0;
-        storedAny = true;
-    }
-
-    if (static_cast<InstanceSync::Mode> (state.syncMode) == InstanceSync::Mode::follower)
-        return storedAny;
-
-    for (const auto& slot : musicalHostSlots())
-    {
-        if (const auto v = slot.pending->load(); v >= 0)
         {
-            slot.store (state, v);
-            storedAny = true;
+            const juce::ScopedLock lock (stateLock);
+            hostParameters.agree (Parameter::syncMode, *requested);
         }
+
+        syncModeSetAtRuntime = true;
+        switchSyncMode ((InstanceSync::Mode) *requested);
+
+        const juce::ScopedLock lock (stateLock);
+        requested = hostParameters.waitingHostValue (Parameter::syncMode);
+    }
+    while (requested.has_value());
+
+    syncHostParametersFromProcessorState (HostParameterSync::discrete);
+}
+
+void CadrelleProcessor::switchSyncMode (InstanceSync::Mode mode)
+{
+    if (instanceSync != nullptr)
+    {
+        instanceSync->setMode (mode);
+        return;
     }
 
-    return storedAny;
+    const juce::ScopedLock lock (stateLock);
+    persistentState.syncMode = (int) mode;
+    rebuildStateTreeLocked();
+}
+
+InstanceSync::Mode CadrelleProcessor::runningSyncMode() const
+{
+    // A mode the host has set already replaced the one in force, even while it waits for the
+    // message thread to reach the instance sync, and while the switch to it is under way; a
+    // switch the window asked for ends in the mode it was asked for, or says so once it ends.
+    if (const auto waiting = hostParameters.waitingHostValue (Parameter::syncMode))
+        return (InstanceSync::Mode) *waiting;
+
+    if (instanceSync != nullptr)
+        if (const auto target = instanceSync->modeBeingSwitchedTo())
+            return *target;
+
+    return getSyncMode();
+}
+
+void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState& state) const
+{
+    if (hostParameters.waitingHostValue (Parameter::syncMode).has_value() || (instanceSync != nullptr && instanceSync->isSwitchingMode()))
+        state.syncMode = (int) runningSyncMode();
+
+    for (int i = Parameter::outputLayerMode; i < Parameter::count; ++i)
+    {
+        const auto parameter = (Parameter) i;
+
+        if (isMusical (parameter) && static_cast<InstanceSync::Mode> (state.syncMode) == InstanceSync::Mode::follower)
+            continue;
+
+        if (const auto value = hostParameters.waitingHostValue (parameter))
+            storeHostValue (state, parameter, *value);
+    }
+}
+
+void CadrelleProcessor::overruleWaitingHostValue (HostParameterAgreement::Index parameter)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    if (const auto value = hostParameters.waitingHostValue (parameter))
+        hostParameters.agree (parameter, *value);
 }
 
 bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
 {
     syncModeSetAtRuntime = true;
+    overruleWaitingHostValue (Parameter::syncMode);
     auto taken = true;
 
     if (instanceSync != nullptr)
@@ -305,6 +309,7 @@ bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
 void CadrelleProcessor::setOutputLayerMode (OutputLayerMode mode)
 {
     const auto m = (int) mode >= 0 && (int) mode < numOutputLayerModes ? (int) mode : 0;
+    overruleWaitingHostValue (Parameter::outputLayerMode);
 
     {
         const juce::ScopedLock lock (stateLock);
@@ -327,47 +332,109 @@ InstanceSync::Mode CadrelleProcessor::getSyncMode() const
 
 void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
 {
+    syncHostParameters (how, true);
+}
+
+void CadrelleProcessor::syncHostParameters (HostParameterSync how, bool placeSelector)
+{
     // A switch of the sync mode passes through Off on its way; the host hears only the mode it
     // ends in, which its caller pushes once the switch is over.
     const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
-    pushHostParameterValues (copyPersistentState(), switching ? std::nullopt : std::optional<int> ((int) getSyncMode()), how);
+    const auto syncMode = switching ? std::nullopt : std::optional<int> ((int) getSyncMode());
+    HostParameterWrites writes;
+
+    {
+        const juce::ScopedLock lock (stateLock);
+        writes = agreeHostParameterValuesLocked (syncMode, how);
+    }
+
+    if (! placeSelector)
+        writes.selectedSection.reset();
+
+    writeHostParameterValues (writes);
 }
 
-void CadrelleProcessor::pushHostParameterValues (const PersistentState& state, std::optional<int> syncMode, HostParameterSync how)
+CadrelleProcessor::HostParameterWrites CadrelleProcessor::agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how)
 {
-    auto push = [this] (juce::RangedAudioParameter& parameter, float normalised)
+    HostParameterWrites writes;
+
+    // A state loaded whole places the selector by its own playback mode. After an edit the
+    // selector stays where it is: the window places it as its selection changes, and a section
+    // the host picked since is the host's newest.
+    if (how != HostParameterSync::discrete)
+        writes.selectedSection = persistentState.selectedSectionViewIndex;
+
+    for (int i = 0; i < Parameter::count; ++i)
     {
-        const ThreadsPushingHostValues::ScopedPush pushing (threadsPushingHostValues);
-        parameter.setValueNotifyingHost (normalised);
-    };
+        const auto parameter = (Parameter) i;
 
-    auto syncChoice = [&] (juce::AudioParameterChoice* parameter, int value)
+        if (parameter == Parameter::syncMode && ! syncMode.has_value())
+            continue;
+
+        writes.values[(size_t) i] = agreeHostParameterLocked (parameter, parameter == Parameter::syncMode ? *syncMode : stateValueOf (persistentState, parameter), how);
+    }
+
+    return writes;
+}
+
+std::optional<float> CadrelleProcessor::agreeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
+{
+    const auto& parameter = hostParameters.parameter (parameterIndex);
+    const auto target = hostParameters.inRange (parameterIndex, stateValue);
+    const auto normalised = parameter.convertTo0to1 ((float) target);
+    const auto agreed = hostParameters.agreedValue (parameterIndex);
+    const auto held = hostParameters.valueOf (parameterIndex);
+    // A host may have left one that is no number, which reads as the fallback.
+    const auto holdsANumber = std::isfinite (parameter.getValue());
+    bool write;
+
+    if (how == HostParameterSync::restored || target != agreed)
+        write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : parameter.getValue() != normalised;
+    else if (held != agreed)
+        return std::nullopt; // the host's newer value waits; taking it up pushes what follows
+    else
+        write = ! holdsANumber || (how == HostParameterSync::exact && parameter.getValue() != normalised);
+
+    if (! write)
     {
-        if (parameter == nullptr)
-            return;
+        hostParameters.agree (parameterIndex, target);
+        return std::nullopt;
+    }
 
-        const auto index = choiceIndexFor (value, *parameter);
-        pushIfDifferent (*parameter, parameter->convertTo0to1 ((float) index), parameter->getIndex() != index, how, push);
-    };
+    hostParameters.beginWrite (parameterIndex, target);
+    return normalised;
+}
 
-    auto syncBool = [&] (juce::AudioParameterBool* parameter, bool value)
+void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& writes)
+{
+    for (int i = 0; i < Parameter::count; ++i)
     {
-        if (parameter != nullptr)
-            pushIfDifferent (*parameter, value ? 1.0f : 0.0f, parameter->get() != value, how, push);
-    };
+        if (! writes.values[(size_t) i].has_value())
+            continue;
 
-    if (syncMode.has_value())
-        syncChoice (syncModeParameter, *syncMode);
+        const auto parameterIndex = (Parameter) i;
+        auto& parameter = hostParameters.parameter (parameterIndex);
+        auto normalised = *writes.values[(size_t) i];
 
-    syncChoice (outputLayerModeParameter, state.outputLayerMode);
-    syncBool (bassLegatoParameter, state.bassLegato);
-    syncBool (bodyLegatoParameter, state.bodyLegato);
-    syncBool (shimmerLegatoParameter, state.shimmerLegato);
-    syncChoice (bodyVoicingParameter, state.bodyVoicing);
-    syncChoice (shimmerVoicingParameter, state.shimmerVoicing);
+        for (;;)
+        {
+            parameter.setValueNotifyingHost (normalised);
 
-    // A loaded state places the selector by its own playback mode.
-    placeSectionParameter (state.selectedSectionViewIndex, how != HostParameterSync::exact);
+            const juce::ScopedLock lock (stateLock);
+
+            if (! hostParameters.endWrite (parameterIndex))
+                break;
+
+            normalised = parameter.convertTo0to1 ((float) hostParameters.agreedValue (parameterIndex));
+        }
+    }
+
+    if (writes.selectedSection.has_value())
+        placeSectionParameter (*writes.selectedSection, false);
+
+    // The host wrote while a write of the processor's own held the news back.
+    if (hostParameters.anyHostValueWaits())
+        takeUpHostValuesSoon();
 }
 
 int CadrelleProcessor::getActiveSectionParameterIndex() const noexcept

@@ -17,14 +17,15 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
     std::unique_ptr<juce::XmlElement> xml;
 
     {
-        // Off the message thread the host's newest values may still wait in their slots; the
-        // parameters show them already, so the document holds them too.
+        // Off the message thread the host's newest values may still wait to be taken up; the
+        // parameters show them already, so the document holds them too. The node is built from
+        // the state itself: after a restore on the host's thread, the tree waits for the
+        // message thread.
         const juce::ScopedLock lock (stateLock);
         auto document = parameters.copyState();
         auto saved = persistentState;
-
-        if (storeHostValuesWaitingForMessageThread (saved))
-            CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
+        storeHostValuesWaitingForMessageThread (saved);
+        CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
         xml = document.createXml();
     }
 
@@ -34,68 +35,60 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+    /** The state a block the host stored holds; defaults for one that holds none. */
+    CadrelleState::PersistentState stateFromHostBlock (const void* data, int sizeInBytes)
+    {
+        // The block comes from a project file: JUCE's own reader could hang, overflow the stack
+        // or misread the length on what a file holds.
+        const auto xml = CadrelleState::documentFromHostBlock (data, sizeInBytes);
+
+        if (xml == nullptr)
+            return {};
+
+        if (CadrelleState::isAttributeFormRoot (*xml))
+            return CadrelleState::persistentStateFromAttributeForm (*xml);
+
+        // Whatever the root is called, its state node is read; the parameters' own elements only
+        // repeat values the state holds.
+        const auto tree = juce::ValueTree::fromXml (*xml);
+        return tree.isValid() ? CadrelleState::persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType))
+                              : CadrelleState::PersistentState();
+    }
+}
+
 void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Values the host parked belong to the state being replaced, except a Sync Mode once the mode
-    // was set at run time: a restore then keeps the running mode, and that value already is it.
-    // It stays waiting, and the restore's last steps hand it to the instance sync.
+    auto loaded = stateFromHostBlock (data, sizeInBytes);
+
+    // A restore keeps the running Sync Mode once the mode was set at run time, which may be one
+    // the host set that still waits; the restore's last steps hand it to the instance sync.
     const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
 
-    for (auto* slot : { &pendingOutputLayerMode, &pendingBassLegato, &pendingBodyLegato,
-                        &pendingShimmerLegato, &pendingBodyVoicing, &pendingShimmerVoicing })
-        slot->store (-1);
-
-    if (! syncModeWasSetAtRuntime)
-        pendingSyncMode = -1;
+    if (syncModeWasSetAtRuntime)
+        preserveRuntimeSyncFields (loaded);
 
     if (instanceSync != nullptr)
         instanceSync->beginHostStateLoad();
 
-    // The block comes from a project file: JUCE's own reader could hang, overflow the stack or
-    // misread the length on what a file holds.
-    const auto xml = CadrelleState::documentFromHostBlock (data, sizeInBytes);
-
-    if (xml != nullptr && CadrelleState::isAttributeFormRoot (*xml))
-    {
-        resetToPersistentState (CadrelleState::persistentStateFromAttributeForm (*xml), syncModeWasSetAtRuntime);
-        return;
-    }
-
-    const auto tree = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
-
-    if (! tree.isValid())
-    {
-        resetToPersistentState (PersistentState(), syncModeWasSetAtRuntime);
-        return;
-    }
+    bool namesChanged;
+    HostParameterWrites writes;
 
     {
-        // Whatever the root was called, the tree stays this document's type, so the next save
-        // writes a document this reader knows.
-        juce::ValueTree document (CadrelleState::stateDocumentType);
-        document.copyPropertiesAndChildrenFrom (tree, nullptr);
-
+        // A restore is the host's newest word on every value it set before: the values that wait
+        // belong to the state being replaced, and every parameter takes the loaded value, agreed
+        // in one step with the new state, so nothing is taken up between the two. A host may read
+        // the parameters back the moment the restore returns; a switch under way pushes the mode
+        // it ends in itself.
         const juce::ScopedLock lock (stateLock);
-        const ThreadsPushingHostValues::ScopedPush pushing (threadsPushingHostValues);
-        parameters.replaceState (document);
+        namesChanged = replaceLiveState (loaded);
+        const auto keepSyncParameter = syncModeWasSetAtRuntime || (instanceSync != nullptr && instanceSync->isSwitchingMode());
+        writes = agreeHostParameterValuesLocked (keepSyncParameter ? std::nullopt : std::optional<int> (loaded.syncMode), HostParameterSync::restored);
     }
 
-    auto state = persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType));
-
-    if (syncModeWasSetAtRuntime)
-        preserveRuntimeSyncFields (state);
-
-    {
-        const juce::ScopedLock lock (stateLock);
-        persistentState = std::move (state);
-        ++stateReplacementCount;
-        activeOutputLayerMode = persistentState.outputLayerMode;
-        rebuildStateTreeLocked();
-    }
-
-    resetPlaybackBookkeeping();
-    requestRecompile();
-    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, false);
+    writeHostParameterValues (writes);
+    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, namesChanged, true);
 }
 
 void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields)
@@ -105,12 +98,18 @@ void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bo
     if (keepRuntimeSyncFields)
         preserveRuntimeSyncFields (copy);
 
+    const auto namesChanged = replaceLiveState (copy);
+    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged, false);
+}
+
+bool CadrelleProcessor::replaceLiveState (const PersistentState& state)
+{
     bool namesChanged;
 
     {
         const juce::ScopedLock lock (stateLock);
-        namesChanged = SectionMode::sectionNamesDiffer (persistentState.sections, copy.sections);
-        persistentState = std::move (copy);
+        namesChanged = SectionMode::sectionNamesDiffer (persistentState.sections, state.sections);
+        persistentState = state;
         ++stateReplacementCount;
         rebuildStateTreeLocked();
         activeOutputLayerMode = persistentState.outputLayerMode;
@@ -118,13 +117,18 @@ void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bo
 
     resetPlaybackBookkeeping();
     requestRecompile();
-    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged);
+    return namesChanged;
 }
 
-void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged)
+void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced)
 {
-    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged]
+    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged, selectorPlaced]
     {
+        {
+            const juce::ScopedLock lock (stateLock);
+            mirrorStateIntoTreeLocked();
+        }
+
         if (! synchroniseSyncMode)
         {
             // The running mode the state kept may be one the host set that still waits; the
@@ -146,7 +150,8 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
                 syncModeSetAtRuntime = true;
         }
 
-        syncHostParametersFromProcessorState (HostParameterSync::exact);
+        // A section the host picked after its restore placed the selector is the host's newest.
+        syncHostParameters (HostParameterSync::exact, ! selectorPlaced);
 
         if (sectionNamesChanged)
             notifyHostOfSectionNames();
@@ -159,11 +164,6 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
         finish();
         return;
     }
-
-    // A host may read the parameters back the moment the restore returns, so they take the
-    // loaded values now. The state already carries the sync mode that will be in force.
-    const auto loaded = copyPersistentState();
-    pushHostParameterValues (loaded, loaded.syncMode, HostParameterSync::exact);
 
     // Hosts may restore from another thread; these steps talk to the host and the other
     // instances, which belong to the message thread.

@@ -27,18 +27,16 @@ void CadrelleProcessor::rebuildStateTreeLocked()
     selectedSectionIndexCache = clampSelection (persistentState.selectedSectionViewIndex, persistentState.sections.size());
     sectionCountCache = persistentState.sections.size();
 
-    const auto node = makePersistentValueTree (persistentState);
-
+    // Elsewhere (a host restoring on its own thread) the tree waits for the restore's last steps:
+    // a tree that replaced JUCE's whole would have JUCE write the parameters from it, values the
+    // host may have moved meanwhile, and a save builds its node from the state itself.
     if (mayChangeParameterTreeInPlace())
-    {
-        CadrelleState::replacePersistentNodes (parameters.state, node);
-        return;
-    }
+        mirrorStateIntoTreeLocked();
+}
 
-    // Elsewhere (a host restoring from its own thread) the tree is replaced whole under that lock.
-    auto document = parameters.copyState();
-    CadrelleState::replacePersistentNodes (document, node);
-    parameters.replaceState (document);
+void CadrelleProcessor::mirrorStateIntoTreeLocked()
+{
+    CadrelleState::replacePersistentNodes (parameters.state, makePersistentValueTree (persistentState));
 }
 
 void CadrelleProcessor::requestRecompile()

@@ -100,7 +100,7 @@ namespace InstanceSync
         if (requested == current)
             return true;
 
-        const juce::ScopedValueSetter<bool> switching (switchingMode, true);
+        const ScopedSwitch switching (switchTarget, requested);
 
         if (current == Mode::follower)
         {
@@ -208,7 +208,7 @@ namespace InstanceSync
         bool result;
 
         {
-            const juce::ScopedValueSetter<bool> switching (switchingMode, true);
+            const ScopedSwitch switching (switchTarget, Mode::leader);
 
             if (coordinator.getMode() == Mode::follower)
             {
@@ -231,7 +231,7 @@ namespace InstanceSync
         // A switch drops to Off on its way and records the mode it ends in itself; a restore
         // may meanwhile have stored that mode, Leader, before the switch reached it. Only a fall
         // to Off outside a switch is a lost lead.
-        if (switchingMode || mode != Mode::off || processor.copyPersistentState().syncMode != (int) Mode::leader)
+        if (isSwitchingMode() || mode != Mode::off || processor.copyPersistentState().syncMode != (int) Mode::leader)
             return;
 
         processor.syncModeSetAtRuntime = true;

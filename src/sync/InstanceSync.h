@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class CadrelleProcessor;
 class NamedWorkerThread;
@@ -45,9 +46,18 @@ namespace InstanceSync
         bool setMode (Mode requested);
 
         /** True while setMode or takeOverLeadership runs: the mode in force may be a step on
-            the way, such as the Off between Follower and Leader.
+            the way, such as the Off between Follower and Leader. Any thread.
         */
-        bool isSwitchingMode() const noexcept { return switchingMode; }
+        bool isSwitchingMode() const noexcept { return switchTarget.load() >= 0; }
+
+        /** The mode the switch under way was asked for, which a save or a restore beside it
+            names; none while no switch runs. Any thread.
+        */
+        std::optional<Mode> modeBeingSwitchedTo() const noexcept
+        {
+            const auto target = switchTarget.load();
+            return target >= 0 ? std::optional<Mode> ((Mode) target) : std::nullopt;
+        }
 
         /** Brings back the whole state saved on entering Follower, or only records Off. */
         void restorePreFollowerState();
@@ -149,8 +159,24 @@ namespace InstanceSync
         InstanceSyncCoordinator coordinator;
         SharedStatePublisher publisher;
 
-        // Message thread only: every switch and everything that asks about one runs there.
-        bool switchingMode = false;
+        /** Marks a switch to a mode for as long as it lives; switches nest. */
+        class ScopedSwitch
+        {
+        public:
+            ScopedSwitch (std::atomic<int>& targetToMark, Mode target) noexcept
+                : marked (targetToMark), previous (targetToMark.exchange ((int) target)) {}
+            ~ScopedSwitch() { marked = previous; }
+
+        private:
+            std::atomic<int>& marked;
+            const int previous;
+
+            JUCE_DECLARE_NON_COPYABLE (ScopedSwitch)
+        };
+
+        // The mode a switch under way was asked for, -1 when none runs. Every switch runs on the
+        // message thread; a save or restore on a host's thread reads it.
+        std::atomic<int> switchTarget { -1 };
         std::atomic<bool> dirty { false };
         std::atomic<bool> contentStampPending { false };
 

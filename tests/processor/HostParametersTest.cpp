@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
@@ -309,35 +310,44 @@ TEST_F (HostParameters, OutputLayerChangesNeedNoRecompile)
 
 TEST_F (HostParameters, OutOfRangeHostValuesAreReplaced)
 {
-    // The host parameters mirror the state, so each one shows what the state took.
+    // A host may hand a parameter any float; the state takes what the parameter reads as, and
+    // the parameter then shows what the state took.
+    const auto notANumber = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+
     const struct
     {
         const char* id;
         float start;
-        float plainValue;
+        float normalised;
         int expected;
     } cases[] = {
-        { "syncMode", 1.0f, 3.0f, 0 }, // Off
-        { "outputLayerMode", 1.0f, 9.0f, 0 }, // All
-        { "bodyVoicing", 6.0f, 7.0f, 2 }, // Smooth
-        { "shimmerVoicing", 0.0f, 12.0f, 2 }, // Smooth
+        { "syncMode", 1.0f, notANumber, 0 }, // Off
+        { "outputLayerMode", 1.0f, notANumber, 0 }, // All
+        { "bassLegato", 1.0f, notANumber, 0 },
+        { "outputLayerMode", 1.0f, 1.0e30f, 6 }, // held at the last choice
+        { "shimmerVoicing", 4.0f, -infinity, 0 }, // at the first
         { "bodyLegato", 1.0f, 0.4f, 0 }, // the nearer end
         { "bassLegato", 0.0f, 0.5f, 1 }, // halves away from zero
-        { "outputLayerMode", 1.0f, std::numeric_limits<float>::quiet_NaN(), 0 },
-        { "syncMode", 1.0f, 1.0e30f, 0 },
+        { "shimmerLegato", 0.0f, infinity, 1 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.id);
+        SCOPED_TRACE (juce::String (c.id) + " set to " + juce::String (c.normalised));
         CadrelleProcessor processor;
         hostSets (processor, c.id, c.start);
         processor.handleUpdateNowIfNeeded();
         ASSERT_EQ (plainValueOf (processor, c.id), (int) c.start);
 
-        processor.parameterChanged (c.id, c.plainValue);
+        hostParameter (processor, c.id).setValueNotifyingHost (c.normalised);
         processor.handleUpdateNowIfNeeded();
+        EXPECT_TRUE (std::isfinite (hostParameter (processor, c.id).getValue()));
         EXPECT_EQ (plainValueOf (processor, c.id), c.expected);
+
+        const auto saved = savedPersistentState (processor);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getIntAttribute (c.id, -1), c.expected);
     }
 }
 

@@ -1,12 +1,20 @@
 #include "PlaybackTestSupport.h"
 #include "TestSeed.h"
+#include "io/ScopedAppDataFolder.h"
 #include "state/HostStateBlock.h"
+#include "sync/InstanceSync.h"
+#include "sync/LeaderFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <iterator>
+#include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace ProcessorTestSupport;
 
@@ -123,4 +131,307 @@ TEST_F (HostThreadsStress, MessageAudioHostAndAutomationThreadsAtOnce)
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_TRUE (CadrelleProcessor::makePersistentValueTree (restored.copyPersistentState())
                      .isEquivalentTo (CadrelleProcessor::makePersistentValueTree (processor.copyPersistentState())));
+}
+
+namespace
+{
+    /** The seven host parameters, what the state calls each, and a value each writer may give
+        it. The Sync Mode stays Off or Leader: a follower's music follows a leader, not the host. */
+    struct StressedParameter
+    {
+        const char* id;
+        int (*stateValue) (const CadrelleProcessor::PersistentState&);
+    };
+
+    const StressedParameter stressedParameters[] {
+        { "syncMode", [] (const CadrelleProcessor::PersistentState& s) { return s.syncMode; } },
+        { "outputLayerMode", [] (const CadrelleProcessor::PersistentState& s) { return s.outputLayerMode; } },
+        { "bassLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bassLegato; } },
+        { "bodyLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bodyLegato; } },
+        { "shimmerLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.shimmerLegato; } },
+        { "bodyVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.bodyVoicing; } },
+        { "shimmerVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.shimmerVoicing; } },
+    };
+
+    constexpr int numStressed = (int) std::size (stressedParameters);
+
+    /** Every writer takes the next number as it writes, under one lock, so the last writer of a
+        parameter is defined; what it wrote is what everything must hold once the threads stop. A
+        writer may write again from inside its own write, as a host answers a push at once. */
+    class LastWriters
+    {
+    public:
+        template <typename Write>
+        void write (Write&& writeAndSayWhat)
+        {
+            const std::scoped_lock lock (mutex);
+            record (writeAndSayWhat());
+        }
+
+        /** Writes only if no other thread writes now: from inside a parameter's listener, where
+            waiting for another writer could wait on JUCE's listener lock that writer needs. */
+        template <typename Write>
+        void writeUnlessBusy (Write&& writeAndSayWhat)
+        {
+            const std::unique_lock lock (mutex, std::try_to_lock);
+
+            if (lock.owns_lock())
+                record (writeAndSayWhat());
+        }
+
+        struct Entry
+        {
+            juce::uint64 number = 0;
+            int value = -1;
+        };
+
+        Entry lastOf (int index) const
+        {
+            const std::scoped_lock lock (mutex);
+            return last[(size_t) index];
+        }
+
+    private:
+        template <typename Values>
+        void record (const Values& written)
+        {
+            const auto number = ++counter;
+
+            for (const auto& [index, value] : written)
+                last[(size_t) index] = { number, value };
+        }
+
+        mutable std::recursive_mutex mutex;
+        juce::uint64 counter = 0;
+        std::array<Entry, numStressed> last {};
+    };
+
+    using Written = std::vector<std::pair<int, int>>;
+
+    /** A host that now and then answers a push it hears on the message thread by setting another
+        parameter from inside it, as a host may from its own listener. */
+    class AnsweringHost : public juce::AudioProcessorListener
+    {
+    public:
+        AnsweringHost (CadrelleProcessor& processorToAnswer, LastWriters& writersToJoin, unsigned int seed)
+            : processor (processorToAnswer), writers (writersToJoin), random (seed)
+        {
+            processor.addListener (this);
+        }
+
+        ~AnsweringHost() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (answering || ! juce::MessageManager::existsAndIsCurrentThread() || random() % 4 != 0)
+                return;
+
+            const juce::ScopedValueSetter<bool> inside (answering, true);
+            const auto other = 1 + (int) ((unsigned) (index + 1 + (int) (random() % 5)) % (numStressed - 1));
+            auto& parameter = hostParameter (processor, stressedParameters[other].id);
+            const auto normalised = (float) (random() % 1001) / 1000.0f;
+
+            writers.writeUnlessBusy ([&]
+            {
+                parameter.setValueNotifyingHost (normalised);
+                ++answers;
+                return Written { { other, juce::roundToInt (parameter.convertFrom0to1 (normalised)) } };
+            });
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        int answers = 0;
+
+    private:
+        CadrelleProcessor& processor;
+        LastWriters& writers;
+        std::mt19937 random;
+        bool answering = false;
+    };
+
+    int plainValueOfIndex (CadrelleProcessor& processor, int index)
+    {
+        return plainValueOf (processor, stressedParameters[index].id);
+    }
+
+    /** What a document the processor saved holds for each parameter. */
+    Written valuesIn (const juce::MemoryBlock& block)
+    {
+        Written values;
+
+        if (const auto saved = persistentStateIn (block))
+            for (int i = 1; i < numStressed; ++i) // a restore keeps the Sync Mode set at run time
+                values.emplace_back (i, saved->getIntAttribute (stressedParameters[i].id, -1));
+
+        return values;
+    }
+}
+
+// Host threads set parameters, with and without gestures, and now and then restore an older
+// save; the message thread edits in the window and pushes; the audio thread plays. Once every
+// thread has stopped and the message loop has drained, each parameter, the state and the next
+// save agree on the value of the parameter's last writer.
+TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersValue)
+{
+    const ScopedAppDataFolder appData;
+    const auto seed = TestSeed::randomSeed();
+
+    CadrelleProcessor processor;
+    PlaybackTestSupport::TestHost host (processor);
+    processor.setSectionChain (sectionsNamed ({ "Intro", "Verse", "Chorus" }));
+
+    // Set at run time from the start, so a restore always keeps the running Sync Mode.
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::off));
+
+    LastWriters writers;
+    std::atomic<bool> running { true };
+    std::atomic<int> hostWrites { 0 }, restores { 0 };
+
+    writers.write ([&]
+    {
+        Written all;
+        for (int i = 0; i < numStressed; ++i)
+            all.emplace_back (i, plainValueOfIndex (processor, i));
+        return all;
+    });
+
+    AnsweringHost answeringHost (processor, writers, seed + 3);
+
+    std::thread audio ([&]
+    {
+        for (double ppq = 0.0; running.load(); ppq += 0.25)
+            host.block (ppq, 256);
+    });
+
+    const auto hostThread = [&] (unsigned int threadSeed, bool restoresToo)
+    {
+        std::mt19937 random (threadSeed);
+        std::vector<juce::MemoryBlock> saves;
+
+        while (running.load())
+        {
+            if (restoresToo && random() % 16 == 0)
+            {
+                juce::MemoryBlock block;
+                processor.getStateInformation (block);
+                saves.push_back (std::move (block));
+
+                const auto& document = saves[random() % saves.size()];
+                writers.write ([&]
+                {
+                    processor.setStateInformation (document.getData(), (int) document.getSize());
+                    return valuesIn (document);
+                });
+                ++restores;
+                continue;
+            }
+
+            const auto index = (int) (random() % numStressed);
+            auto& parameter = hostParameter (processor, stressedParameters[index].id);
+            const auto normalised = index == 0 ? (random() % 2 == 0 ? 0.0f : 0.5f) : (float) (random() % 1001) / 1000.0f;
+            const auto gesture = random() % 2 == 0;
+
+            writers.write ([&]
+            {
+                if (gesture)
+                    parameter.beginChangeGesture();
+
+                parameter.setValueNotifyingHost (normalised);
+
+                if (gesture)
+                    parameter.endChangeGesture();
+
+                return Written { { index, juce::roundToInt (parameter.convertFrom0to1 (normalised)) } };
+            });
+            ++hostWrites;
+            std::this_thread::yield();
+        }
+    };
+
+    std::thread automation (hostThread, seed + 1, false);
+    std::thread restoringHost (hostThread, seed + 2, true);
+
+    // The window: each edit as the editor makes it, then a turn of the message loop, where the
+    // host's values are taken up and the restores' last steps run; for some seconds, and some
+    // hundred edits however slow the machine.
+    std::mt19937 random (seed);
+    const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+    for (int edit = 0; edit < 300 || juce::Time::getMillisecondCounter() < end; ++edit)
+    {
+        writers.write ([&]() -> Written
+        {
+            switch (random() % 4)
+            {
+                case 0:
+                {
+                    const auto mode = (int) (random() % CadrelleProcessor::numOutputLayerModes);
+                    processor.setOutputLayerMode ((CadrelleProcessor::OutputLayerMode) mode);
+                    return { { 1, mode } };
+                }
+                case 1:
+                {
+                    const auto index = 2 + (int) (random() % 3);
+                    bool CadrelleProcessor::PersistentState::* fields[] { &CadrelleProcessor::PersistentState::bassLegato,
+                                                                           &CadrelleProcessor::PersistentState::bodyLegato,
+                                                                           &CadrelleProcessor::PersistentState::shimmerLegato };
+                    const auto field = fields[index - 2];
+                    auto toggled = false;
+                    processor.editStoredState ([&] (CadrelleProcessor::PersistentState& s) { toggled = s.*field = ! (s.*field); });
+                    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+                    return { { index, (int) toggled } };
+                }
+                case 2:
+                {
+                    const auto body = random() % 2 == 0;
+                    const auto voicing = (int) (random() % 7);
+                    processor.editStoredState ([&] (CadrelleProcessor::PersistentState& s)
+                    {
+                        if (body)
+                            s.inversionType = s.bodyVoicing = voicing;
+                        else
+                            s.shimmerVoicing = voicing;
+                    });
+                    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+                    return { { body ? 5 : 6, voicing } };
+                }
+                default:
+                {
+                    const auto mode = random() % 2 == 0 ? InstanceSync::Mode::off : InstanceSync::Mode::leader;
+                    processor.setSyncMode (mode);
+                    return { { 0, (int) mode } };
+                }
+            }
+        });
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    running = false;
+    audio.join();
+    automation.join();
+    restoringHost.join();
+
+    ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restores' last steps";
+    const auto saved = savedPersistentState (processor);
+    ASSERT_NE (saved, nullptr);
+    const auto state = processor.copyPersistentState();
+
+    EXPECT_GT (hostWrites.load(), 0);
+    EXPECT_GT (restores.load(), 0);
+    EXPECT_GT (answeringHost.answers, 0);
+
+    for (int i = 0; i < numStressed; ++i)
+    {
+        const auto& p = stressedParameters[i];
+        const auto last = writers.lastOf (i);
+        SCOPED_TRACE (juce::String (p.id) + ", last written by writer " + juce::String (last.number));
+        EXPECT_EQ (plainValueOfIndex (processor, i), last.value) << "the parameter";
+        EXPECT_EQ (p.stateValue (state), last.value) << "the state";
+        EXPECT_EQ (saved->getIntAttribute (p.id, -1), last.value) << "the next save";
+    }
+
+    EXPECT_EQ ((int) processor.getSyncMode(), writers.lastOf (0).value) << "the mode in force";
+    ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::off)) << "gives up the lead";
 }

@@ -11,6 +11,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AttributeFormRestoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostileHostStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HostThreadsStressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostValueRacesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortableProjectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceCallbacksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/McpBridgeProcessorTest.cpp)

@@ -372,6 +372,77 @@ namespace
         }
     }
 
+    TEST_F (InstanceSyncAdapter, ASwitchFromTheWindowIsHeardAndSavedOnlyAsTheModeItEndsIn)
+    {
+        using ProcessorTestSupport::hostParameter;
+        using ProcessorTestSupport::plainValueOf;
+
+        const struct
+        {
+            bool takeOver, restoreDuringTheSwitch;
+        } cases[] {
+            { false, false },
+            { false, true },
+            { true, false },
+            { true, true },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.takeOver ? "Take Over Leader" : "Leader") + (c.restoreDuringTheSwitch ? ", restored on the host's thread during the switch" : ""));
+            CadrelleProcessor processor;
+            giveSong (processor, { "Verse", "Chorus" }, 0);
+            ASSERT_TRUE (processor.setSyncMode (Mode::follower));
+
+            ModesTheHostHears heard (hostParameter (processor, "syncMode"));
+            const auto messageThread = kernelThreadId();
+            std::atomic<bool> switchBegun { false };
+            juce::WaitableEvent lockHeld;
+            auto sawTheSwitchWait = false;
+            juce::MemoryBlock document;
+
+            // The host holds the leader lock, which the switch from Follower to Leader takes
+            // after it has passed through Off; while the message thread sleeps on it, the host
+            // saves, and restores what it saved, on its own thread.
+            std::thread hostThread ([&]
+            {
+                const juce::ScopedLock holdTheSwitch (syncOf (processor).getCoordinator().getLeaderLock());
+                lockHeld.signal();
+                sawTheSwitchWait = waitOffTheMessageLoop ([&] { return switchBegun.load() && threadSleeps (messageThread); });
+                processor.getStateInformation (document);
+
+                if (c.restoreDuringTheSwitch)
+                    processor.setStateInformation (document.getData(), (int) document.getSize());
+            });
+
+            const auto hostHoldsTheLock = lockHeld.wait (10000);
+            switchBegun = true;
+
+            if (c.takeOver)
+                syncOf (processor).takeOverLeadership();
+            else
+                processor.setSyncMode (Mode::leader);
+
+            hostThread.join();
+            ASSERT_TRUE (hostHoldsTheLock);
+            ASSERT_TRUE (sawTheSwitchWait) << "the switch waited for the leader lock";
+
+            const auto savedDuringTheSwitch = ProcessorTestSupport::persistentStateIn (document);
+            ASSERT_NE (savedDuringTheSwitch, nullptr);
+            EXPECT_EQ (savedDuringTheSwitch->getIntAttribute ("syncMode", -1), (int) Mode::leader) << "saved during the switch";
+
+            ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+
+            EXPECT_EQ (processor.getSyncMode(), Mode::leader);
+            EXPECT_EQ (plainValueOf (processor, "syncMode"), (int) Mode::leader);
+            EXPECT_EQ (heard.modes, std::vector<int> { (int) Mode::leader }) << "the mode the switch ends in, and nothing on the way";
+            const auto saved = ProcessorTestSupport::savedPersistentState (processor);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_EQ (saved->getIntAttribute ("syncMode", -1), (int) Mode::leader) << "the next save";
+            ASSERT_TRUE (processor.setSyncMode (Mode::off)) << "gives up the lead for the next case";
+        }
+    }
+
     TEST_F (InstanceSyncAdapter, ABurstOfChangesFromAHostThreadGivesOneBuild)
     {
         CadrelleProcessor processor;

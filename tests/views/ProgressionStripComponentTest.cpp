@@ -1,4 +1,5 @@
 #include "kit/theme/ThemeTestSupport.h"
+#include "ColoursNear.h"
 #include "look/CadrelleUiColours.h"
 #include "views/ProgressionStripComponent.h"
 #include "SimulatedMouse.h"
@@ -75,17 +76,10 @@ namespace
         return image;
     }
 
-    bool near (juce::Colour a, juce::Colour b, int tolerance)
-    {
-        const auto close = [tolerance] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y) <= tolerance; };
-        return close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue())
-               && close (a.getAlpha(), b.getAlpha());
-    }
-
     void expectColourNear (const juce::Image& image, juce::Point<int> at, juce::Colour expected, const char* what)
     {
         const auto actual = image.getPixelAt (at.x, at.y);
-        EXPECT_TRUE (near (actual, expected, 2)) << what << " at " << at.toString() << ": painted " << actual.toDisplayString (true)
+        EXPECT_TRUE (argbNear (actual, expected, 2)) << what << " at " << at.toString() << ": painted " << actual.toDisplayString (true)
                                                  << ", expected " << expected.toDisplayString (true);
     }
 
@@ -94,7 +88,7 @@ namespace
     {
         for (int x = area.getX(); x < area.getRight(); ++x)
             for (int y = area.getY(); y < area.getBottom(); ++y)
-                if (! near (image.getPixelAt (x, y), background, 20))
+                if (! argbNear (image.getPixelAt (x, y), background, 20))
                     return x;
 
         return -1;
@@ -104,7 +98,7 @@ namespace
     {
         for (int x = area.getX(); x < area.getRight(); ++x)
             for (int y = area.getY(); y < area.getBottom(); ++y)
-                if (near (image.getPixelAt (x, y), colour, 12))
+                if (argbNear (image.getPixelAt (x, y), colour, 12))
                     return true;
 
         return false;

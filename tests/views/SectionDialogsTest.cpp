@@ -1,4 +1,5 @@
 #include "look/CadrelleUiColours.h"
+#include "ColoursNear.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeState.h"
 #include "TestWaits.h"
@@ -32,12 +33,6 @@ namespace
         juce::Graphics g (image);
         component.paint (g);
         return image;
-    }
-
-    bool argbNear (juce::Colour a, juce::Colour b, int tolerance)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
     }
 
     /** Whether any pixel of the area is within tolerance of colour. */

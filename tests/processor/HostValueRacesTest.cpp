@@ -1,0 +1,375 @@
+#include "ProcessorTestSupport.h"
+#include "io/ScopedAppDataFolder.h"
+#include "sync/InstanceSync.h"
+#include "sync/LeaderFileTestSupport.h"
+#include "sync/SyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+// Each test forces one interleaving of the host's writes with the processor's own, then lets
+// every thread finish and the message thread take up what waits: each parameter, the state and
+// the next save then hold the value of the last writer.
+
+using namespace ProcessorTestSupport;
+using SyncMode = InstanceSync::Mode;
+using SyncTestSupport::waitOffTheMessageLoop;
+
+namespace
+{
+    using HostValueRaces = MessageThreadTest;
+
+    /** A parameter's value as the state and the next save name it, beside the parameter's own. */
+    struct ParameterRecord
+    {
+        const char* id;
+        std::function<int (const CadrelleProcessor::PersistentState&)> stateValue;
+    };
+
+    const ParameterRecord hostParameterRecords[] {
+        { "syncMode", [] (const CadrelleProcessor::PersistentState& s) { return s.syncMode; } },
+        { "outputLayerMode", [] (const CadrelleProcessor::PersistentState& s) { return s.outputLayerMode; } },
+        { "bassLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bassLegato; } },
+        { "bodyLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bodyLegato; } },
+        { "shimmerLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.shimmerLegato; } },
+        { "bodyVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.bodyVoicing; } },
+        { "shimmerVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.shimmerVoicing; } },
+    };
+
+    const ParameterRecord& recordOf (const juce::String& id)
+    {
+        for (const auto& r : hostParameterRecords)
+            if (id == r.id)
+                return r;
+
+        throw std::invalid_argument ("no record for " + id.toStdString());
+    }
+
+    /** Expects the parameter, the state and the next save to hold value; saves on the message
+        thread, which first takes up whatever waits. */
+    void expectEverywhere (CadrelleProcessor& processor, const juce::String& id, int value)
+    {
+        const auto saved = savedPersistentState (processor);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (plainValueOf (processor, id), value) << id << ": the parameter";
+        EXPECT_EQ (recordOf (id).stateValue (processor.copyPersistentState()), value) << id << ": the state";
+        EXPECT_EQ (saved->getIntAttribute (id, -1), value) << id << ": the save";
+    }
+
+    /** Runs an action on the message thread inside the processor's push of one parameter, after
+        the parameter took the pushed value and before JUCE's value-tree adapter reads it. */
+    class InsideThePush : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        InsideThePush (juce::AudioProcessorParameter& parameterToWatch, std::function<void()> actionToRun)
+            : parameter (parameterToWatch), action (std::move (actionToRun))
+        {
+            // Listeners hear a change last-added first, so this one comes before the adapter.
+            parameter.addListener (this);
+        }
+
+        ~InsideThePush() override { parameter.removeListener (this); }
+
+        bool ran = false;
+
+    private:
+        void parameterValueChanged (int, float) override
+        {
+            if (ran || ! juce::MessageManager::existsAndIsCurrentThread())
+                return;
+
+            ran = true;
+            action();
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessorParameter& parameter;
+        std::function<void()> action;
+    };
+
+    /** Runs the host's write on a thread of its own and waits for it to end. */
+    void onAHostThread (const std::function<void()>& write)
+    {
+        std::thread host (write);
+        host.join();
+    }
+
+    void toggleBassLegatoInTheWindow (CadrelleProcessor& processor)
+    {
+        processor.editStoredState ([] (CadrelleProcessor::PersistentState& s) { s.bassLegato = ! s.bassLegato; });
+        processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+    }
+}
+
+TEST_F (HostValueRaces, AHostWriteDuringThePushOfAParameterIsTheHostsWhicheverThreadItComesOn)
+{
+    const struct
+    {
+        const char* pushed;      // what the window edits, so the processor pushes it
+        const char* setByHost;   // what the host sets inside that push
+        float hostValue;
+        bool onThePushingThread; // from inside the push's own callback, as a host's listener may
+    } cases[] {
+        { "bassLegato", "bassLegato", 0.0f, false },
+        { "outputLayerMode", "outputLayerMode", 3.0f, false },
+        { "bassLegato", "outputLayerMode", 3.0f, true },
+        { "outputLayerMode", "bodyVoicing", 6.0f, true },
+        { "outputLayerMode", "outputLayerMode", 4.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("pushes ") + c.pushed + ", the host sets " + c.setByHost + " on "
+                      + (c.onThePushingThread ? "the pushing thread" : "its own thread"));
+        CadrelleProcessor processor;
+
+        const auto hostWrites = [&] { hostSets (processor, c.setByHost, c.hostValue); };
+        std::thread hostThread;
+        auto hostValueStored = false;
+
+        InsideThePush inside (hostParameter (processor, c.pushed), [&]
+        {
+            if (c.onThePushingThread)
+            {
+                hostWrites();
+                return;
+            }
+
+            // The host's thread stores its value, then waits for the listener lock that this
+            // push holds: its callbacks come after the push's own.
+            hostThread = std::thread (hostWrites);
+            hostValueStored = waitOffTheMessageLoop ([&] { return plainValueOf (processor, c.setByHost) == (int) c.hostValue; });
+        });
+
+        const juce::String pushed (c.pushed);
+
+        if (pushed == "bassLegato")
+            toggleBassLegatoInTheWindow (processor);
+        else
+            processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bodyShimmer);
+
+        if (hostThread.joinable())
+            hostThread.join();
+
+        ASSERT_TRUE (inside.ran);
+        ASSERT_TRUE (c.onThePushingThread || hostValueStored);
+        expectEverywhere (processor, c.setByHost, (int) c.hostValue);
+
+        if (pushed != c.setByHost)
+            expectEverywhere (processor, c.pushed, pushed == "bassLegato" ? 1 : 6);
+    }
+}
+
+namespace
+{
+    /** Every value of one parameter that the processor hands the host on the message thread. */
+    class PushesTheHostHears : public juce::AudioProcessorListener
+    {
+    public:
+        PushesTheHostHears (CadrelleProcessor& processorToWatch, const juce::String& id)
+            : processor (processorToWatch), parameter (hostParameter (processorToWatch, id))
+        {
+            processor.addListener (this);
+        }
+
+        ~PushesTheHostHears() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+        {
+            if (index == parameter.getParameterIndex() && juce::MessageManager::existsAndIsCurrentThread())
+                values.push_back (juce::roundToInt (parameter.convertFrom0to1 (newValue)));
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::vector<int> values;
+
+    private:
+        CadrelleProcessor& processor;
+        juce::RangedAudioParameter& parameter;
+    };
+}
+
+TEST_F (HostValueRaces, APushNeverSendsAnOlderValueThanTheHostsWaitingOne)
+{
+    const ScopedAppDataFolder appData;
+
+    const struct
+    {
+        const char* setByHost;
+        float hostValue;
+    } cases[] {
+        { "syncMode", 2.0f }, // Follower
+        { "syncMode", 1.0f }, // Leader
+        { "outputLayerMode", 3.0f },
+        { "bassLegato", 1.0f },
+        { "bodyVoicing", 6.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto windowEditsTheOutputLayer : { true, false })
+        {
+            SCOPED_TRACE (juce::String ("the host sets ") + c.setByHost + " to " + juce::String (c.hostValue)
+                          + (windowEditsTheOutputLayer ? ", the window picks an output layer" : ", the window toggles Bass Legato"));
+            const juce::String id (c.setByHost);
+
+            if ((windowEditsTheOutputLayer && id == "outputLayerMode") || (! windowEditsTheOutputLayer && id == "bassLegato"))
+                continue;
+
+            CadrelleProcessor processor;
+            PushesTheHostHears heard (processor, id);
+
+            // Set on the host's thread: it waits for the message thread, which first handles an
+            // edit in the window that pushes the state's values.
+            onAHostThread ([&] { hostSets (processor, id, c.hostValue); });
+
+            if (windowEditsTheOutputLayer)
+                processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::body);
+            else
+                toggleBassLegatoInTheWindow (processor);
+
+            EXPECT_TRUE (heard.values.empty()) << "the host heard " << heard.values.front() << " while its own value waited";
+
+            // A host that writes back what it hears, as one recording automation does.
+            for (const auto value : heard.values)
+                onAHostThread ([&] { hostSets (processor, id, (float) value); });
+
+            expectEverywhere (processor, id, (int) c.hostValue);
+            EXPECT_EQ (processor.getSyncMode(), id == "syncMode" ? (SyncMode) (int) c.hostValue : SyncMode::off);
+            ASSERT_TRUE (processor.setSyncMode (SyncMode::off));
+        }
+    }
+}
+
+namespace
+{
+    juce::MemoryBlock attributeFormBlock (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    }
+
+    /** A processor that runs a probe inside its parameter callback on one thread: JUCE's
+        value-tree adapter has taken that thread's value by then, but not yet marked it for the
+        tree, and the parameter's listener lock is held. */
+    class ProcessorWithCallbackProbe : public CadrelleProcessor
+    {
+    public:
+        void parameterChanged (const juce::String& parameterID, float newValue) override
+        {
+            if (std::this_thread::get_id() == probedThread.load() && ! probeRan.exchange (true))
+                probe();
+
+            CadrelleProcessor::parameterChanged (parameterID, newValue);
+        }
+
+        std::function<void()> probe;
+        std::atomic<std::thread::id> probedThread {};
+
+    private:
+        std::atomic<bool> probeRan { false };
+    };
+}
+
+TEST_F (HostValueRaces, ARestoresOwnWritesAreNeverReadAsTheHosts)
+{
+    using SyncTestSupport::kernelThreadId;
+    using SyncTestSupport::threadSleeps;
+
+    // Restored off the message thread while the host's callback for the same parameter runs:
+    // the restore writes the parameter, then waits for the listener lock that callback holds.
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock document;
+        const char* setByHost;
+        float hostValue;
+        int restored;
+    } cases[] {
+        { "the attribute form", attributeFormBlock (R"(<cadrelle progression="Am F" outputLayerMode="5" inversionType="6"/>)"), "outputLayerMode", 3.0f, 5 },
+        { "the attribute form", attributeFormBlock (R"(<cadrelle progression="Am F" outputLayerMode="5" inversionType="6"/>)"), "bodyVoicing", 4.0f, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.what) + ", the host sets " + c.setByHost);
+        ProcessorWithCallbackProbe processor;
+        juce::WaitableEvent hostInsideItsCallback;
+        std::atomic<pid_t> restoringThread { 0 };
+        auto restoreWroteAndWaited = false;
+
+        processor.probe = [&]
+        {
+            hostInsideItsCallback.signal();
+            restoreWroteAndWaited = waitOffTheMessageLoop ([&]
+            {
+                const auto restorer = restoringThread.load();
+                return restorer != 0 && plainValueOf (processor, c.setByHost) != (int) c.hostValue && threadSleeps (restorer);
+            });
+        };
+
+        std::thread host ([&]
+        {
+            processor.probedThread = std::this_thread::get_id();
+            hostSets (processor, c.setByHost, c.hostValue);
+        });
+
+        const auto hostInside = hostInsideItsCallback.wait (10000);
+
+        std::thread restorer ([&]
+        {
+            restoringThread = kernelThreadId();
+            processor.setStateInformation (c.document.getData(), (int) c.document.getSize());
+        });
+
+        host.join();
+        restorer.join();
+        ASSERT_TRUE (hostInside);
+        ASSERT_TRUE (restoreWroteAndWaited) << "the restore wrote the parameter during the host's callback";
+
+        expectEverywhere (processor, c.setByHost, c.restored);
+    }
+}
+
+TEST_F (HostValueRaces, ASectionTheHostPicksStaysPickedUntilTheWindowPicksAnother)
+{
+    enum class Then { restoresLastStepsRun, windowEditsLegato, hostValueTakenUp };
+
+    for (const auto then : { Then::restoresLastStepsRun, Then::windowEditsLegato, Then::hostValueTakenUp })
+    {
+        SCOPED_TRACE ((int) then);
+        CadrelleProcessor processor;
+        processor.setSectionChain (sectionsNamed ({ "Intro", "Verse", "Chorus" }));
+        processor.selectSection (0);
+        const auto saved = savedBlock (processor);
+        auto& selector = sectionParameterOf (processor);
+        const auto verse = 1.0f / 3.0f;
+
+        // The host restores on its own thread and picks the Verse the moment the restore returns.
+        onAHostThread ([&]
+        {
+            processor.setStateInformation (saved.getData(), (int) saved.getSize());
+            selector.setValueNotifyingHost (verse);
+
+            if (then == Then::hostValueTakenUp)
+                hostSets (processor, "bassLegato", 1.0f);
+        });
+
+        if (then == Then::windowEditsLegato)
+            toggleBassLegatoInTheWindow (processor);
+
+        ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+        processor.handleUpdateNowIfNeeded();
+        EXPECT_FLOAT_EQ (selector.getValue(), verse);
+
+        processor.selectSection (2);
+        EXPECT_FLOAT_EQ (selector.getValue(), 2.0f / 3.0f) << "the window's pick, newer still";
+    }
+}
