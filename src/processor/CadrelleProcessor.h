@@ -555,8 +555,6 @@ private:
     // The request the active bank answers; only the generation thread moves it.
     std::atomic<juce::uint64> publishedRevision { 0 };
     std::atomic<juce::uint64> stateReplacementCount { 0 };
-    // Still set by requestRecompile; whether a compile is pending is told by the revisions.
-    std::atomic<bool> recompilePending { false };
 
     double currentSampleRate = 44100.0;
 

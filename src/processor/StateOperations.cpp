@@ -42,7 +42,6 @@ void CadrelleProcessor::mirrorStateIntoTreeLocked()
 void CadrelleProcessor::requestRecompile()
 {
     ++recompileRevision;
-    recompilePending = true;
     generationThread.wake();
 }
 

@@ -24,3 +24,7 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ProjectActionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveableSongTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MidiExportTest.cpp)
+
+# It replaces the global allocation functions; batched with other tests, GCC inlines them into code
+# that allocated through the standard ones and warns of a mismatch.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/EditorPollTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
