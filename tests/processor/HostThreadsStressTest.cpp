@@ -165,19 +165,15 @@ namespace
         void write (Write&& writeAndSayWhat)
         {
             const std::scoped_lock lock (mutex);
+            const auto outer = writingThread.exchange (std::this_thread::get_id());
             record (writeAndSayWhat());
+            writingThread = outer;
         }
 
-        /** Writes only if no other thread writes now: from inside a parameter's listener, where
-            waiting for another writer could wait on JUCE's listener lock that writer needs. */
-        template <typename Write>
-        void writeUnlessBusy (Write&& writeAndSayWhat)
-        {
-            const std::unique_lock lock (mutex, std::try_to_lock);
-
-            if (lock.owns_lock())
-                record (writeAndSayWhat());
-        }
+        /** True inside a write of the calling thread. A write from inside a parameter's listener
+            is made only there: waiting for another writer could wait on JUCE's listener lock that
+            writer needs. */
+        bool isWritingOnThisThread() const noexcept { return writingThread.load() == std::this_thread::get_id(); }
 
         struct Entry
         {
@@ -202,14 +198,16 @@ namespace
         }
 
         mutable std::recursive_mutex mutex;
+        std::atomic<std::thread::id> writingThread {};
         juce::uint64 counter = 0;
         std::array<Entry, numStressed> last {};
     };
 
     using Written = std::vector<std::pair<int, int>>;
 
-    /** A host that now and then answers a push it hears on the message thread by setting another
-        parameter from inside it, as a host may from its own listener. */
+    /** A host that now and then answers a push it hears on the message thread, inside an edit in
+        the window, by setting another parameter from inside it, as a host may from its own
+        listener. */
     class AnsweringHost : public juce::AudioProcessorListener
     {
     public:
@@ -223,7 +221,7 @@ namespace
 
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
         {
-            if (answering || ! juce::MessageManager::existsAndIsCurrentThread() || random() % 4 != 0)
+            if (! juce::MessageManager::existsAndIsCurrentThread() || ! writers.isWritingOnThisThread() || answering || random() % 4 != 0)
                 return;
 
             const juce::ScopedValueSetter<bool> inside (answering, true);
@@ -231,7 +229,7 @@ namespace
             auto& parameter = hostParameter (processor, stressedParameters[other].id);
             const auto normalised = (float) (random() % 1001) / 1000.0f;
 
-            writers.writeUnlessBusy ([&]
+            writers.write ([&]
             {
                 parameter.setValueNotifyingHost (normalised);
                 ++answers;
