@@ -4,6 +4,7 @@
 #include "sync/InstanceSync.h"
 #include "sync/SyncTestSupport.h"
 #include "TestSeed.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -547,7 +548,13 @@ TEST_F (HostParameters, AMusicalValueFromTheHostIsHeardWithoutAWindow)
             // As automation arrives, on a thread of the host's, with no editor anywhere.
             std::thread hostThread ([&] { hostSets (processor, c.id, c.plainValue); });
             hostThread.join();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+            // The host-change poll takes the value up: a follower's parameter snaps back.
+            ASSERT_TRUE (TestWaits::runMessagesUntil ([&]
+            {
+                return asFollower ? plainValueOf (processor, c.id) != (int) c.plainValue
+                                  : c.field (processor.copyPersistentState().sections[1]) == c.expected;
+            }));
             ASSERT_TRUE (waitForPublishedBank (processor));
 
             const auto after = processor.copyPersistentState();
@@ -618,7 +625,7 @@ TEST_F (HostParameters, ASaveFromAHostThreadHoldsAValueTheMomentItIsSet)
             processor.setStateInformation (document.getData(), (int) document.getSize());
         });
         restoreThread.join();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
 
         const auto restored = savedPersistentState (processor);
         ASSERT_NE (restored, nullptr);

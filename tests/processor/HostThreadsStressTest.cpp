@@ -1,9 +1,9 @@
 #include "PlaybackTestSupport.h"
 #include "TestSeed.h"
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "state/HostStateBlock.h"
 #include "sync/InstanceSync.h"
-#include "sync/LeaderFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,13 +114,16 @@ TEST_F (HostThreadsStress, MessageAudioHostAndAutomationThreadsAtOnce)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
 
+    // A loaded machine may have held the host's thread back all along.
+    const auto hostRestored = TestWaits::runMessagesUntil ([&] { return restores.load() > 0; });
+
     running = false;
     audio.join();
     hostThread.join();
     automation.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restores' last steps";
 
-    EXPECT_GT (restores.load(), 0);
+    EXPECT_TRUE (hostRestored);
     EXPECT_EQ (unreadableSaves.load(), 0);
 
     // Whatever state the race left, it saves and restores whole.
@@ -351,12 +354,14 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     std::thread restoringHost (hostThread, seed + 2, true);
 
     // The window: each edit as the editor makes it, then a turn of the message loop, where the
-    // host's values are taken up and the restores' last steps run; for some seconds, and some
-    // hundred edits however slow the machine.
+    // host's values are taken up and the restores' last steps run; for some seconds and some
+    // hundred edits, and however slow the machine, until every writer has written.
     std::mt19937 random (seed);
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
+    const auto everyWriterWrote = [&] { return hostWrites.load() > 0 && restores.load() > 0 && answeringHost.answers > 0; };
 
-    for (int edit = 0; edit < 300 || juce::Time::getMillisecondCounter() < end; ++edit)
+    for (int edit = 0; (edit < 300 || elapsed() < 3000 || ! everyWriterWrote()) && elapsed() < (juce::uint32) TestWaits::patientMs; ++edit)
     {
         writers.write ([&]() -> Written
         {
@@ -411,7 +416,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     automation.join();
     restoringHost.join();
 
-    ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restores' last steps";
+    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restores' last steps";
     const auto saved = savedPersistentState (processor);
     ASSERT_NE (saved, nullptr);
     const auto state = processor.copyPersistentState();

@@ -1,8 +1,8 @@
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
-#include "sync/LeaderFileTestSupport.h"
 #include "sync/SyncTestSupport.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -321,7 +321,7 @@ TEST_F (HostValueRaces, ARestoresOwnWritesAreNeverReadAsTheHosts)
             hostSets (processor, c.setByHost, c.hostValue);
         });
 
-        const auto hostInside = hostInsideItsCallback.wait (10000);
+        const auto hostInside = hostInsideItsCallback.wait (TestWaits::patientMs);
 
         std::thread restorer ([&]
         {
@@ -365,7 +365,7 @@ TEST_F (HostValueRaces, ASectionTheHostPicksStaysPickedUntilTheWindowPicksAnothe
         if (then == Then::windowEditsLegato)
             toggleBassLegatoInTheWindow (processor);
 
-        ASSERT_TRUE (LeaderFileTestSupport::runPostedMessages()) << "the restore's last steps";
+        ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
         processor.handleUpdateNowIfNeeded();
         EXPECT_FLOAT_EQ (selector.getValue(), verse);
 

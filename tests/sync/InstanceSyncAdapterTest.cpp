@@ -396,27 +396,25 @@ namespace
 
             ModesTheHostHears heard (hostParameter (processor, "syncMode"));
             const auto messageThread = kernelThreadId();
-            std::atomic<bool> switchBegun { false };
             juce::WaitableEvent lockHeld;
             auto sawTheSwitchWait = false;
             juce::MemoryBlock document;
 
             // The host holds the leader lock, which the switch from Follower to Leader takes
-            // after it has passed through Off; while the message thread sleeps on it, the host
-            // saves, and restores what it saved, on its own thread.
+            // after it has passed through Off; while the switch is under way and the message
+            // thread sleeps, the host saves, and restores what it saved, on its own thread.
             std::thread hostThread ([&]
             {
                 const juce::ScopedLock holdTheSwitch (syncOf (processor).getCoordinator().getLeaderLock());
                 lockHeld.signal();
-                sawTheSwitchWait = waitOffTheMessageLoop ([&] { return switchBegun.load() && threadSleeps (messageThread); });
+                sawTheSwitchWait = waitOffTheMessageLoop ([&] { return syncOf (processor).isSwitchingMode() && threadSleeps (messageThread); });
                 processor.getStateInformation (document);
 
                 if (c.restoreDuringTheSwitch)
                     processor.setStateInformation (document.getData(), (int) document.getSize());
             });
 
-            const auto hostHoldsTheLock = lockHeld.wait (10000);
-            switchBegun = true;
+            const auto hostHoldsTheLock = lockHeld.wait (TestWaits::patientMs);
 
             if (c.takeOver)
                 syncOf (processor).takeOverLeadership();
