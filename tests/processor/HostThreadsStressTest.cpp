@@ -224,11 +224,16 @@ namespace
 
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
         {
-            if (! juce::MessageManager::existsAndIsCurrentThread() || ! writers.isWritingOnThisThread() || answering || random() % 4 != 0)
+            // The same parameter or a later one, so the parameters' own listener locks nest in one
+            // order only; the Sync Mode never, as it stays Off or Leader.
+            const auto first = juce::jmax (1, index);
+
+            if (! juce::MessageManager::existsAndIsCurrentThread() || ! writers.isWritingOnThisThread() || answering
+                || first >= numStressed || random() % 4 != 0)
                 return;
 
             const juce::ScopedValueSetter<bool> inside (answering, true);
-            const auto other = 1 + (int) ((unsigned) (index + 1 + (int) (random() % 5)) % (numStressed - 1));
+            const auto other = first + (int) (random() % (unsigned) (numStressed - first));
             auto& parameter = hostParameter (processor, stressedParameters[other].id);
             const auto normalised = (float) (random() % 1001) / 1000.0f;
 
