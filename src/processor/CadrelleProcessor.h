@@ -36,7 +36,9 @@ namespace InstanceSync
 /** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
     parameters, the compiled arrangement and every service of the plug-in.
 
-    Threads: processBlock runs on the audio thread and touches only atomics; parameterChanged may run on any thread; getStateInformation and
+    Threads: processBlock runs on the audio thread and touches only atomics, except in an offline
+    render, where it takes the host's values up and may wait for a compile; parameterChanged may
+    run on any thread; getStateInformation and
     setStateInformation on any thread the host chooses; everything else on the message thread.
     Every reader of the persistent state copies it under stateLock; every writer changes it under
     stateLock and rebuilds the state tree before releasing it.
@@ -397,8 +399,7 @@ private:
     void adoptPortableState (const PersistentState& built);
 
     /** Marks a change of the state and rebuilds the "PersistentState" node of the state tree;
-        the caller holds stateLock. Off the message thread the tree is left to the restore's last
-        steps there. */
+        the caller holds stateLock. Off the message thread the tree is rebuilt there soon after. */
     void rebuildStateTreeLocked();
     /** Writes the state into the tree's "PersistentState" node; message thread, under stateLock. */
     void mirrorStateIntoTreeLocked();
@@ -436,7 +437,7 @@ private:
     void publishSharedState();
     /** Takes up the output layer and the musical values the host set that wait, under the
         lock a save holds; a follower drops the musical ones and the parameters snap back.
-        Message thread. */
+        Message thread, or the thread of an offline render. */
     void takeUpWaitingHostValues();
 
     /** Stores into state the values the host has set that the message thread has not taken up
@@ -467,6 +468,11 @@ private:
 
     //==============================================================================
     // Audio thread
+
+    /** Offline only: takes up the values the host set and waits, bounded, for the newest bank. */
+    void catchUpBeforeOfflineBlock();
+    static constexpr int offlineBankWaitMs = 30000;
+
     struct SoundingNote
     {
         int channel = 0;
@@ -576,6 +582,10 @@ private:
     // Sync Mode is agreed only once it is in force, so it reads as the running mode throughout its
     // switch.
     HostParameterAgreement hostParameters;
+
+    // Set when the state changed off the message thread, whose asynchronous update then
+    // rebuilds the state tree: only there may the tree change in place.
+    std::atomic<bool> stateTreeIsStale { false };
 
     /** Host automation may arrive on the audio thread, which must not post messages: it raises
         this flag and a short message-thread timer runs the asynchronous update instead.

@@ -148,6 +148,14 @@ void CadrelleProcessor::applyHostChangesWaitingForMessageThread()
 
 void CadrelleProcessor::handleAsyncUpdate()
 {
+    if (stateTreeIsStale.load())
+    {
+        const juce::ScopedLock lock (stateLock);
+
+        if (stateTreeIsStale.exchange (false))
+            mirrorStateIntoTreeLocked();
+    }
+
     applyWaitingSyncMode();
     takeUpWaitingHostValues();
 }

@@ -124,11 +124,6 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
 {
     const auto finish = [this, synchroniseSyncMode, sectionNamesChanged, selectorPlaced]
     {
-        {
-            const juce::ScopedLock lock (stateLock);
-            mirrorStateIntoTreeLocked();
-        }
-
         if (! synchroniseSyncMode)
         {
             // The running mode the state kept may be one the host set that still waits; the

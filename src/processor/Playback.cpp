@@ -79,10 +79,29 @@ void CadrelleProcessor::forgetSoundingNotes() noexcept
     lastSnapshotSerial = 0;
 }
 
+void CadrelleProcessor::catchUpBeforeOfflineBlock()
+{
+    // Rendered offline, a block must play the state the host gave, however long the machine
+    // takes to compile it and however far ahead of the clock the render runs: the values the host
+    // set are taken up here rather than on the message thread (the Sync Mode still switches
+    // there), and the block waits for the bank of the newest state. The wait is bounded, so a
+    // compile that cannot finish never stops a render.
+    takeUpWaitingHostValues();
+
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (isRecompilePending() && ! generationThread.threadShouldExit()
+           && juce::Time::getMillisecondCounter() - start < (juce::uint32) offlineBankWaitMs)
+        juce::Thread::sleep (1);
+}
+
 void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+
+    if (isNonRealtime())
+        catchUpBeforeOfflineBlock();
 
     const auto numSamples = buffer.getNumSamples();
 

@@ -27,11 +27,18 @@ void CadrelleProcessor::rebuildStateTreeLocked()
     selectedSectionIndexCache = clampSelection (persistentState.selectedSectionViewIndex, persistentState.sections.size());
     sectionCountCache = persistentState.sections.size();
 
-    // Elsewhere (a host restoring on its own thread) the tree waits for the restore's last steps:
-    // a tree that replaced JUCE's whole would have JUCE write the parameters from it, values the
-    // host may have moved meanwhile, and a save builds its node from the state itself.
     if (mayChangeParameterTreeInPlace())
+    {
+        stateTreeIsStale = false;
         mirrorStateIntoTreeLocked();
+        return;
+    }
+
+    // Elsewhere (a host restoring on its own thread, an offline render) the tree waits for the
+    // message thread: a tree that replaced JUCE's whole would have JUCE write the parameters from
+    // it, values the host may have moved meanwhile. A save builds its node from the state itself.
+    stateTreeIsStale = true;
+    triggerAsyncUpdate();
 }
 
 void CadrelleProcessor::mirrorStateIntoTreeLocked()

@@ -770,3 +770,57 @@ TEST_F (Playback, ABlockStartingJustBeforeAChordThatAlreadySoundsKeepsThatChord)
     EXPECT_TRUE (host.block (3.99, 512).empty());
     EXPECT_TRUE (host.block (4.01, 512).empty());
 }
+
+TEST_F (Playback, AnOfflineRenderPlaysWhatTheHostRestoredAndSetFromItsFirstBlock)
+{
+    // The song and values a host restores and sets on its render thread just before it renders
+    // offline, as a bounce right after a project opened and automation moved them does.
+    auto restoredChain = chainOf ({ sectionWith ("Verse", "Am7:1 Dm7:1"), sectionWith ("Chorus", "Fmaj7:2") });
+    restoredChain[0].bodyLegato = false;
+
+    const struct
+    {
+        const char* what;
+        bool restores;
+        bool setsVoicing;
+    } cases[] {
+        { "a restored song", true, false },
+        { "a Body Voicing set by the host", false, true },
+        { "both", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // What each should play: a processor that holds it from the start.
+        CadrelleProcessor expected;
+        ASSERT_TRUE (setSectionsAndWait (expected, c.restores ? restoredChain : chainOf ({ sectionWith ("A", "Cmaj7:1 G7:1") })));
+        expected.selectSection (0);
+
+        if (c.setsVoicing)
+        {
+            ProcessorTestSupport::hostSets (expected, "bodyVoicing", 6.0f);
+            expected.handleUpdateNowIfNeeded();
+        }
+
+        ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (expected));
+        const auto restoredState = ProcessorTestSupport::savedBlock (expected);
+        const auto wanted = TestHost (expected).block (0.0, 512);
+        ASSERT_FALSE (wanted.empty());
+
+        CadrelleProcessor rendering;
+        ASSERT_TRUE (setSectionsAndWait (rendering, chainOf ({ sectionWith ("A", "Cmaj7:1 G7:1") })));
+        rendering.selectSection (0);
+        rendering.setNonRealtime (true);
+        TestHost host (rendering);
+
+        if (c.restores)
+            rendering.setStateInformation (restoredState.getData(), (int) restoredState.getSize());
+
+        if (c.setsVoicing)
+            ProcessorTestSupport::hostSets (rendering, "bodyVoicing", 6.0f);
+
+        EXPECT_EQ (host.block (0.0, 512), wanted);
+    }
+}

@@ -30,6 +30,8 @@ namespace PlaybackTestSupport
         int channel;
         int note;
         int velocity;
+
+        bool operator== (const Event&) const = default;
     };
 
     class TestHost

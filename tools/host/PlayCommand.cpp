@@ -13,11 +13,6 @@ namespace CadrelleHost
 {
     namespace
     {
-        // The plug-in applies a restored state and parameter changes on its message thread and
-        // then compiles its arrangement on a background thread, which a host cannot watch. A song
-        // of 32 sections compiles in well under a tenth of this.
-        constexpr int settleTimeMs = 500;
-
         constexpr int maximumTextLength = 1024;
 
         int fail (int exitCode, const juce::String& message)
@@ -99,8 +94,6 @@ namespace CadrelleHost
 
         if (const auto applied = applyParameterSettings (*plugin, *parameterSettings, std::cout); applied.failed())
             return fail (ExitCode::badUsage, applied.getErrorMessage());
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleTimeMs);
 
         if (const auto* selector = findSectionSelector (*plugin))
             std::cout << "section selector: \"" << selector->getCurrentValueAsText() << "\"\n";

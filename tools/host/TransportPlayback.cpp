@@ -66,6 +66,9 @@ namespace CadrelleHost
         TransportPlayHead playHead (settings.transport);
         PlayedEvents events;
 
+        // A render to a file, as a host bounces one: the plug-in then plays the state it was
+        // given and the values it was set, whatever the machine's load.
+        plugin.setNonRealtime (true);
         plugin.setPlayHead (&playHead);
         plugin.prepareToPlay (settings.transport.sampleRate, settings.blockSize);
 

@@ -33,8 +33,9 @@ namespace CadrelleHost
         block size while the transport plays for the settings' length, then one block with the
         transport stopped where it ended, and releases it. Returns every MIDI message the plug-in
         put out. The blocks run one after another on the calling thread, as fast as the plug-in
-        allows, as a host renders a song to a file; so nothing else of the plug-in's message
-        thread runs while it plays and the result does not depend on timing.
+        allows, in the offline mode a host renders a song to a file in: the plug-in takes up the
+        values it was set and waits for its compile before each block, so the result does not
+        depend on timing.
         Message thread only (it prepares and releases the plug-in). */
     PlayedEvents playTransport (juce::AudioPluginInstance& plugin, const PlaySettings& settings);
 }
