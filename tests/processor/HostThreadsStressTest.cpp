@@ -1,3 +1,4 @@
+#include "HostParameterFields.h"
 #include "PlaybackTestSupport.h"
 #include "TestSeed.h"
 #include "TestWaits.h"
@@ -138,25 +139,9 @@ TEST_F (HostThreadsStress, MessageAudioHostAndAutomationThreadsAtOnce)
 
 namespace
 {
-    /** The seven host parameters, what the state calls each, and a value each writer may give
-        it. The Sync Mode stays Off or Leader: a follower's music follows a leader, not the host. */
-    struct StressedParameter
-    {
-        const char* id;
-        int (*stateValue) (const CadrelleProcessor::PersistentState&);
-    };
-
-    const StressedParameter stressedParameters[] {
-        { "syncMode", [] (const CadrelleProcessor::PersistentState& s) { return s.syncMode; } },
-        { "outputLayerMode", [] (const CadrelleProcessor::PersistentState& s) { return s.outputLayerMode; } },
-        { "bassLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bassLegato; } },
-        { "bodyLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bodyLegato; } },
-        { "shimmerLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.shimmerLegato; } },
-        { "bodyVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.bodyVoicing; } },
-        { "shimmerVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.shimmerVoicing; } },
-    };
-
-    constexpr int numStressed = (int) std::size (stressedParameters);
+    // The Sync Mode stays Off or Leader: a follower's music follows a leader, not the host.
+    const auto& stressedParameters = HostParameterFields::all;
+    constexpr int numStressed = HostParameterFields::count;
 
     /** Every writer takes the next number as it writes, under one lock, so the last writer of a
         parameter is defined; what it wrote is what everything must hold once the threads stop. A

@@ -1,3 +1,4 @@
+#include "HostParameterFields.h"
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "sync/InstanceSync.h"
@@ -23,32 +24,6 @@ namespace
 {
     using HostValueRaces = MessageThreadTest;
 
-    /** A parameter's value as the state and the next save name it, beside the parameter's own. */
-    struct ParameterRecord
-    {
-        const char* id;
-        std::function<int (const CadrelleProcessor::PersistentState&)> stateValue;
-    };
-
-    const ParameterRecord hostParameterRecords[] {
-        { "syncMode", [] (const CadrelleProcessor::PersistentState& s) { return s.syncMode; } },
-        { "outputLayerMode", [] (const CadrelleProcessor::PersistentState& s) { return s.outputLayerMode; } },
-        { "bassLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bassLegato; } },
-        { "bodyLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.bodyLegato; } },
-        { "shimmerLegato", [] (const CadrelleProcessor::PersistentState& s) { return (int) s.shimmerLegato; } },
-        { "bodyVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.bodyVoicing; } },
-        { "shimmerVoicing", [] (const CadrelleProcessor::PersistentState& s) { return s.shimmerVoicing; } },
-    };
-
-    const ParameterRecord& recordOf (const juce::String& id)
-    {
-        for (const auto& r : hostParameterRecords)
-            if (id == r.id)
-                return r;
-
-        throw std::invalid_argument ("no record for " + id.toStdString());
-    }
-
     /** Expects the parameter, the state and the next save to hold value; saves on the message
         thread, which first takes up whatever waits. */
     void expectEverywhere (CadrelleProcessor& processor, const juce::String& id, int value)
@@ -56,7 +31,7 @@ namespace
         const auto saved = savedPersistentState (processor);
         ASSERT_NE (saved, nullptr);
         EXPECT_EQ (plainValueOf (processor, id), value) << id << ": the parameter";
-        EXPECT_EQ (recordOf (id).stateValue (processor.copyPersistentState()), value) << id << ": the state";
+        EXPECT_EQ (HostParameterFields::named (id).stateValue (processor.copyPersistentState()), value) << id << ": the state";
         EXPECT_EQ (saved->getIntAttribute (id, -1), value) << id << ": the save";
     }
 
