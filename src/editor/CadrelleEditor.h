@@ -562,6 +562,7 @@ private:
         bool active = false;
         bool holdPreviewSounding = false;
         bool moved = false;
+        double pressedAtMs = 0.0;
     };
 
     inline static const juce::String chordHoverTip { "Click to edit; hold to preview" };

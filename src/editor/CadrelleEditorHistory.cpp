@@ -3,9 +3,8 @@
 #include "io/AsciiCase.h"
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
+#include "kit/widgets/TimeUntilDue.h"
 #include "state/PortableProjectStructure.h"
-
-#include <cmath>
 
 // Typing a progression and the song's undo history. Typed text reaches the processor 500 ms
 // after the last keystroke (or at once on Return), in its canonical spelling. Every change of
@@ -38,13 +37,9 @@ void CadrelleEditor::textEditorTextChanged (juce::TextEditor& editor)
 
 void CadrelleEditor::submitTypedProgressionWhenDue()
 {
-    // A juce::Timer counts its first period from its thread's last pass, which can come before
-    // the key that started it, the more so on a busy machine: the timer may fire early, and the
-    // send then waits out the rest of the delay.
-    const auto remainingMs = typingDelayMs - (juce::Time::getMillisecondCounterHiRes() - lastProgressionKeyMs);
-
-    if (remainingMs > 0.0)
-        return startTimer (2, (int) std::ceil (remainingMs));
+    // The timer may fire early; the send waits out the rest of the delay from the last key.
+    if (const auto left = varnik::timeUntilDueMs (lastProgressionKeyMs, typingDelayMs); left > 0)
+        return startTimer (2, left);
 
     submitProgression();
 }

@@ -1,4 +1,5 @@
 #include "CadrelleEditor.h"
+#include "kit/widgets/TimeUntilDue.h"
 
 #include <cmath>
 
@@ -90,7 +91,7 @@ void CadrelleEditor::handleChordTimelinePress (int index, juce::Component* view,
         return;
 
     endChordPress();
-    chordPress = { index, view, position, true, false, false };
+    chordPress = { index, view, position, true, false, false, juce::Time::getMillisecondCounterHiRes() };
     setStripSelection (index);
     setChordTimelineHoverIndex (index, asStrip (view) != nullptr ? ChordTimelineHoverSource::strip : ChordTimelineHoverSource::pianoRoll);
     startTimer (3, holdDelayMs);
@@ -121,6 +122,10 @@ void CadrelleEditor::runChordHold()
 
     if (! chordPress.active || chordPress.moved || chordPress.index < 0)
         return;
+
+    // The timer may fire early, and a press let go before the delay is a click.
+    if (const auto left = varnik::timeUntilDueMs (chordPress.pressedAtMs, holdDelayMs); left > 0)
+        return startTimer (3, left);
 
     chordPress.holdPreviewSounding = true;
     selectChordTimelineIndex (chordPress.index);

@@ -1,5 +1,6 @@
 #include "ChordEditHoldButtons.h"
 #include "ChordEditButtonFace.h"
+#include "kit/widgets/TimeUntilDue.h"
 
 using ChordEditButtonFace::enabledHere;
 
@@ -13,7 +14,10 @@ void ContextualChordSuggestionButton::mouseDown (const juce::MouseEvent& e)
     juce::TextButton::mouseDown (e);
 
     if (enabledHere (*this) && e.mods.isLeftButtonDown())
+    {
+        pressedAtMs = juce::Time::getMillisecondCounterHiRes();
         startTimer (holdDelayMs);
+    }
 }
 
 void ContextualChordSuggestionButton::timerCallback()
@@ -22,6 +26,10 @@ void ContextualChordSuggestionButton::timerCallback()
 
     if (getState() != juce::Button::buttonDown || auditioning)
         return;
+
+    // The timer may fire early, and a press let go before the delay is a click.
+    if (const auto left = varnik::timeUntilDueMs (pressedAtMs, holdDelayMs); left > 0)
+        return startTimer (left);
 
     auditioning = true;
 

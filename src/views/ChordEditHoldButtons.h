@@ -50,6 +50,8 @@ private:
     void timerCallback() override;
     void endAudition();
 
+    double pressedAtMs = 0.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContextualChordSuggestionButton)
 };
 

@@ -146,6 +146,23 @@ TEST (ChordTimeline, AHeldChordSoundsOnEveryChannelUntilTheReleaseAndOpensNothin
     EXPECT_FALSE (probe.popover().isVisible());
 }
 
+TEST (ChordTimeline, AHoldTimerThatFiresEarlyLeavesAClickAClick)
+{
+    TimelineWindow window;
+    auto& probe = *window.probe;
+
+    // JUCE's timer counts its first period from its thread's last pass, so it may fire right
+    // after the press; the hold then waits out the rest of its delay.
+    probe.pressChord (1, window.roll(), { 100, 100 });
+    probe.fireChordHoldAtOnce();
+    EXPECT_TRUE (probe.isChordHoldPending());
+    EXPECT_TRUE (window.nextBlock().empty()) << "nothing sounds before the delay";
+
+    probe.releaseChord (window.roll());
+    ASSERT_TRUE (probe.popover().isVisible()) << "the press was a click";
+    EXPECT_EQ (probe.popover().editIndex, 1);
+}
+
 TEST (ChordTimeline, AGestureEndedElsewhereOrCancelledOpensNothingAndLeavesNothingSounding)
 {
     TimelineWindow window;

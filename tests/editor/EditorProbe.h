@@ -126,7 +126,15 @@ public:
     void pressChord (int index, juce::Component& view, juce::Point<int> position) { editor.handleChordTimelinePress (index, &view, position); }
     void dragChord (juce::Component& view, juce::Point<int> position) { editor.handleChordTimelineDrag (&view, position); }
     void releaseChord (juce::Component& view) { editor.handleChordTimelineRelease (&view); }
-    void fireChordHold() { editor.timerCallback (3); }
+    /** The hold's timer, firing once the hold's delay has passed since the press. */
+    void fireChordHold()
+    {
+        editor.chordPress.pressedAtMs -= 1000.0;
+        editor.timerCallback (3);
+    }
+
+    /** The hold's timer, firing as early as JUCE's timer may, right after the press. */
+    void fireChordHoldAtOnce() { editor.timerCallback (3); }
     bool isChordHoldPending() const { return editor.isTimerRunning (3); }
     void previewChord (int index) { editor.selectChordTimelineIndex (index); }
     juce::PopupMenu chordTimelineMenu (int index) const { return editor.makeChordTimelineMenu (index); }
