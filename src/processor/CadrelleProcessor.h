@@ -453,8 +453,9 @@ private:
         Message thread. */
     void applyWaitingSyncMode();
 
-    /** The mode the instance sync puts in force and records in the state, or Off without one. */
-    void switchSyncMode (InstanceSync::Mode mode);
+    /** Puts a mode in force through the instance sync, or records it in the state without one;
+        false only when Leader was asked for and refused. Message thread. */
+    bool switchSyncMode (InstanceSync::Mode mode);
 
     /** The sync mode in force, or the one the host has set that waits for the message thread,
         or the one a switch under way was asked for. Any thread; lock-free. */

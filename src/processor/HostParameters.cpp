@@ -240,17 +240,15 @@ void CadrelleProcessor::applyWaitingSyncMode()
     syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
-void CadrelleProcessor::switchSyncMode (InstanceSync::Mode mode)
+bool CadrelleProcessor::switchSyncMode (InstanceSync::Mode mode)
 {
     if (instanceSync != nullptr)
-    {
-        instanceSync->setMode (mode);
-        return;
-    }
+        return instanceSync->setMode (mode);
 
     const juce::ScopedLock lock (stateLock);
     persistentState.syncMode = (int) mode;
     rebuildStateTreeLocked();
+    return true;
 }
 
 InstanceSync::Mode CadrelleProcessor::runningSyncMode() const
@@ -297,19 +295,7 @@ bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
 {
     syncModeSetAtRuntime = true;
     overruleWaitingHostValue (Parameter::syncMode);
-    auto taken = true;
-
-    if (instanceSync != nullptr)
-    {
-        taken = instanceSync->setMode (mode);
-    }
-    else
-    {
-        const juce::ScopedLock lock (stateLock);
-        persistentState.syncMode = (int) mode;
-        rebuildStateTreeLocked();
-    }
-
+    const auto taken = switchSyncMode (mode);
     syncHostParametersFromProcessorState (HostParameterSync::discrete);
     return taken;
 }
