@@ -148,14 +148,17 @@ namespace varnik
         if (showsStartOnly())
         {
             // All of the start replaced is the whole text replaced. setText forgets the start
-            // shown, which undo would otherwise bring back as if it were the text.
+            // shown, which undo would otherwise bring back as if it were the text. Its change
+            // message would also set the text once more when the message loop next runs, over
+            // keys typed meanwhile; an empty edit tells the listeners instead.
             const auto replacement = text.replace ("\r\n", "\n");
 
             if (selected.getStart() == 0 && selected.getEnd() >= getTotalNumChars() && laysOutQuickly (replacement))
             {
                 startShown.reset();
-                setText (replacement, true);
+                setText (replacement, false);
                 moveCaretToEnd();
+                juce::TextEditor::insertTextAtCaret ({});
                 return;
             }
         }

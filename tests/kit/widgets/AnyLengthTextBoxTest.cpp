@@ -1,3 +1,4 @@
+#include "TestWaits.h"
 #include "kit/widgets/AnyLengthTextBox.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,17 @@ TEST (AnyLengthTextBox, OnlyReplacingAllOfAStartShownReplacesTheTextItStandsFor)
 
     box.box.undo();
     EXPECT_EQ (box.box.wholeText(), presetNamed ("Typed")) << "undo never brings back the start as if it were the text";
+
+    // Keys that come in one go over all of a start: the first replaces the text, and nothing
+    // the box posted meanwhile takes the others back.
+    box.box.showText (text);
+    box.box.selectAll();
+
+    for (auto key : juce::String ("new"))
+        box.box.keyPressed (juce::KeyPress (key, 0, key));
+
+    TestWaits::runPostedMessages();
+    EXPECT_EQ (box.box.wholeText(), "new");
 
     // Emptied or set past the box, the start goes with the text it stood for.
     box.box.showText (text);
