@@ -1,5 +1,6 @@
 #include "kit/widgets/MessageLabel.h"
 #include "panels/ChordJsonOverlay.h"
+#include "panels/ProjectLibraryOverlay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,12 +9,15 @@
 // 100, 10,000 and 1,000,000 characters of message, the voicing one word or many. Then the
 // overlay's text box, shown and painted at 1x as the overlay shows it: a preset whose name is
 // one word of 10,000 or 100,000 characters, or as many characters in words; the texts at the
-// limit of what it shows whole; and a key typed into them. The figures the code aims for:
+// limit of what it shows whole; and a key typed into them. The same for the project library's
+// description field, whose lines hold a fifth as many letters of a font slower to measure,
+// filled from a selected project whose description is such a word or as many characters in
+// words. The figures the code aims for:
 //
 //   a message line's first paint of a new text    near a plain label's at 100 characters at
 //                                                 any length; a few milliseconds at a million
 //   a message line's repaint, nothing changed     the drawing alone
-//   the text box shown and painted, any text      a few frames at most (under 50 ms)
+//   a text box shown and painted, any text        a few frames at most (under 50 ms)
 //   a key typed into the longest text shown whole the same
 
 namespace
@@ -89,14 +93,19 @@ namespace
         errorLine.reportLength (state);
     }
 
+    /** One word of the given length, or as many characters in words of five letters. */
+    juce::String wordsOfLength (int characters, bool manyWords)
+    {
+        const auto word = juce::String (manyWords ? "Verse " : "Verses");
+        return juce::String::repeatedString (word, characters / word.length() + 1).substring (0, characters);
+    }
+
     /** A preset the overlay recognises, its name one word of the given length or words of five
         letters.
     */
     juce::String presetNamed (int characters, bool manyWords)
     {
-        const auto word = juce::String (manyWords ? "Verse " : "Verses");
-        const auto name = juce::String::repeatedString (word, characters / word.length() + 1).substring (0, characters);
-        return R"({"name": ")" + name + R"(", "progression": "Am7 Fmaj7 C G"})";
+        return R"({"name": ")" + wordsOfLength (characters, manyWords) + R"(", "progression": "Am7 Fmaj7 C G"})";
     }
 
     /** The overlay at 1x, painted as the window paints it. */
@@ -188,6 +197,99 @@ namespace
             state.SkipWithError ("a key was refused");
     }
 
+    /** The library at 1x with one project, selected, its description as given. */
+    struct Library
+    {
+        Library() { overlay.setBounds (0, 0, 600, 860); }
+
+        void select (const juce::String& description)
+        {
+            overlay.setProjectsKeepingSelection ({ { project, "Hymn", description } }, project.getFullPathName());
+        }
+
+        void paint()
+        {
+            juce::Graphics g (canvas);
+            overlay.paintEntireComponent (g, false);
+        }
+
+        const juce::ScopedJuceInitialiser_GUI juce;
+        const juce::File project { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Hymn.json") };
+        ProjectLibraryOverlay overlay;
+        juce::Image canvas { juce::Image::ARGB, 600, 860, true };
+    };
+
+    void projectDescriptionShownAndPainted (benchmark::State& state)
+    {
+        Library library;
+        const juce::String texts[] { wordsOfLength ((int) state.range (0), state.range (1) != 0),
+                                     wordsOfLength ((int) state.range (0) + 1, state.range (1) != 0) };
+        int shown = 0;
+
+        for (auto _ : state)
+        {
+            library.select (texts[shown++ % 2]);
+            library.paint();
+        }
+
+        state.counters["characters"] = (double) texts[0].length();
+        state.SetLabel (library.overlay.descriptionEditor.showsStartOnly() ? "its start shown" : "shown whole");
+    }
+
+    /** The costliest descriptions of each kind that the field still shows whole. */
+    const std::pair<const char*, juce::String> descriptionsAtTheLimit[] {
+        { "78,000 words of one letter", juce::String::repeatedString ("W ", 38'900) },
+        { "one word of 1,290 letters", juce::String::repeatedString ("W", 1'290) },
+        { "63 words of 162 letters", juce::String::repeatedString (juce::String::repeatedString ("W", 162) + " ", 63) },
+    };
+
+    void projectDescriptionAtTheLimitShownAndPainted (benchmark::State& state)
+    {
+        Library library;
+        const auto& [what, text] = descriptionsAtTheLimit[state.range (0)];
+        const juce::String texts[] { text, "W" + text.substring (1) + " " };
+        int shown = 0;
+
+        for (auto _ : state)
+        {
+            library.select (texts[shown++ % 2]);
+            library.paint();
+        }
+
+        state.SetLabel (what);
+
+        if (library.overlay.descriptionEditor.showsStartOnly())
+            state.SkipWithError ("the description was not shown whole");
+    }
+
+    void projectDescriptionKeyTypedAtTheLimit (benchmark::State& state)
+    {
+        Library library;
+        auto& field = library.overlay.descriptionEditor;
+        const auto& [what, text] = descriptionsAtTheLimit[state.range (0)];
+        library.select (text);
+        field.setCaretPosition (text.length() / 2);
+        auto refused = false;
+        field.onEditRefused = [&refused] { refused = true; };
+        int typed = 0;
+
+        // A letter typed, then taken back, so that the text stays at its limit.
+        for (auto _ : state)
+        {
+            if (typed++ % 2 == 0)
+                field.insertTextAtCaret ("W");
+            else
+                field.deleteBackwards (false);
+
+            library.paint();
+        }
+
+        state.SetLabel (what);
+
+        if (refused)
+            state.SkipWithError ("a key was refused");
+    }
+
     const std::vector<std::vector<int64_t>> lengthsAndWords { { 100, 10'000, 1'000'000 }, { 0, 1 } };
 
     BENCHMARK (messageLineNewTextPainted)->ArgsProduct (lengthsAndWords)->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
@@ -196,4 +298,7 @@ namespace
     BENCHMARK (chordJsonTextShownAndPainted)->ArgsProduct ({ { 10'000, 100'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
     BENCHMARK (chordJsonTextAtTheLimitShownAndPainted)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
     BENCHMARK (chordJsonKeyTypedAtTheLimit)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectDescriptionShownAndPainted)->ArgsProduct ({ { 10'000, 100'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectDescriptionAtTheLimitShownAndPainted)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectDescriptionKeyTypedAtTheLimit)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChordJsonTextBox.h"
 #include "ChordPreset.h"
 #include "FaultResetSchedule.h"
+#include "kit/widgets/AnyLengthTextBox.h"
 #include "kit/widgets/MessageLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,7 +89,8 @@ public:
     std::function<void (const ChordPalette&)> onApplyPalette;
     std::function<void()> onClosed;
 
-    ChordJsonTextBox jsonEditor;
+    // Lines of 71 monospaced letters take a word of 4,000 in about 20 ms.
+    varnik::AnyLengthTextBox jsonEditor { 4'000 };
     juce::DrawableButton pasteButton { "Paste", juce::DrawableButton::ImageFitted };
     juce::TextButton applyButton { "APPLY" };
     juce::TextButton closeButton { "Close" };

@@ -2,6 +2,9 @@
 
 namespace
 {
+    const juce::String descriptionStartOnly { "Too long to edit; only its start shows. Save keeps it all." };
+    const juce::String descriptionEditTooLong { "Too long to edit; the description stays as it was." };
+
     void setUpBoldLabel (juce::Label& label, const juce::String& text, float fontHeight)
     {
         label.setText (text, juce::dontSendNotification);
@@ -28,6 +31,11 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     descriptionEditor.setMultiLine (true, true);
     descriptionEditor.setReturnKeyStartsNewLine (true);
     descriptionEditor.setIndents (10, 6);
+    descriptionEditor.onEditRefused = [this]
+    {
+        showMessage (descriptionEditor.showsStartOnly() ? descriptionStartOnly : descriptionEditTooLong, true);
+    };
+    descriptionEditor.onTextChange = [this] { dropDescriptionNoteOnceWhole(); };
 
     // A field keeps Escape for itself, so it has to close the library on its own.
     nameEditor.onEscapeKey = [this] { closeLibrary(); };
@@ -139,7 +147,14 @@ void ProjectLibraryOverlay::prefillFieldsFromSelection()
 {
     const auto* entry = hasValidSelection() ? &projects[(size_t) selectedIndex] : nullptr;
     nameEditor.setText (entry != nullptr ? entry->displayName : juce::String(), false);
-    descriptionEditor.setText (entry != nullptr ? entry->description : juce::String(), false);
+    descriptionEditor.showText (entry != nullptr ? entry->description : juce::String());
+    dropDescriptionNoteOnceWhole();
+}
+
+void ProjectLibraryOverlay::dropDescriptionNoteOnceWhole()
+{
+    if (! descriptionEditor.showsStartOnly() && messageLabel.getText() == descriptionStartOnly)
+        showMessage ({}, false);
 }
 
 void ProjectLibraryOverlay::updateControls()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/widgets/AnyLengthTextBox.h"
 #include "kit/widgets/MessageLabel.h"
 #include "kit/widgets/SmoothViewport.h"
 
@@ -13,6 +14,8 @@
     holds no file logic: the owner fills the list, hears every request through the four
     callbacks (each skipped while empty) and writes the outcome back with showMessage and
     setProjectsKeepingSelection. A delete or an overwrite waits for the inline confirmation.
+    A description too long for its field to lay out quickly shows only its start and is saved
+    whole; an edit that would make it that long is refused on the message line.
 
     Message thread only; callbacks run inside the click or key press that triggered them.
 */
@@ -85,7 +88,8 @@ public:
     juce::Label nameLabel;
     juce::TextEditor nameEditor;
     juce::Label descriptionLabel;
-    juce::TextEditor descriptionEditor;
+    // Lines of 16 letters at the widest take a word of 1,300 in about 20 ms.
+    varnik::AnyLengthTextBox descriptionEditor { 1'300 };
     juce::TextButton saveButton { "Save" };
     varnik::SmoothViewport projectViewport;
     juce::Component projectListContent;
@@ -117,6 +121,7 @@ private:
     */
     const ProjectEntry* selectedEntryForAction();
     void prefillFieldsFromSelection();
+    void dropDescriptionNoteOnceWhole();
     void updateProjectButtonColours();
     void refreshAfterConfirmationChange();
     void applyMessageColour();

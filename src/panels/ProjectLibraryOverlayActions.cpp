@@ -16,7 +16,7 @@ void ProjectLibraryOverlay::handleSave()
     }
 
     if (onSave != nullptr)
-        onSave (name, descriptionEditor.getText().trim());
+        onSave (name, descriptionEditor.wholeText().trim());
 }
 
 const ProjectLibraryOverlay::ProjectEntry* ProjectLibraryOverlay::selectedEntryForAction()

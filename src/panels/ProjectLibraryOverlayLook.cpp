@@ -78,7 +78,7 @@ void ProjectLibraryOverlay::applyThemeColours()
     confirmLabel.setColour (juce::Label::textColourId, palette.text);
     applyMessageColour();
 
-    for (auto* field : { &nameEditor, &descriptionEditor })
+    for (auto* field : std::initializer_list<juce::TextEditor*> { &nameEditor, &descriptionEditor })
     {
         field->setColour (juce::TextEditor::backgroundColourId, palette.base);
         field->setColour (juce::TextEditor::textColourId, palette.text);

@@ -2,7 +2,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ArrangementHelpComponent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordJsonOverlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordJsonOverlayLook.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChordJsonTextBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordPresetReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordPresetSection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HarmonicOptionButtonLook.cpp

@@ -292,6 +292,26 @@ TEST (ProjectActions, AnOverwriteAsksFirstAndKeepsTheIdOnlyForTheSameName)
     EXPECT_NE (window.savedEnvelope ("Chorus.json")["projectId"].toString(), id);
 }
 
+TEST (ProjectActions, ALongDescriptionReadFromAFileIsSavedAgainWhole)
+{
+    ProjectWindow window;
+    window.folder().createDirectory();
+    const auto file = window.file ("Other.json");
+    const auto description = "Lyrics pasted as one line: " + juce::String::repeatedString ("la", 50'000);
+    file.replaceWithText (envelopeOfAnotherSong (makeProjectId()).replace (R"("description": "")", R"("description": ")" + description + "\""));
+    window.load (file);
+
+    window.probe->openProjectLibrary();
+    ASSERT_EQ (window.library().selectedIndex, 0);
+    EXPECT_TRUE (window.library().descriptionEditor.showsStartOnly());
+
+    window.library().handleSave();
+    window.confirm();
+    EXPECT_EQ (window.libraryMessage(), "Overwritten: Other");
+    EXPECT_TRUE (window.savedEnvelope ("Other.json")["description"].toString() == description);
+    EXPECT_TRUE (window.library().descriptionEditor.showsStartOnly()) << "and shows its start again";
+}
+
 TEST (ProjectActions, TheOverwriteQuestionNamesTheProjectThatWouldGo)
 {
     ProjectWindow window;

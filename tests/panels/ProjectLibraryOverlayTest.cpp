@@ -233,10 +233,11 @@ TEST (ProjectLibraryOverlayKeys, ReturnInTheNameSavesWhileEscapeInEitherFieldClo
         EXPECT_TRUE (library.saves.empty());
     }
 
-    for (auto field : { &ProjectLibraryOverlay::nameEditor, &ProjectLibraryOverlay::descriptionEditor })
+    for (const auto inDescription : { false, true })
     {
         OpenLibrary library;
-        (library.overlay.*field).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        juce::TextEditor& field = inDescription ? library.overlay.descriptionEditor : library.overlay.nameEditor;
+        field.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
         TestWaits::runPostedMessages();
         EXPECT_FALSE (library.overlay.isVisible());
         EXPECT_TRUE (library.saves.empty());
@@ -477,6 +478,80 @@ TEST (ProjectLibraryOverlayActions, FolderLinkAsksTheOwnerAndAnOpeningStartsClea
     EXPECT_FALSE (o.confirmationVisible);
     EXPECT_TRUE (o.saveButton.isEnabled());
     EXPECT_TRUE (o.loadButton.isVisible());
+}
+
+//==============================================================================
+TEST (ProjectLibraryOverlayDescription, ALongOneShowsItsStartAndSavesWholeAndNoEditMakesOneThatLong)
+{
+    const auto startOnly = juce::String ("Too long to edit; only its start shows. Save keeps it all.");
+    const auto tooLong = juce::String ("Too long to edit; the description stays as it was.");
+    const auto lyrics = "Lyrics pasted as one line: " + juce::String::repeatedString ("la", 50'000);
+    const auto wordAtTheLimit = juce::String::repeatedString ("W", 1'299);
+
+    enum class Edit
+    {
+        typedAtTheEnd,
+        pastedAtTheEnd,
+        typedOverAll
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::String inTheFile;
+        std::vector<std::pair<Edit, juce::String>> edits;
+        bool startOnly;
+        juce::String message, saved;
+    } cases[] {
+        { "a long word from a file", lyrics, {}, true, {}, lyrics },
+        { "a key typed into its start", lyrics, { { Edit::typedAtTheEnd, "x" } }, true, startOnly, lyrics },
+        { "a key typed onto a word at the limit", wordAtTheLimit, { { Edit::typedAtTheEnd, "W" } }, false, tooLong, wordAtTheLimit },
+        { "a long word pasted", "the chorus idea", { { Edit::pastedAtTheEnd, " " + lyrics } }, false, tooLong, "the chorus idea" },
+        { "keys typed into a short text", "the chorus idea", { { Edit::typedAtTheEnd, ", louder" } }, false, {}, "the chorus idea, louder" },
+        { "a short text pasted", "the chorus idea", { { Edit::pastedAtTheEnd, " in D" } }, false, {}, "the chorus idea in D" },
+        { "all of a start replaced after a key refused", lyrics, { { Edit::typedAtTheEnd, "x" }, { Edit::typedOverAll, "new" } }, false, {}, "new" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OpenLibrary library ({ { projectFile ("Alpha"), "Alpha", "first sketch" }, { projectFile ("Hymn"), "Hymn", c.inTheFile } });
+        auto& o = library.overlay;
+        auto& description = o.descriptionEditor;
+        click (*o.projectButtons[1]);
+
+        const auto fromTheFile = description.getText();
+        EXPECT_EQ (fromTheFile.length() < c.inTheFile.length(), c.inTheFile == lyrics);
+        EXPECT_TRUE (fromTheFile.startsWith (c.inTheFile.substring (0, 40))) << "its start";
+
+        for (const auto& [edit, text] : c.edits)
+        {
+            if (edit == Edit::typedOverAll)
+                description.selectAll();
+            else
+                description.moveCaretToEnd();
+
+            if (edit == Edit::pastedAtTheEnd)
+                description.insertTextAtCaret (text);
+            else
+                for (auto key : text)
+                    description.keyPressed (juce::KeyPress (key, 0, key));
+        }
+
+        TestWaits::runPostedMessages();
+        EXPECT_EQ (description.showsStartOnly(), c.startOnly);
+        EXPECT_EQ (o.messageLabel.getText(), c.message);
+        EXPECT_EQ (o.messageIsError, c.message.isNotEmpty());
+
+        click (o.saveButton);
+        ASSERT_EQ (library.saves.size(), 1u);
+        EXPECT_EQ (library.saves[0].first, "Hymn");
+        EXPECT_TRUE (library.saves[0].second == c.saved) << "saved " << library.saves[0].second.length() << " characters of " << c.saved.length();
+
+        // The note goes with the row it was about.
+        click (*o.projectButtons[0]);
+        EXPECT_EQ (o.messageLabel.getText(), c.message == startOnly ? juce::String() : c.message);
+    }
 }
 
 //==============================================================================

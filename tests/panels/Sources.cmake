@@ -1,6 +1,5 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChordJsonOverlayTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ChordJsonTextBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordPresetReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChordPresetSectionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpPanelsTest.cpp

@@ -8,7 +8,8 @@
 
 // The project library under the X server's own pointer and keyboard, on the four example
 // projects: saved by a typed name and Return, picked and deleted by clicks and Return, loaded,
-// closed by Escape, and its colours under catppuccin mocha.
+// closed by Escape, a description too long to show whole saved again whole, and its colours
+// under catppuccin mocha.
 
 namespace
 {
@@ -111,6 +112,31 @@ TEST (ProjectLibraryWindow, ARowAndLoadReplaceTheSongAndEscapeInAFieldCloses)
     window.open.clickAt (window.library.descriptionEditor);
     window.open.pressKey ("Escape");
     EXPECT_FALSE (window.library.isVisible());
+}
+
+TEST (ProjectLibraryWindow, ALongDescriptionShowsItsStartRefusesAKeyAndIsSavedWhole)
+{
+    LibraryWindow window;
+    const auto example = juce::File (CADRELLE_EXAMPLE_PROJECTS).getSiblingFile ("long-description").getChildFile ("Pasted Chart.json");
+    const auto file = window.probe.projectDirectory().getChildFile (example.getFileName());
+    ASSERT_TRUE (example.copyFileTo (file));
+    const auto description = getProjectDescription (file);
+    ASSERT_GT (description.length(), 100'000);
+
+    ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+    ASSERT_EQ (window.rows().joinIntoString ("|"), "Glass Harbour|Night Drive|Pasted Chart|Sunday Hymn|Tape Loop Study");
+    window.open.clickAt (*window.library.projectButtons[2]);
+    EXPECT_TRUE (window.library.descriptionEditor.showsStartOnly());
+
+    window.open.clickAt (window.library.descriptionEditor);
+    window.open.type ("x");
+    EXPECT_EQ (window.library.messageLabel.getText(), "Too long to edit; only its start shows. Save keeps it all.");
+
+    window.open.clickAt (window.library.saveButton);
+    ASSERT_TRUE (window.library.confirmationVisible);
+    window.open.pressKey ("Return");
+    EXPECT_EQ (window.library.messageLabel.getText(), "Overwritten: Pasted Chart");
+    EXPECT_TRUE (getProjectDescription (file) == description) << "the whole description, not what showed of it";
 }
 
 TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours)

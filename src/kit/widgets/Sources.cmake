@@ -1,4 +1,5 @@
 list(APPEND CADRELLE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AnyLengthTextBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CombiningMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp

@@ -1,0 +1,179 @@
+#include "AnyLengthTextBox.h"
+
+#include "CombiningMarks.h"
+
+namespace
+{
+    const juce::String leftOut { "..." };
+
+    // What shows of a text too long to lay out quickly. A word shown is cut after
+    // longestWordShown characters, or twice that for a letter with more marks on it than anyone
+    // reads, so that the start lays out quickly.
+    constexpr int mostOfAStartShown = 10'000, longestWordShown = 300, longestWordWithItsCut = 2 * longestWordShown + 3;
+
+    bool separatesWords (juce::juce_wchar character)
+    {
+        return juce::CharacterFunctions::isWhitespace (character);
+    }
+
+    bool isLineBreak (juce::juce_wchar character)
+    {
+        return character == '\n' || character == '\r';
+    }
+}
+
+namespace varnik
+{
+    // No box lays out a word of 100,000 letters quickly; the bound keeps the work within 64 bits.
+    AnyLengthTextBox::AnyLengthTextBox (int longestWord)
+        : longestWordSquared (juce::square ((juce::int64) juce::jlimit (1, 100'000, longestWord)))
+    {
+    }
+
+    juce::int64 AnyLengthTextBox::wordWork (juce::int64 length) const
+    {
+        return length * length * maxLayoutWork / longestWordSquared;
+    }
+
+    int AnyLengthTextBox::shownStartLength() const
+    {
+        // Every piece holds a character at least, and no word shown costs more per character
+        // than the longest one with its cut. The last cut's "..." may pass the length, and
+        // "\n..." follows it.
+        const auto mostWorkPerCharacter = workPerPiece + wordWork (longestWordWithItsCut) / longestWordWithItsCut + 1;
+        return (int) juce::jmin<juce::int64> (mostOfAStartShown, maxLayoutWork / mostWorkPerCharacter - 8);
+    }
+
+    bool AnyLengthTextBox::laysOutQuickly (const juce::String& text) const
+    {
+        juce::int64 work = 0, wordLength = 0;
+        auto previousSeparated = false;
+
+        for (auto reading = text.getCharPointer(); ! reading.isEmpty();)
+        {
+            const auto character = reading.getAndAdvance();
+            const auto separates = separatesWords (character);
+
+            // The pieces as the box cuts a text into them: each word, each run of blanks, each
+            // line break on its own.
+            if (work == 0 || separates != previousSeparated || isLineBreak (character))
+                work += workPerPiece;
+
+            if (separates)
+            {
+                work += wordWork (wordLength);
+                wordLength = 0;
+            }
+            else
+            {
+                ++wordLength;
+            }
+
+            if (work + wordWork (wordLength) > maxLayoutWork)
+                return false;
+
+            previousSeparated = separates;
+        }
+
+        return true;
+    }
+
+    juce::String AnyLengthTextBox::startOf (const juce::String& text) const
+    {
+        const auto length = shownStartLength();
+        juce::String shown;
+        shown.preallocateBytes ((size_t) length * 4 + 8);
+        int shownLength = 0, wordLength = 0;
+        auto reading = text.getCharPointer();
+
+        while (! reading.isEmpty() && shownLength < length)
+        {
+            const auto character = *reading;
+            const auto blank = separatesWords (character);
+
+            // Cut where a letter begins, never between a letter and its marks.
+            if (! blank && (wordLength >= 2 * longestWordShown || (wordLength >= longestWordShown && ! isCombiningMark (character))))
+            {
+                shown << leftOut;
+                shownLength += leftOut.length();
+
+                while (! reading.isEmpty() && ! separatesWords (*reading))
+                    ++reading;
+
+                wordLength = 0;
+                continue;
+            }
+
+            wordLength = blank ? 0 : wordLength + 1;
+            shown += character;
+            ++shownLength;
+            ++reading;
+        }
+
+        if (! reading.isEmpty())
+            shown << "\n" << leftOut;
+
+        return shown;
+    }
+
+    bool AnyLengthTextBox::showText (const juce::String& text)
+    {
+        if (laysOutQuickly (text))
+        {
+            startShown.reset();
+            setText (text, false);
+            return true;
+        }
+
+        setText (startOf (text), false);
+        startShown = StartShown { text, getText() };
+        return false;
+    }
+
+    bool AnyLengthTextBox::showsStartOnly() const
+    {
+        // setText and clear, which no subclass can hook, replace the start without a word.
+        return startShown.has_value() && getText() == startShown->shown;
+    }
+
+    juce::String AnyLengthTextBox::wholeText() const
+    {
+        return showsStartOnly() ? startShown->whole : getText();
+    }
+
+    void AnyLengthTextBox::insertTextAtCaret (const juce::String& text)
+    {
+        const auto selected = getHighlightedRegion();
+
+        if (showsStartOnly())
+        {
+            // All of the start replaced is the whole text replaced. setText forgets the start
+            // shown, which undo would otherwise bring back as if it were the text. Its change
+            // message would also set the text once more when the message loop next runs, over
+            // keys typed meanwhile; an empty edit tells the listeners instead.
+            const auto replacement = text.replace ("\r\n", "\n");
+
+            if (selected.getStart() == 0 && selected.getEnd() >= getTotalNumChars() && laysOutQuickly (replacement))
+            {
+                startShown.reset();
+                setText (replacement, false);
+                moveCaretToEnd();
+                juce::TextEditor::insertTextAtCaret ({});
+                return;
+            }
+        }
+        else
+        {
+            const auto edited = getTextInRange ({ 0, selected.getStart() }) + text + getTextInRange ({ selected.getEnd(), getTotalNumChars() });
+
+            if (laysOutQuickly (edited))
+            {
+                juce::TextEditor::insertTextAtCaret (text);
+                return;
+            }
+        }
+
+        if (onEditRefused != nullptr)
+            onEditRefused();
+    }
+}
