@@ -150,11 +150,13 @@ namespace
     {
     public:
         template <typename Write>
-        void write (Write&& writeAndSayWhat)
+        void write (const char* who, Write&& writeAndSayWhat)
         {
             const std::scoped_lock lock (mutex);
             const auto outer = writingThread.exchange (std::this_thread::get_id());
-            record (writeAndSayWhat());
+            // Taken as the write begins: one made from inside it comes after it.
+            const auto number = ++counter;
+            record (number, who, writeAndSayWhat());
             writingThread = outer;
         }
 
@@ -167,6 +169,7 @@ namespace
         {
             juce::uint64 number = 0;
             int value = -1;
+            const char* who = "";
         };
 
         Entry lastOf (int index) const
@@ -177,12 +180,11 @@ namespace
 
     private:
         template <typename Values>
-        void record (const Values& written)
+        void record (juce::uint64 number, const char* who, const Values& written)
         {
-            const auto number = ++counter;
-
             for (const auto& [index, value] : written)
-                last[(size_t) index] = { number, value };
+                if (last[(size_t) index].number < number)
+                    last[(size_t) index] = { number, value, who };
         }
 
         mutable std::recursive_mutex mutex;
@@ -222,7 +224,7 @@ namespace
             auto& parameter = hostParameter (processor, stressedParameters[other].id);
             const auto normalised = (float) (random() % 1001) / 1000.0f;
 
-            writers.write ([&]
+            writers.write ("the host answering a push", [&]
             {
                 parameter.setValueNotifyingHost (normalised);
                 ++answers;
@@ -279,7 +281,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     std::atomic<bool> running { true };
     std::atomic<int> hostWrites { 0 }, restores { 0 };
 
-    writers.write ([&]
+    writers.write ("the start", [&]
     {
         Written all;
         for (int i = 0; i < numStressed; ++i)
@@ -309,7 +311,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
                 saves.push_back (std::move (block));
 
                 const auto& document = saves[random() % saves.size()];
-                writers.write ([&]
+                writers.write ("a restore", [&]
                 {
                     processor.setStateInformation (document.getData(), (int) document.getSize());
                     return valuesIn (document);
@@ -323,7 +325,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
             const auto normalised = index == 0 ? (random() % 2 == 0 ? 0.0f : 0.5f) : (float) (random() % 1001) / 1000.0f;
             const auto gesture = random() % 2 == 0;
 
-            writers.write ([&]
+            writers.write ("the host", [&]
             {
                 if (gesture)
                     parameter.beginChangeGesture();
@@ -353,7 +355,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
 
     for (int edit = 0; (edit < 300 || elapsed() < 3000 || ! everyWriterWrote()) && elapsed() < (juce::uint32) TestWaits::patientMs; ++edit)
     {
-        writers.write ([&]() -> Written
+        writers.write ("the window", [&]() -> Written
         {
             switch (random() % 4)
             {
@@ -377,10 +379,14 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
                 }
                 case 2:
                 {
+                    // A combo box reports a choice only when it differs from the one it shows.
                     const auto body = random() % 2 == 0;
-                    const auto voicing = (int) (random() % 7);
+                    const auto step = 1 + (int) (random() % 6);
+                    auto voicing = 0;
                     processor.editStoredState ([&] (CadrelleProcessor::PersistentState& s)
                     {
+                        voicing = ((body ? s.bodyVoicing : s.shimmerVoicing) + step) % 7;
+
                         if (body)
                             s.inversionType = s.bodyVoicing = voicing;
                         else
@@ -419,7 +425,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     {
         const auto& p = stressedParameters[i];
         const auto last = writers.lastOf (i);
-        SCOPED_TRACE (juce::String (p.id) + ", last written by writer " + juce::String (last.number));
+        SCOPED_TRACE (juce::String (p.id) + ", last written by writer " + juce::String (last.number) + ", " + last.who);
         EXPECT_EQ (plainValueOfIndex (processor, i), last.value) << "the parameter";
         EXPECT_EQ (p.stateValue (state), last.value) << "the state";
         EXPECT_EQ (saved->getIntAttribute (p.id, -1), last.value) << "the next save";
