@@ -12,13 +12,15 @@
 // limit of what it shows whole; and a key typed into them. The same for the project library's
 // description field, whose lines hold a fifth as many letters of a font slower to measure,
 // filled from a selected project whose description is such a word or as many characters in
-// words. The figures the code aims for:
+// words, and its one-line name field; and a project whose name, of 100,000 or 8,000,000
+// characters, fills a row of the list and the name field. The figures the code aims for:
 //
 //   a message line's first paint of a new text    near a plain label's at 100 characters at
 //                                                 any length; a few milliseconds at a million
 //   a message line's repaint, nothing changed     the drawing alone
 //   a text box shown and painted, any text        a few frames at most (under 50 ms)
 //   a key typed into the longest text shown whole the same
+//   the library repainted, any name               a frame at most
 
 namespace
 {
@@ -197,14 +199,22 @@ namespace
             state.SkipWithError ("a key was refused");
     }
 
-    /** The library at 1x with one project, selected, its description as given. */
+    /** The library at 1x with one project, selected, its name and description as given. */
     struct Library
     {
         Library() { overlay.setBounds (0, 0, 600, 860); }
 
-        void select (const juce::String& description)
+        void select (const juce::String& description, const juce::String& name = "Hymn")
         {
-            overlay.setProjectsKeepingSelection ({ { project, "Hymn", description } }, project.getFullPathName());
+            overlay.setProjectsKeepingSelection ({ { project, name, description } }, project.getFullPathName());
+        }
+
+        void selectWith (varnik::AnyLengthTextBox ProjectLibraryOverlay::*field, const juce::String& text)
+        {
+            if (field == &ProjectLibraryOverlay::nameEditor)
+                select ("the chorus idea", text);
+            else
+                select (text);
         }
 
         void paint()
@@ -236,50 +246,59 @@ namespace
         state.SetLabel (library.overlay.descriptionEditor.showsStartOnly() ? "its start shown" : "shown whole");
     }
 
-    /** The costliest descriptions of each kind that the field still shows whole. */
-    const std::pair<const char*, juce::String> descriptionsAtTheLimit[] {
-        { "78,000 words of one letter", juce::String::repeatedString ("W ", 38'900) },
-        { "one word of 1,290 letters", juce::String::repeatedString ("W", 1'290) },
-        { "63 words of 162 letters", juce::String::repeatedString (juce::String::repeatedString ("W", 162) + " ", 63) },
+    using Field = varnik::AnyLengthTextBox ProjectLibraryOverlay::*;
+
+    /** The costliest texts of each kind that each of the library's fields still shows whole. */
+    const struct
+    {
+        Field field;
+        const char* what;
+        juce::String text;
+    } fieldTextsAtTheLimit[] {
+        { &ProjectLibraryOverlay::descriptionEditor, "description: 78,000 words of one letter", juce::String::repeatedString ("W ", 38'900) },
+        { &ProjectLibraryOverlay::descriptionEditor, "description: one word of 1,290 letters", juce::String::repeatedString ("W", 1'290) },
+        { &ProjectLibraryOverlay::descriptionEditor, "description: 63 words of 162 letters", juce::String::repeatedString (juce::String::repeatedString ("W", 162) + " ", 63) },
+        { &ProjectLibraryOverlay::nameEditor, "name: 7,990 words of one letter", juce::String::repeatedString ("W ", 7'990).trimEnd() },
+        { &ProjectLibraryOverlay::nameEditor, "name: one word of 9,990 letters", juce::String::repeatedString ("W", 9'990) },
     };
 
-    void projectDescriptionAtTheLimitShownAndPainted (benchmark::State& state)
+    void projectFieldAtTheLimitShownAndPainted (benchmark::State& state)
     {
         Library library;
-        const auto& [what, text] = descriptionsAtTheLimit[state.range (0)];
+        const auto& [field, what, text] = fieldTextsAtTheLimit[state.range (0)];
         const juce::String texts[] { text, "W" + text.substring (1) + " " };
         int shown = 0;
 
         for (auto _ : state)
         {
-            library.select (texts[shown++ % 2]);
+            library.selectWith (field, texts[shown++ % 2]);
             library.paint();
         }
 
         state.SetLabel (what);
 
-        if (library.overlay.descriptionEditor.showsStartOnly())
-            state.SkipWithError ("the description was not shown whole");
+        if ((library.overlay.*field).showsStartOnly())
+            state.SkipWithError ("the text was not shown whole");
     }
 
-    void projectDescriptionKeyTypedAtTheLimit (benchmark::State& state)
+    void projectFieldKeyTypedAtTheLimit (benchmark::State& state)
     {
         Library library;
-        auto& field = library.overlay.descriptionEditor;
-        const auto& [what, text] = descriptionsAtTheLimit[state.range (0)];
-        library.select (text);
-        field.setCaretPosition (text.length() / 2);
+        const auto& [field, what, text] = fieldTextsAtTheLimit[state.range (0)];
+        auto& box = library.overlay.*field;
+        library.selectWith (field, text);
+        box.setCaretPosition (text.length() / 2);
         auto refused = false;
-        field.onEditRefused = [&refused] { refused = true; };
+        box.onEditRefused = [&refused] { refused = true; };
         int typed = 0;
 
         // A letter typed, then taken back, so that the text stays at its limit.
         for (auto _ : state)
         {
             if (typed++ % 2 == 0)
-                field.insertTextAtCaret ("W");
+                box.insertTextAtCaret ("W");
             else
-                field.deleteBackwards (false);
+                box.deleteBackwards (false);
 
             library.paint();
         }
@@ -288,6 +307,36 @@ namespace
 
         if (refused)
             state.SkipWithError ("a key was refused");
+    }
+
+    void projectNameShownAndPainted (benchmark::State& state)
+    {
+        Library library;
+        const juce::String names[] { wordsOfLength ((int) state.range (0), state.range (1) != 0),
+                                     wordsOfLength ((int) state.range (0) + 1, state.range (1) != 0) };
+        int shown = 0;
+
+        for (auto _ : state)
+        {
+            library.select ("the chorus idea", names[shown++ % 2]);
+            library.paint();
+        }
+
+        state.counters["characters"] = (double) names[0].length();
+        state.SetLabel (library.overlay.nameEditor.showsStartOnly() ? "its start shown" : "shown whole");
+    }
+
+    // The list and the fields painted again, nothing changed, as every repaint of the window
+    // paints them.
+    void projectNameRepainted (benchmark::State& state)
+    {
+        Library library;
+        library.select ("the chorus idea", wordsOfLength ((int) state.range (0), state.range (1) != 0));
+
+        for (auto _ : state)
+            library.paint();
+
+        state.counters["characters"] = (double) state.range (0);
     }
 
     const std::vector<std::vector<int64_t>> lengthsAndWords { { 100, 10'000, 1'000'000 }, { 0, 1 } };
@@ -299,6 +348,8 @@ namespace
     BENCHMARK (chordJsonTextAtTheLimitShownAndPainted)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
     BENCHMARK (chordJsonKeyTypedAtTheLimit)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
     BENCHMARK (projectDescriptionShownAndPainted)->ArgsProduct ({ { 10'000, 100'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
-    BENCHMARK (projectDescriptionAtTheLimitShownAndPainted)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
-    BENCHMARK (projectDescriptionKeyTypedAtTheLimit)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectFieldAtTheLimitShownAndPainted)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectFieldKeyTypedAtTheLimit)->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectNameShownAndPainted)->ArgsProduct ({ { 100'000, 8'000'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
+    BENCHMARK (projectNameRepainted)->ArgsProduct ({ { 100'000, 8'000'000 }, { 0, 1 } })->ArgNames ({ "length", "words" })->Unit (benchmark::kMillisecond);
 }

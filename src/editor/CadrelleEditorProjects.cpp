@@ -161,7 +161,7 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
     const auto shownName = getProjectDisplayName (target);
     const auto replaced = varnik::ascii::equalsIgnoreCase (shownName, n) ? n : shownName;
 
-    projectLibrary.openConfirmation ("Overwrite existing project \"" + replaced + "\"?", "Overwrite",
+    projectLibrary.openConfirmation ("Overwrite existing project \"" + ProjectLibraryOverlay::shownName (replaced) + "\"?", "Overwrite",
                                      [this, target, project, n, d] { writeProjectFile (target, project, n, d, true); },
                                      false);
 }
@@ -221,9 +221,10 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
     currentProjectPath = target.getFullPathName();
     currentProjectHash = projectFileHash (target);
 
-    reportProjectOutcome ((overwritten ? "Status: Project overwritten - " : "Status: Project saved - ") + name,
+    const auto shown = ProjectLibraryOverlay::shownName (name);
+    reportProjectOutcome ((overwritten ? "Status: Project overwritten - " : "Status: Project saved - ") + shown,
                           CadrelleUiColours::colorStatusSuccess(), defaultStatusHoldMs,
-                          (overwritten ? "Overwritten: " : "Saved: ") + name, false);
+                          (overwritten ? "Overwritten: " : "Saved: ") + shown, false);
     refreshProjectLibrary (target.getFullPathName());
 }
 
@@ -273,12 +274,12 @@ void CadrelleEditor::loadProjectFile (const juce::File& file)
     closeChordProgressionEditorForAcceptedState();
     syncFromProcessorAsOneUndoStep();
     layoutChildren();
-    showStatus ("Status: Project loaded - " + json["name"].toString(), CadrelleUiColours::colorStatusSuccess());
+    showStatus ("Status: Project loaded - " + ProjectLibraryOverlay::shownName (json["name"].toString()), CadrelleUiColours::colorStatusSuccess());
 }
 
 void CadrelleEditor::deleteProjectFile (const juce::File& file)
 {
-    const auto shown = getProjectDisplayName (file);
+    const auto shown = ProjectLibraryOverlay::shownName (getProjectDisplayName (file));
 
     if (! file.deleteFile())
     {

@@ -1,8 +1,11 @@
 #include "ProjectLibraryOverlay.h"
 
+#include "kit/widgets/LineStart.h"
+
 namespace
 {
-    const juce::String descriptionStartOnly { "Too long to edit; only its start shows. Save keeps it all." };
+    const juce::String startOnlyNote { "Too long to edit; only its start shows. Save keeps it all." };
+    const juce::String nameEditTooLong { "Too long to edit; the name stays as it was." };
     const juce::String descriptionEditTooLong { "Too long to edit; the description stays as it was." };
 
     void setUpBoldLabel (juce::Label& label, const juce::String& text, float fontHeight)
@@ -27,15 +30,17 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     nameEditor.setJustification (juce::Justification::centredLeft);
     nameEditor.setIndents (10, 5);
     nameEditor.onReturnKey = [this] { handleSave(); };
+    nameEditor.onEditRefused = [this] { showMessage (nameEditor.showsStartOnly() ? startOnlyNote : nameEditTooLong, true); };
+    nameEditor.onTextChange = [this] { dropStartNoteOnceWhole(); };
 
     descriptionEditor.setMultiLine (true, true);
     descriptionEditor.setReturnKeyStartsNewLine (true);
     descriptionEditor.setIndents (10, 6);
     descriptionEditor.onEditRefused = [this]
     {
-        showMessage (descriptionEditor.showsStartOnly() ? descriptionStartOnly : descriptionEditTooLong, true);
+        showMessage (descriptionEditor.showsStartOnly() ? startOnlyNote : descriptionEditTooLong, true);
     };
-    descriptionEditor.onTextChange = [this] { dropDescriptionNoteOnceWhole(); };
+    descriptionEditor.onTextChange = [this] { dropStartNoteOnceWhole(); };
 
     // A field keeps Escape for itself, so it has to close the library on its own.
     nameEditor.onEscapeKey = [this] { closeLibrary(); };
@@ -120,7 +125,7 @@ void ProjectLibraryOverlay::rebuildProjectButtons()
 
     for (size_t index = 0; index < projects.size(); ++index)
     {
-        auto* row = projectButtons.add (new juce::TextButton (projects[index].displayName));
+        auto* row = projectButtons.add (new juce::TextButton (shownName (projects[index].displayName)));
         row->setConnectedEdges (0);
         row->setMouseCursor (juce::MouseCursor::PointingHandCursor);
         row->onClick = [this, index = (int) index] { selectRow (index); };
@@ -146,15 +151,20 @@ void ProjectLibraryOverlay::selectRow (int index)
 void ProjectLibraryOverlay::prefillFieldsFromSelection()
 {
     const auto* entry = hasValidSelection() ? &projects[(size_t) selectedIndex] : nullptr;
-    nameEditor.setText (entry != nullptr ? entry->displayName : juce::String(), false);
+    nameEditor.showText (entry != nullptr ? entry->displayName : juce::String());
     descriptionEditor.showText (entry != nullptr ? entry->description : juce::String());
-    dropDescriptionNoteOnceWhole();
+    dropStartNoteOnceWhole();
 }
 
-void ProjectLibraryOverlay::dropDescriptionNoteOnceWhole()
+void ProjectLibraryOverlay::dropStartNoteOnceWhole()
 {
-    if (! descriptionEditor.showsStartOnly() && messageLabel.getText() == descriptionStartOnly)
+    if (! nameEditor.showsStartOnly() && ! descriptionEditor.showsStartOnly() && messageLabel.getText() == startOnlyNote)
         showMessage ({}, false);
+}
+
+juce::String ProjectLibraryOverlay::shownName (const juce::String& name)
+{
+    return varnik::lineStart (name, longestNameShown);
 }
 
 void ProjectLibraryOverlay::updateControls()

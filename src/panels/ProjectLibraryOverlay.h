@@ -14,8 +14,9 @@
     holds no file logic: the owner fills the list, hears every request through the four
     callbacks (each skipped while empty) and writes the outcome back with showMessage and
     setProjectsKeepingSelection. A delete or an overwrite waits for the inline confirmation.
-    A description too long for its field to lay out quickly shows only its start and is saved
-    whole; an edit that would make it that long is refused on the message line.
+    A name or description too long for its field to lay out quickly shows only its start and is
+    saved whole; an edit that would make one that long is refused on the message line. A row,
+    a question and the owner's reports show no more of a name than shownName gives.
 
     Message thread only; callbacks run inside the click or key press that triggered them.
 */
@@ -48,6 +49,13 @@ public:
     void resized() override;
 
     static Layout layoutFor (int width, int height, bool withConfirmation);
+
+    /** What a row, a question or a report shows of a project's name: all of it up to
+        longestNameShown characters, more than any of them has room for, else its start and
+        "...". A name read from a file may be megabytes long; the entry keeps all of it.
+    */
+    static juce::String shownName (const juce::String& name);
+    static constexpr int longestNameShown = 1'000;
 
     //==============================================================================
     /** Replaces the rows; selects the first entry whose full path is exactly selectedPath, or
@@ -86,7 +94,8 @@ public:
 
     juce::String titleText { "Project Library" };
     juce::Label nameLabel;
-    juce::TextEditor nameEditor;
+    // Its one line is measured and drawn whole at every paint: 10,000 letters take about 15 ms.
+    varnik::AnyLengthTextBox nameEditor { 10'000 };
     juce::Label descriptionLabel;
     // Lines of 16 letters at the widest take a word of 1,300 in about 20 ms.
     varnik::AnyLengthTextBox descriptionEditor { 1'300 };
@@ -121,7 +130,7 @@ private:
     */
     const ProjectEntry* selectedEntryForAction();
     void prefillFieldsFromSelection();
-    void dropDescriptionNoteOnceWhole();
+    void dropStartNoteOnceWhole();
     void updateProjectButtonColours();
     void refreshAfterConfirmationChange();
     void applyMessageColour();

@@ -7,7 +7,7 @@ void ProjectLibraryOverlay::handleSave()
     if (confirmationVisible)
         return;
 
-    const auto name = nameEditor.getText().trim();
+    const auto name = nameEditor.wholeText().trim();
 
     if (name.isEmpty())
     {
@@ -57,7 +57,7 @@ void ProjectLibraryOverlay::handleDelete()
     if (entry == nullptr)
         return;
 
-    openConfirmation ("Delete \"" + entry->displayName + "\" from the local project library?", "Delete",
+    openConfirmation ("Delete \"" + shownName (entry->displayName) + "\" from the local project library?", "Delete",
                       [this, file = entry->file]
                       {
                           if (onDelete != nullptr)

@@ -312,6 +312,45 @@ TEST (ProjectActions, ALongDescriptionReadFromAFileIsSavedAgainWhole)
     EXPECT_TRUE (window.library().descriptionEditor.showsStartOnly()) << "and shows its start again";
 }
 
+TEST (ProjectActions, ALongNameReadFromAFileShowsItsStartInEveryReportAndIsSavedAgainWhole)
+{
+    ProjectWindow window;
+    window.folder().createDirectory();
+    const auto file = window.file ("Other.json");
+    const auto name = juce::String::repeatedString ("Intro Verse Chorus ", 5'000).trimEnd();
+    const auto shown = name.substring (0, 1'000) + "...";
+    file.replaceWithText (envelopeOfAnotherSong (makeProjectId()).replace (R"("name": "Other")", R"("name": ")" + name + "\""));
+
+    window.load (file);
+    EXPECT_EQ (window.status(), "Status: Project loaded - " + shown);
+
+    window.probe->openProjectLibrary();
+    auto& library = window.library();
+    ASSERT_EQ (library.selectedIndex, 0);
+    EXPECT_EQ (library.projectButtons[0]->getButtonText(), shown);
+    EXPECT_TRUE (library.nameEditor.showsStartOnly());
+
+    library.handleSave();
+    ASSERT_TRUE (library.confirmationVisible);
+    EXPECT_EQ (library.confirmLabel.getText(), "Overwrite existing project \"" + shown + "\"?");
+    window.confirm();
+    EXPECT_EQ (window.status(), "Status: Project overwritten - " + shown);
+    EXPECT_EQ (window.libraryMessage(), "Overwritten: " + shown);
+    EXPECT_TRUE (window.savedEnvelope ("Other.json")["name"].toString() == name) << "the whole name, not what showed of it";
+    EXPECT_TRUE (library.nameEditor.showsStartOnly()) << "and shows its start again";
+
+    library.handleDelete();
+    EXPECT_EQ (library.confirmLabel.getText(), "Delete \"" + shown + "\" from the local project library?");
+    window.confirm();
+    EXPECT_EQ (window.status(), "Status: Project deleted - " + shown);
+    EXPECT_EQ (window.libraryMessage(), "Deleted: " + shown);
+
+    window.save (name);
+    EXPECT_EQ (window.status(), "Status: Project saved - " + shown);
+    EXPECT_EQ (window.libraryMessage(), "Saved: " + shown);
+    EXPECT_TRUE (window.savedEnvelope (makeLegalProjectFileName (name) + projectFileExtension)["name"].toString() == name);
+}
+
 TEST (ProjectActions, TheOverwriteQuestionNamesTheProjectThatWouldGo)
 {
     ProjectWindow window;

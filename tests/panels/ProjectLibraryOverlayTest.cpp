@@ -481,12 +481,20 @@ TEST (ProjectLibraryOverlayActions, FolderLinkAsksTheOwnerAndAnOpeningStartsClea
 }
 
 //==============================================================================
-TEST (ProjectLibraryOverlayDescription, ALongOneShowsItsStartAndSavesWholeAndNoEditMakesOneThatLong)
+TEST (ProjectLibraryOverlayLongTexts, ALongNameOrDescriptionShowsItsStartAndSavesWholeAndNoEditMakesOneThatLong)
 {
     const auto startOnly = juce::String ("Too long to edit; only its start shows. Save keeps it all.");
-    const auto tooLong = juce::String ("Too long to edit; the description stays as it was.");
+    const auto nameTooLong = juce::String ("Too long to edit; the name stays as it was.");
+    const auto descriptionTooLong = juce::String ("Too long to edit; the description stays as it was.");
     const auto lyrics = "Lyrics pasted as one line: " + juce::String::repeatedString ("la", 50'000);
     const auto wordAtTheLimit = juce::String::repeatedString ("W", 1'299);
+    const auto setList = juce::String::repeatedString ("Intro Verse Chorus ", 5'000).trimEnd();
+    // As large as a project file may be: a line this long once made JUCE draw outside the image.
+    const auto hugeName = juce::String::repeatedString ("W", 8'000'000);
+    const auto longestNameShownWhole = juce::String::repeatedString ("Sunday hymn ", 84).substring (0, 1'000);
+
+    using Field = varnik::AnyLengthTextBox ProjectLibraryOverlay::*;
+    const Field name = &ProjectLibraryOverlay::nameEditor, description = &ProjectLibraryOverlay::descriptionEditor;
 
     enum class Edit
     {
@@ -498,55 +506,85 @@ TEST (ProjectLibraryOverlayDescription, ALongOneShowsItsStartAndSavesWholeAndNoE
     const struct
     {
         const char* what;
+        Field field;
         juce::String inTheFile;
         std::vector<std::pair<Edit, juce::String>> edits;
         bool startOnly;
         juce::String message, saved;
     } cases[] {
-        { "a long word from a file", lyrics, {}, true, {}, lyrics },
-        { "a key typed into its start", lyrics, { { Edit::typedAtTheEnd, "x" } }, true, startOnly, lyrics },
-        { "a key typed onto a word at the limit", wordAtTheLimit, { { Edit::typedAtTheEnd, "W" } }, false, tooLong, wordAtTheLimit },
-        { "a long word pasted", "the chorus idea", { { Edit::pastedAtTheEnd, " " + lyrics } }, false, tooLong, "the chorus idea" },
-        { "keys typed into a short text", "the chorus idea", { { Edit::typedAtTheEnd, ", louder" } }, false, {}, "the chorus idea, louder" },
-        { "a short text pasted", "the chorus idea", { { Edit::pastedAtTheEnd, " in D" } }, false, {}, "the chorus idea in D" },
-        { "all of a start replaced after a key refused", lyrics, { { Edit::typedAtTheEnd, "x" }, { Edit::typedOverAll, "new" } }, false, {}, "new" },
+        { "a long word from a file", description, lyrics, {}, true, {}, lyrics },
+        { "a key typed into its start", description, lyrics, { { Edit::typedAtTheEnd, "x" } }, true, startOnly, lyrics },
+        { "a key typed onto a word at the limit", description, wordAtTheLimit, { { Edit::typedAtTheEnd, "W" } }, false, descriptionTooLong, wordAtTheLimit },
+        { "a long word pasted", description, "the chorus idea", { { Edit::pastedAtTheEnd, " " + lyrics } }, false, descriptionTooLong, "the chorus idea" },
+        { "keys typed into a short text", description, "the chorus idea", { { Edit::typedAtTheEnd, ", louder" } }, false, {}, "the chorus idea, louder" },
+        { "a short text pasted", description, "the chorus idea", { { Edit::pastedAtTheEnd, " in D" } }, false, {}, "the chorus idea in D" },
+        { "all of a start replaced after a key refused", description, lyrics, { { Edit::typedAtTheEnd, "x" }, { Edit::typedOverAll, "new" } }, false, {}, "new" },
+        { "a name of many words from a file", name, setList, {}, true, {}, setList },
+        { "a name of one word as large as a file", name, hugeName, {}, true, {}, hugeName },
+        { "a key typed into a name's start", name, setList, { { Edit::typedAtTheEnd, "x" } }, true, startOnly, setList },
+        { "a long name pasted", name, "Hymn", { { Edit::pastedAtTheEnd, " " + setList } }, false, nameTooLong, "Hymn" },
+        { "keys typed into a name", name, "Hymn", { { Edit::typedAtTheEnd, " II" } }, false, {}, "Hymn II" },
+        { "the longest name a row shows whole", name, longestNameShownWhole, {}, false, {}, longestNameShownWhole },
+        { "all of a name's start replaced", name, setList, { { Edit::typedOverAll, "Set list" } }, false, {}, "Set list" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        OpenLibrary library ({ { projectFile ("Alpha"), "Alpha", "first sketch" }, { projectFile ("Hymn"), "Hymn", c.inTheFile } });
+        const auto inName = c.field == name;
+        const juce::String otherText = inName ? "the chorus idea" : "Hymn";
+        OpenLibrary library ({ { projectFile ("Alpha"), "Alpha", "first sketch" },
+                               { projectFile ("Hymn"), inName ? c.inTheFile : otherText, inName ? otherText : c.inTheFile } });
         auto& o = library.overlay;
-        auto& description = o.descriptionEditor;
+        auto& box = o.*c.field;
         click (*o.projectButtons[1]);
 
-        const auto fromTheFile = description.getText();
-        EXPECT_EQ (fromTheFile.length() < c.inTheFile.length(), c.inTheFile == lyrics);
+        const auto isLong = c.inTheFile.length() > 10'000;
+        const auto fromTheFile = box.getText();
+        EXPECT_EQ (box.showsStartOnly(), isLong);
+        EXPECT_EQ (fromTheFile.length() < c.inTheFile.length(), isLong);
         EXPECT_TRUE (fromTheFile.startsWith (c.inTheFile.substring (0, 40))) << "its start";
+
+        // A row shows no more of a name than a line holds, and paints with the fields at once.
+        const auto row = o.projectButtons[1]->getButtonText();
+
+        if (inName && isLong)
+        {
+            EXPECT_TRUE (row.length() == 1'003 && row.endsWith ("...") && c.inTheFile.startsWith (row.dropLastCharacters (3))) << row.length() << " characters";
+        }
+        else
+        {
+            EXPECT_EQ (row, inName ? c.inTheFile : otherText);
+        }
+
+        juce::Image image (juce::Image::ARGB, 600, 860, true);
+        juce::Graphics g (image);
+        o.paintEntireComponent (g, false);
 
         for (const auto& [edit, text] : c.edits)
         {
             if (edit == Edit::typedOverAll)
-                description.selectAll();
+                box.selectAll();
             else
-                description.moveCaretToEnd();
+                box.moveCaretToEnd();
 
             if (edit == Edit::pastedAtTheEnd)
-                description.insertTextAtCaret (text);
+                box.insertTextAtCaret (text);
             else
                 for (auto key : text)
-                    description.keyPressed (juce::KeyPress (key, 0, key));
+                    box.keyPressed (juce::KeyPress (key, 0, key));
         }
 
         TestWaits::runPostedMessages();
-        EXPECT_EQ (description.showsStartOnly(), c.startOnly);
+        EXPECT_EQ (box.showsStartOnly(), c.startOnly);
         EXPECT_EQ (o.messageLabel.getText(), c.message);
         EXPECT_EQ (o.messageIsError, c.message.isNotEmpty());
 
         click (o.saveButton);
         ASSERT_EQ (library.saves.size(), 1u);
-        EXPECT_EQ (library.saves[0].first, "Hymn");
-        EXPECT_TRUE (library.saves[0].second == c.saved) << "saved " << library.saves[0].second.length() << " characters of " << c.saved.length();
+        const auto& [savedName, savedDescription] = library.saves[0];
+        EXPECT_TRUE ((inName ? savedName : savedDescription) == c.saved) << "saved " << (inName ? savedName : savedDescription).length() << " characters of " << c.saved.length();
+        EXPECT_EQ (inName ? savedDescription : savedName, otherText);
 
         // The note goes with the row it was about.
         click (*o.projectButtons[0]);

@@ -8,8 +8,8 @@
 
 // The project library under the X server's own pointer and keyboard, on the four example
 // projects: saved by a typed name and Return, picked and deleted by clicks and Return, loaded,
-// closed by Escape, a description too long to show whole saved again whole, and its colours
-// under catppuccin mocha.
+// closed by Escape, a name or a description too long to show whole saved again whole, and its
+// colours under catppuccin mocha.
 
 namespace
 {
@@ -114,29 +114,47 @@ TEST (ProjectLibraryWindow, ARowAndLoadReplaceTheSongAndEscapeInAFieldCloses)
     EXPECT_FALSE (window.library.isVisible());
 }
 
-TEST (ProjectLibraryWindow, ALongDescriptionShowsItsStartRefusesAKeyAndIsSavedWhole)
+TEST (ProjectLibraryWindow, ALongNameOrDescriptionShowsItsStartRefusesAKeyAndIsSavedWhole)
 {
-    LibraryWindow window;
-    const auto example = juce::File (CADRELLE_EXAMPLE_PROJECTS).getSiblingFile ("long-description").getChildFile ("Pasted Chart.json");
-    const auto file = window.probe.projectDirectory().getChildFile (example.getFileName());
-    ASSERT_TRUE (example.copyFileTo (file));
-    const auto description = getProjectDescription (file);
-    ASSERT_GT (description.length(), 100'000);
+    const auto examples = juce::File (CADRELLE_EXAMPLE_PROJECTS).getParentDirectory();
 
-    ASSERT_NO_FATAL_FAILURE (window.openLibrary());
-    ASSERT_EQ (window.rows().joinIntoString ("|"), "Glass Harbour|Night Drive|Pasted Chart|Sunday Hymn|Tape Loop Study");
-    window.open.clickAt (*window.library.projectButtons[2]);
-    EXPECT_TRUE (window.library.descriptionEditor.showsStartOnly());
+    const struct
+    {
+        const char* example;
+        varnik::AnyLengthTextBox ProjectLibraryOverlay::*field;
+        juce::String (*wholeText) (const juce::File&);
+    } cases[] {
+        { "long-description/Pasted Chart.json", &ProjectLibraryOverlay::descriptionEditor, getProjectDescription },
+        { "long-name/Set List.json", &ProjectLibraryOverlay::nameEditor, getProjectDisplayName },
+    };
 
-    window.open.clickAt (window.library.descriptionEditor);
-    window.open.type ("x");
-    EXPECT_EQ (window.library.messageLabel.getText(), "Too long to edit; only its start shows. Save keeps it all.");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.example);
+        LibraryWindow window;
+        const auto example = examples.getChildFile (c.example);
+        const auto file = window.probe.projectDirectory().getChildFile (example.getFileName());
+        ASSERT_TRUE (example.copyFileTo (file));
+        const auto text = c.wholeText (file);
+        ASSERT_GE (text.length(), 100'000);
+        const auto name = getProjectDisplayName (file);
+        auto& box = window.library.*c.field;
 
-    window.open.clickAt (window.library.saveButton);
-    ASSERT_TRUE (window.library.confirmationVisible);
-    window.open.pressKey ("Return");
-    EXPECT_EQ (window.library.messageLabel.getText(), "Overwritten: Pasted Chart");
-    EXPECT_TRUE (getProjectDescription (file) == description) << "the whole description, not what showed of it";
+        ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+        ASSERT_EQ (window.rows().joinIntoString ("|"), "Glass Harbour|Night Drive|" + ProjectLibraryOverlay::shownName (name) + "|Sunday Hymn|Tape Loop Study");
+        window.open.clickAt (*window.library.projectButtons[2]);
+        EXPECT_TRUE (box.showsStartOnly());
+
+        window.open.clickAt (box);
+        window.open.type ("x");
+        EXPECT_EQ (window.library.messageLabel.getText(), "Too long to edit; only its start shows. Save keeps it all.");
+
+        window.open.clickAt (window.library.saveButton);
+        ASSERT_TRUE (window.library.confirmationVisible);
+        window.open.pressKey ("Return");
+        EXPECT_EQ (window.library.messageLabel.getText(), "Overwritten: " + ProjectLibraryOverlay::shownName (name));
+        EXPECT_TRUE (c.wholeText (file) == text) << "all of it, not what showed of it";
+    }
 }
 
 TEST (ProjectLibraryWindow, PanelHeaderSelectedRowAndDeleteShowTheirMochaColours)

@@ -26,13 +26,17 @@ namespace varnik
 {
     // No box lays out a word of 100,000 letters quickly; the bound keeps the work within 64 bits.
     AnyLengthTextBox::AnyLengthTextBox (int longestWord)
-        : longestWordSquared (juce::square ((juce::int64) juce::jlimit (1, 100'000, longestWord)))
+        : longestWordLaidOut (juce::jlimit (1, 100'000, longestWord))
     {
     }
 
     juce::int64 AnyLengthTextBox::wordWork (juce::int64 length) const
     {
-        return length * length * maxLayoutWork / longestWordSquared;
+        // A box of more lines is taken to wrap them: JUCE does not say, and wrapping costs more.
+        if (! isMultiLine())
+            return length * maxLayoutWork / longestWordLaidOut;
+
+        return length * length * maxLayoutWork / juce::square (longestWordLaidOut);
     }
 
     int AnyLengthTextBox::shownStartLength() const
@@ -111,9 +115,15 @@ namespace varnik
         }
 
         if (! reading.isEmpty())
-            shown << "\n" << leftOut;
+            shown << (isMultiLine() ? "\n" : " ") << leftOut;
 
         return shown;
+    }
+
+    // As JUCE's own insertion changes it, so that what is weighed is what would be made.
+    juce::String AnyLengthTextBox::asInserted (const juce::String& text) const
+    {
+        return isMultiLine() ? text.replace ("\r\n", "\n") : text.replaceCharacters ("\r\n", "  ");
     }
 
     bool AnyLengthTextBox::showText (const juce::String& text)
@@ -125,7 +135,10 @@ namespace varnik
             return true;
         }
 
+        // From its beginning: a box of one line scrolls to its caret, which setText may have
+        // left at the end.
         setText (startOf (text), false);
+        setCaretPosition (0);
         startShown = StartShown { text, getText() };
         return false;
     }
@@ -151,7 +164,7 @@ namespace varnik
             // shown, which undo would otherwise bring back as if it were the text. Its change
             // message would also set the text once more when the message loop next runs, over
             // keys typed meanwhile; an empty edit tells the listeners instead.
-            const auto replacement = text.replace ("\r\n", "\n");
+            const auto replacement = asInserted (text);
 
             if (selected.getStart() == 0 && selected.getEnd() >= getTotalNumChars() && laysOutQuickly (replacement))
             {
@@ -164,7 +177,7 @@ namespace varnik
         }
         else
         {
-            const auto edited = getTextInRange ({ 0, selected.getStart() }) + text + getTextInRange ({ selected.getEnd(), getTotalNumChars() });
+            const auto edited = getTextInRange ({ 0, selected.getStart() }) + asInserted (text) + getTextInRange ({ selected.getEnd(), getTotalNumChars() });
 
             if (laysOutQuickly (edited))
             {

@@ -7,11 +7,12 @@
 
 namespace varnik
 {
-    /** A word-wrapping juce::TextEditor that takes a text of any length, from a file, a preset
-        or the clipboard, and never holds the message thread for more than a few frames. JUCE
-        lays out again what is left of a word for every line it breaks it onto, so a word costs
-        the square of its length over the characters a line holds, and each edit lays the whole
-        text out anew.
+    /** A juce::TextEditor that takes a text of any length, from a file, a preset or the
+        clipboard, and never holds the message thread for more than a few frames. JUCE lays out
+        again what is left of a word for every line it breaks it onto, so in a box that wraps its
+        lines a word costs the square of its length over the characters a line holds; a box of
+        one line lays each word out once, but measures and draws all of its line at every paint.
+        Each edit lays the whole text out anew.
 
         A text that lays out quickly shows whole and edits as in any text box. A longer one given
         to showText is kept whole while only its start shows, each long word in it cut short
@@ -25,9 +26,10 @@ namespace varnik
     {
     public:
         /** longestWord: the length of the longest word the box lays out within a few frames
-            at its size and font, measured. A word's work is its length squared, scaled so that
-            a word of that length alone reaches maxLayoutWork: it grows as the box's lines get
-            shorter, and with the time its font takes to measure a letter.
+            at its size and font, measured. A word's work is its length squared (its length, in
+            a box of one line), scaled so that a word of that length alone reaches maxLayoutWork:
+            it grows as the box's lines get shorter, and with the time its font takes to measure
+            a letter.
         */
         explicit AnyLengthTextBox (int longestWord);
 
@@ -38,14 +40,14 @@ namespace varnik
         bool laysOutQuickly (const juce::String& text) const;
 
         /** What shows of a text that does not lay out quickly: its first characters (10,000, or
-            fewer where the box's lines are short), each word cut short after its first
-            characters with "..." in place of the rest, and "..." on a line of its own where the
-            text goes on. It lays out quickly.
+            fewer where the box lays out fewer quickly), each word cut short after its first
+            characters with "..." in place of the rest, and "..." where the text goes on, on a
+            line of its own where the box has more than one. It lays out quickly.
         */
         juce::String startOf (const juce::String& text) const;
 
         /** Shows text whole and returns true where it lays out quickly; else keeps it whole,
-            shows its start and returns false. Sends no change message.
+            shows its start from its beginning and returns false. Sends no change message.
         */
         bool showText (const juce::String& text);
 
@@ -71,13 +73,14 @@ namespace varnik
     private:
         juce::int64 wordWork (juce::int64 length) const;
         int shownStartLength() const;
+        juce::String asInserted (const juce::String& text) const;
 
         struct StartShown
         {
             juce::String whole, shown;
         };
 
-        const juce::int64 longestWordSquared;
+        const juce::int64 longestWordLaidOut;
         std::optional<StartShown> startShown;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnyLengthTextBox)

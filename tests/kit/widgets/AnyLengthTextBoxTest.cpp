@@ -5,7 +5,8 @@
 
 // A text box that takes any length: a text it cannot lay out within a few frames is kept whole
 // while only its start shows, and no edit makes such a text of one it shows whole. The wide box
-// is the chord JSON overlay's, the narrow one the project library's description field.
+// is the chord JSON overlay's, the narrow one the project library's description field, the box
+// of one line its name field.
 
 namespace
 {
@@ -22,19 +23,20 @@ namespace
     enum class Lines
     {
         wide,
-        narrow
+        narrow,
+        one
     };
 
-    /** A box of the chord JSON overlay's size, or of the description field's, that counts the
-        edits it did not make.
+    /** A box of the chord JSON overlay's size, of the description field's or of the name
+        field's, that counts the edits it did not make.
     */
     struct Box
     {
         explicit Box (Lines lines = Lines::wide)
-            : box (lines == Lines::wide ? 4'000 : 1'300)
+            : box (lines == Lines::wide ? 4'000 : lines == Lines::narrow ? 1'300 : 10'000)
         {
-            box.setMultiLine (true, true);
-            box.setBounds (lines == Lines::wide ? juce::Rectangle<int> (500, 677) : juce::Rectangle<int> (236, 185));
+            box.setMultiLine (lines != Lines::one, true);
+            box.setBounds (lines == Lines::wide ? juce::Rectangle<int> (500, 677) : juce::Rectangle<int> (236, lines == Lines::narrow ? 185 : 32));
             box.onEditRefused = [this] { ++refused; };
         }
 
@@ -58,25 +60,25 @@ TEST (AnyLengthTextBox, ATextThatWouldLayOutSlowlyShowsItsStartAndStaysWhole)
     {
         const char* what;
         juce::String text;
-        bool wholeInWide, wholeInNarrow;
+        bool wholeInWide, wholeInNarrow, wholeInOne;
     } cases[] {
-        { "a preset", presetNamed ("Verse"), true, true },
-        { "a palette of 32 presets written without blanks", "[" + minifiedPalette.joinIntoString (",") + "]", true, false },
-        { "a word just short of the limit", presetNamed (word (3'960)), true, false },
-        { "a word of 4,000 characters", presetNamed (word (4'000)), false, false },
-        { "a word of a million characters", presetNamed (word (1'000'000)), false, false },
-        { "a million words of one letter", presetNamed (juce::String::repeatedString ("W ", 500'000)), false, false },
-        { "a million line breaks", presetNamed (juce::String::repeatedString ("\n", 1'000'000)), false, false },
-        { "a word of marked letters", presetNamed (juce::String::repeatedString (markedLetter, 10'000)), false, false },
-        { "a letter with 100,000 marks on it", presetNamed ("e" + juce::String::repeatedString (juce::String::charToString (0x301), 100'000)), false, false },
+        { "a preset", presetNamed ("Verse"), true, true, true },
+        { "a palette of 32 presets written without blanks", "[" + minifiedPalette.joinIntoString (",") + "]", true, false, false },
+        { "a word just short of the limit", presetNamed (word (3'960)), true, false, true },
+        { "a word of 4,000 characters", presetNamed (word (4'000)), false, false, true },
+        { "a word of a million characters", presetNamed (word (1'000'000)), false, false, false },
+        { "a million words of one letter", presetNamed (juce::String::repeatedString ("W ", 500'000)), false, false, false },
+        { "a million line breaks", presetNamed (juce::String::repeatedString ("\n", 1'000'000)), false, false, false },
+        { "a word of marked letters", presetNamed (juce::String::repeatedString (markedLetter, 10'000)), false, false, false },
+        { "a letter with 100,000 marks on it", presetNamed ("e" + juce::String::repeatedString (juce::String::charToString (0x301), 100'000)), false, false, false },
     };
 
-    for (const auto lines : { Lines::wide, Lines::narrow })
+    for (const auto lines : { Lines::wide, Lines::narrow, Lines::one })
     {
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (juce::String (c.what) + (lines == Lines::wide ? ", wide" : ", narrow"));
-            const auto whole = lines == Lines::wide ? c.wholeInWide : c.wholeInNarrow;
+            SCOPED_TRACE (juce::String (c.what) + (lines == Lines::wide ? ", wide" : lines == Lines::narrow ? ", narrow" : ", one line"));
+            const auto whole = lines == Lines::wide ? c.wholeInWide : lines == Lines::narrow ? c.wholeInNarrow : c.wholeInOne;
             Box box (lines);
             ASSERT_EQ (box.box.showText (c.text), whole);
             EXPECT_EQ (box.box.showsStartOnly(), ! whole);
@@ -92,7 +94,13 @@ TEST (AnyLengthTextBox, ATextThatWouldLayOutSlowlyShowsItsStartAndStaysWhole)
             const auto shown = box.box.getText();
             EXPECT_EQ (shown, box.box.startOf (c.text));
             EXPECT_TRUE (shown.startsWith (c.text.substring (0, 20))) << "its start";
+            EXPECT_EQ (box.box.getCaretPosition(), 0) << "from its beginning";
             EXPECT_TRUE (shown.contains ("...")) << "where something is left out";
+
+            if (lines == Lines::one && ! c.text.containsAnyOf ("\r\n"))
+            {
+                EXPECT_FALSE (shown.containsAnyOf ("\r\n")) << "a box of one line shows one line";
+            }
 
             // A word is cut where a letter begins: the ellipsis never follows a letter whose
             // marks were left out.
@@ -104,11 +112,13 @@ TEST (AnyLengthTextBox, ATextThatWouldLayOutSlowlyShowsItsStartAndStaysWhole)
 
 TEST (AnyLengthTextBox, EachBoxTakesWordsShorterThanItsOwnLongest)
 {
+    // Lines that wrap take nearly as many words in either box; one line draws all of its words
+    // at every paint.
     const struct
     {
         Lines lines;
-        int longestWord;
-    } boxes[] { { Lines::wide, 4'000 }, { Lines::narrow, 1'300 } };
+        int longestWord, oneLetterWords;
+    } boxes[] { { Lines::wide, 4'000, 38'900 }, { Lines::narrow, 1'300, 38'900 }, { Lines::one, 10'000, 7'990 } };
 
     for (const auto& b : boxes)
     {
@@ -116,7 +126,8 @@ TEST (AnyLengthTextBox, EachBoxTakesWordsShorterThanItsOwnLongest)
         Box box (b.lines);
         EXPECT_TRUE (box.box.showText (word (b.longestWord - 1)));
         EXPECT_FALSE (box.box.showText (word (b.longestWord)));
-        EXPECT_TRUE (box.box.showText (juce::String::repeatedString ("W ", 38'900))) << "nearly as many words in either";
+        EXPECT_TRUE (box.box.showText (juce::String::repeatedString ("W ", b.oneLetterWords)));
+        EXPECT_FALSE (box.box.showText (juce::String::repeatedString ("W ", b.oneLetterWords + b.oneLetterWords / 20)));
     }
 }
 
@@ -204,4 +215,11 @@ TEST (AnyLengthTextBox, OnlyReplacingAllOfAStartShownReplacesTheTextItStandsFor)
     box.box.showText (text);
     box.box.setText ("notes", false);
     EXPECT_EQ (box.box.wholeText(), "notes");
+
+    // A box of one line takes a pasted line break as JUCE does, as a blank.
+    Box name (Lines::one);
+    name.box.showText (word (100'000));
+    name.box.selectAll();
+    name.box.insertTextAtCaret ("Take\r\n2");
+    EXPECT_EQ (name.box.wholeText(), "Take  2");
 }
