@@ -588,11 +588,14 @@ TEST (ChordTimelineWindow, TheRollTheSelectedChordAndThePlayheadShowTheirMochaCo
     // A loaded machine can reach the window's next look after the block has gone stale; then the
     // host plays that block again, as one looping there does, until the window has seen it in time.
     const auto playTheBlock = [&] { window.host.block ((double) targetX / horizontal.pixelsPerBar * 4.0 - carriedBeats, 480, true); };
+    // The playhead passes close to the pixel on its way there: a frame that stops a hundredth of a
+    // pixel short paints a blend of line and background, so only a frame on the pixel counts.
+    const auto onThePixel = 1.0e-4;
     auto playedAt = juce::Time::getMillisecondCounterHiRes();
     playTheBlock();
     ASSERT_TRUE (EditorWindow::waitUntil ([&]
     {
-        if (std::abs (window.probe.playheadBars() * horizontal.pixelsPerBar - targetX) < 0.01)
+        if (std::abs (window.probe.playheadBars() * horizontal.pixelsPerBar - targetX) < onThePixel)
             return true;
 
         if (window.probe.playheadBars() < 0.0 && juce::Time::getMillisecondCounterHiRes() - playedAt > 1000.0 * (2.0 * blockSeconds + 0.05))
