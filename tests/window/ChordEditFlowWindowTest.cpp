@@ -299,8 +299,7 @@ TEST (ChordEditFlowWindow, ThePopoverShowsTheThemesColoursAtBothScales)
         const ScopedTheme restore;
         ASSERT_TRUE (varnik::theme::saveSelection (varnik::SettingsStore ("VARNIK/Cadrelle"), selection));
         ASSERT_TRUE (EditorWindow::waitUntil ([&selection] { return varnik::theme::detail::state().selection == selection; })) << c.theme;
-        window.open.editor->getEditorScaling().applyScale (c.scale);
-        window.open.handled();
+        window.open.scaleTo (c.scale);
         auto& popover = window.probe.popover();
         window.clickChord (1);
         ASSERT_TRUE (popover.isVisible()) << c.theme;

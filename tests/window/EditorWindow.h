@@ -3,6 +3,7 @@
 #include "editor/CadrelleEditor.h"
 #include "io/ScopedAppDataFolder.h"
 #include "io/WelcomeSeen.h"
+#include "kit/theme/ThemeState.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 #include "processor/CadrelleProcessor.h"
 
@@ -145,6 +146,19 @@ struct EditorWindow
 
         handled();
         return CadrelleHost::captureXWindow (nativeWindow(), editor->getWidth(), editor->getHeight());
+    }
+
+    /** Scales the window as the Display menu does and waits until the X server shows all of it
+        painted at that size. The server shows a larger window before the editor has painted all
+        of it, and a paint of the moment before the resize reached the server leaves the new part
+        black: each look repaints and reads the strip below the status line, which is the theme's
+        base wherever nothing covers it. */
+    void scaleTo (double scale)
+    {
+        editor->getEditorScaling().applyScale (scale);
+        ASSERT_TRUE (waitUntil ([&] { return editor->getWidth() == juce::roundToInt (600 * scale); })) << scale << "x";
+        ASSERT_TRUE (waitUntil ([&] { return pixelOnCanvas (capture(), { 300, 855 }) == varnik::theme::palette().base; }))
+            << "the window is painted whole at " << scale << "x";
     }
 
     /** A captured pixel at a point of the 600 x 860 canvas, wherever the scale put it. */

@@ -113,16 +113,8 @@ TEST (HeaderCaptionsWindow, TheSyncSegmentsTheTempoHintAndTheOutputPillsReadWhol
 
             for (const auto scale : { 1.0, 2.0 })
             {
-                open.editor->getEditorScaling().applyScale (scale);
-                ASSERT_TRUE (EditorWindow::waitUntil ([&] { return open.editor->getWidth() == juce::roundToInt (600 * scale); }));
-
-                // The server shows the larger window before the editor has painted all of it.
-                juce::Image image;
-                ASSERT_TRUE (EditorWindow::waitUntil ([&]
-                {
-                    image = open.capture();
-                    return open.pixelOnCanvas (image, { 300, 855 }) == varnik::theme::palette().base;
-                })) << appearance << " at " << scale << "x: the window is painted";
+                open.scaleTo (scale);
+                const auto image = open.capture();
 
                 for (const auto& [caption, component, unsqueezed] : captions)
                 {

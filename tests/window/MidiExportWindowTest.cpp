@@ -449,9 +449,7 @@ TEST (MidiExportWindow, EachGlyphIsDrawnInItsTintOrDimmedOverThePanel)
     ExportWindow window;
 
     // At twice the size the glyph's strokes cover whole pixels.
-    window.open.editor->getEditorScaling().applyScale (2.0);
-    ASSERT_TRUE (EditorWindow::waitUntil ([&] { return window.open.editor->getWidth() == 1200; }));
-    window.open.handled();
+    window.open.scaleTo (2.0);
 
     const auto& p = varnik::theme::palette();
     const juce::Colour tints[] { p[varnik::theme::familySlot (varnik::theme::Slot::lavender)], CadrelleUiColours::colorVoiceBass(),
