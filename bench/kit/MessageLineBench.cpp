@@ -171,18 +171,16 @@ namespace
             state.SkipWithError ("the text was not shown whole");
     }
 
-    void chordJsonKeyTypedAtTheLimit (benchmark::State& state)
+    /** Types a letter in the middle of a box whose text is at its limit and takes it back, by
+        turns, so that the text stays at that limit; each key is followed by the window's paint. */
+    template <typename Paint>
+    void typeAndTakeBackInTheMiddle (benchmark::State& state, varnik::AnyLengthTextBox& box, int textLength, Paint&& paint, const char* what)
     {
-        JsonOverlay json;
-        auto& box = json.overlay.jsonEditor;
-        const auto& [what, text] = textsAtTheLimit[state.range (0)];
-        box.showText (text);
-        box.setCaretPosition (text.length() / 2);
+        box.setCaretPosition (textLength / 2);
         auto refused = false;
         box.onEditRefused = [&refused] { refused = true; };
         int typed = 0;
 
-        // A letter typed, then taken back, so that the text stays at its limit.
         for (auto _ : state)
         {
             if (typed++ % 2 == 0)
@@ -190,13 +188,21 @@ namespace
             else
                 box.deleteBackwards (false);
 
-            json.paint();
+            paint();
         }
 
         state.SetLabel (what);
 
         if (refused)
             state.SkipWithError ("a key was refused");
+    }
+
+    void chordJsonKeyTypedAtTheLimit (benchmark::State& state)
+    {
+        JsonOverlay json;
+        const auto& [what, text] = textsAtTheLimit[state.range (0)];
+        json.overlay.jsonEditor.showText (text);
+        typeAndTakeBackInTheMiddle (state, json.overlay.jsonEditor, text.length(), [&json] { json.paint(); }, what);
     }
 
     /** The library at 1x with one project, selected, its name and description as given. */
@@ -285,28 +291,8 @@ namespace
     {
         Library library;
         const auto& [field, what, text] = fieldTextsAtTheLimit[state.range (0)];
-        auto& box = library.overlay.*field;
         library.selectWith (field, text);
-        box.setCaretPosition (text.length() / 2);
-        auto refused = false;
-        box.onEditRefused = [&refused] { refused = true; };
-        int typed = 0;
-
-        // A letter typed, then taken back, so that the text stays at its limit.
-        for (auto _ : state)
-        {
-            if (typed++ % 2 == 0)
-                box.insertTextAtCaret ("W");
-            else
-                box.deleteBackwards (false);
-
-            library.paint();
-        }
-
-        state.SetLabel (what);
-
-        if (refused)
-            state.SkipWithError ("a key was refused");
+        typeAndTakeBackInTheMiddle (state, library.overlay.*field, text.length(), [&library] { library.paint(); }, what);
     }
 
     void projectNameShownAndPainted (benchmark::State& state)
