@@ -19,7 +19,9 @@
 //   apply, refresh)                                             under 40 ms
 //
 // Every opening and every save lists the folder again and reads each file once, so the
-// first two grow with the folder.
+// first two grow with the folder. Beside them, the save of a project whose name its file gave
+// it, of 100,000 or 1,000,000 characters, through Save and its question, in a folder of that
+// project alone: its cost grows with the name's length, never with its square.
 
 namespace
 {
@@ -98,7 +100,31 @@ namespace
             state.SkipWithError ("the project did not load");
     }
 
+    void projectNamedByItsFileSavedAgain (benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        BenchEditorWindow open ("cadrelle-bench-long-name-app-data");
+        const auto folder = open.probe->projectDirectory();
+        folder.createDirectory();
+        const auto name = juce::String::repeatedString ("Intro - Verse - Chorus / ", (int) state.range (0) / 25 + 1).substring (0, (int) state.range (0));
+        folder.getChildFile ("Set List.json").replaceWithText (projectEnvelopeText (createProjectEnvelope (makeProjectId(), name, {}, projectOfSections (8))));
+
+        open.probe->openProjectLibrary();
+        auto& library = open.probe->projectLibrary();
+        library.projectButtons[0]->onClick();
+
+        for (auto _ : state)
+        {
+            library.handleSave();
+            library.handleConfirm();
+        }
+
+        if (! library.messageLabel.getText().startsWith ("Overwritten: "))
+            state.SkipWithError (library.messageLabel.getText().toRawUTF8());
+    }
+
     BENCHMARK (projectLibraryOpenedOn200Projects)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
     BENCHMARK (projectSavedOverOneOf200)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
     BENCHMARK (projectOf32SectionsLoaded)->Unit (benchmark::kMillisecond)->Iterations (10)->Repetitions (3)->ReportAggregatesOnly (true);
+    BENCHMARK (projectNamedByItsFileSavedAgain)->Arg (100'000)->Arg (1'000'000)->Unit (benchmark::kMillisecond)->Iterations (3);
 }

@@ -3,6 +3,7 @@
 #include "look/CadrelleUiColours.h"
 #include "engine/MusicTheory.h"
 #include "engine/ScaleLens.h"
+#include "io/Blanks.h"
 #include "kit/theme/ThemeState.h"
 
 // Opening the chord edit popover on a chord, on a new chord at the end, or on a new chord
@@ -99,7 +100,7 @@ EditableProgressionToken CadrelleEditor::makeDefaultAddToken() const
     juce::String root, scale;
     processorRef.readStoredState ([&] (const CadrelleProcessor::PersistentState& state)
     {
-        root = state.currentRootKey.trim();
+        root = varnik::blanks::trim (state.currentRootKey);
         scale = state.currentScaleName;
     });
 

@@ -3,6 +3,7 @@
 #include "engine/MusicTheory.h"
 #include "engine/ScaleLens.h"
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ namespace
         if (key.intervals == nullptr || ! token.structured || token.isRest)
             return;
 
-        const auto bass = token.bass.trim();
+        const auto bass = varnik::blanks::trim (token.bass);
 
         if (bass.isNotEmpty() && ! varnik::ascii::equalsIgnoreCase (bass, "None"))
         {
@@ -83,7 +84,7 @@ void CadrelleEditor::refreshPianoRollChordInfos (const std::vector<EditableProgr
     Key key;
     processorRef.readStoredState ([&key] (const CadrelleProcessor::PersistentState& state)
     {
-        key.root = state.currentRootKey.trim();
+        key.root = varnik::blanks::trim (state.currentRootKey);
         key.scale = state.currentScaleName;
     });
 

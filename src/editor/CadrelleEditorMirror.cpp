@@ -2,6 +2,7 @@
 
 #include "look/CadrelleUiColours.h"
 #include "engine/MusicTheory.h"
+#include "io/Blanks.h"
 #include "kit/theme/ThemeState.h"
 
 // The full copy of the processor's state into the window, the header's song values and the
@@ -103,8 +104,8 @@ void CadrelleEditor::updateTransportDisplay()
 
     processorRef.readStoredState ([&] (const CadrelleProcessor::PersistentState& state)
     {
-        songKey = state.songRootKey.trim();
-        songScale = state.songScaleName.trim();
+        songKey = varnik::blanks::trim (state.songRootKey);
+        songScale = varnik::blanks::trim (state.songScaleName);
         suggestedBpm = state.currentSuggestedBpm;
     });
 

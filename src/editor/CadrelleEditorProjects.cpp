@@ -3,6 +3,7 @@
 #include "look/CadrelleUiColours.h"
 #include "io/AppDataFolder.h"
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "io/OwnerOnlyFiles.h"
 #include "panels/ProjectFiles.h"
 #include "platform/FolderReveal.h"
@@ -78,7 +79,7 @@ void CadrelleEditor::refreshProjectLibrary (const juce::String& selectedPath)
 
 void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce::String& description)
 {
-    const auto trimmed = name.trim();
+    const auto trimmed = varnik::blanks::trim (name);
     const auto legal = makeLegalProjectFileName (trimmed);
     const auto folder = getProjectDirectory();
 
@@ -122,8 +123,8 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
 
 void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target)
 {
-    const auto n = name.trim();
-    const auto d = description.trim();
+    const auto n = varnik::blanks::trim (name);
+    const auto d = varnik::blanks::trim (description);
 
     if (n.isEmpty())
     {
@@ -203,7 +204,7 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
 
     if (overwritten)
         if (const auto bytes = readProjectFileBytes (target))
-            if (const auto json = parseProjectFileBytes (*bytes); varnik::ascii::equalsIgnoreCase (json["name"].toString().trim(), name))
+            if (const auto json = parseProjectFileBytes (*bytes); varnik::ascii::equalsIgnoreCase (varnik::blanks::trim (json["name"].toString()), name))
                 projectId = getReusableProjectId (json);
 
     if (projectId.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "look/CadrelleUiColours.h"
 #include "engine/MusicTheory.h"
+#include "io/Blanks.h"
 #include "sync/InstanceSync.h"
 
 // What the window does when the user acts on the song's sections: the row's gestures, the
@@ -288,7 +289,7 @@ void CadrelleEditor::renameSection (int index, const juce::String& name)
     if (isFollower())
         return;
 
-    const auto trimmed = name.trim();
+    const auto trimmed = varnik::blanks::trim (name);
 
     if (trimmed.isEmpty())
     {

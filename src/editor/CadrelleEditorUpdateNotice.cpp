@@ -1,6 +1,8 @@
 #include "CadrelleEditor.h"
 
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
+#include "io/TextReplace.h"
 #include "look/CadrelleUiColours.h"
 
 #include <limits>
@@ -11,28 +13,18 @@
 
 namespace
 {
-    /** The ASCII digits of text, in their order; everything else is dropped. */
-    juce::String digitsFromText (const juce::String& text)
+    /** The ASCII digits of text, in their order, as a positive tempo; nothing when they make
+        zero or a number no int holds, or when there are none.
+    */
+    std::optional<int> tempoOfDigitsIn (const juce::String& text)
     {
-        juce::String digits;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p >= '0' && *p <= '9')
-                digits += *p;
-
-        return digits;
-    }
-
-    /** A run of digits as a positive tempo; nothing for zero or for a run no int holds. */
-    std::optional<int> tempoOf (const juce::String& digits)
-    {
-        if (digits.isEmpty())
-            return std::nullopt;
-
         juce::int64 value = 0;
 
-        for (auto p = digits.getCharPointer(); ! p.isEmpty(); ++p)
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
         {
+            if (*p < '0' || *p > '9')
+                continue;
+
             value = value * 10 + (*p - '0');
 
             if (value > std::numeric_limits<int>::max())
@@ -45,25 +37,22 @@ namespace
 
 juce::String recommendedBpmContextText (const juce::String& text)
 {
-    auto t = text.trim();
+    auto t = varnik::blanks::trim (text);
 
     if (varnik::ascii::endsWithIgnoreCase (t, "BPM"))
-        t = t.dropLastCharacters (3).trim();
+        t = varnik::blanks::trim (t.dropLastCharacters (3));
 
-    t = t.replace (juce::CharPointer_UTF8 ("\xe2\x80\x93"), "-")
-         .replace (juce::CharPointer_UTF8 ("\xe2\x80\x94"), "-");
+    // Only the digits and what separates them are read, so " to " is found in any case by
+    // folding the letters first.
+    t = varnik::ascii::toLowerCase (t);
 
-    for (auto to = varnik::ascii::indexOfIgnoreCase (t, " to "); to >= 0; to = varnik::ascii::indexOfIgnoreCase (t, " to "))
-        t = t.replaceSection (to, 4, "-");
+    for (const auto* separator : { "\xe2\x80\x93", "\xe2\x80\x94", " to " })
+        t = varnik::text::replaceEvery (t, juce::CharPointer_UTF8 (separator), "-");
 
     std::vector<int> values;
 
     for (const auto& token : juce::StringArray::fromTokens (t, "-", {}))
-        if (const auto value = tempoOf (digitsFromText (token)))
-            values.push_back (*value);
-
-    if (values.empty())
-        if (const auto value = tempoOf (digitsFromText (t)))
+        if (const auto value = tempoOfDigitsIn (token))
             values.push_back (*value);
 
     if (values.empty())

@@ -1,5 +1,7 @@
 #include "AsciiCase.h"
 
+#include <string>
+
 namespace varnik::ascii
 {
     namespace
@@ -19,16 +21,17 @@ namespace varnik::ascii
             return true;
         }
 
+        // Folded byte by byte: in UTF-8 an ASCII byte is only ever its own character, and a
+        // character added to a juce::String at a time walks all the text before it.
         template <typename Fold>
         juce::String folded (const juce::String& text, Fold fold)
         {
-            juce::String result;
-            result.preallocateBytes (text.getNumBytesAsUTF8());
+            std::string bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
-            for (auto p = text.getCharPointer(); ! p.isEmpty();)
-                result += fold (p.getAndAdvance());
+            for (auto& byte : bytes)
+                byte = (char) fold ((juce::juce_wchar) (unsigned char) byte);
 
-            return result;
+            return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
         }
     }
 

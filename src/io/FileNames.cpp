@@ -33,12 +33,15 @@ namespace varnik::fileNames
 
     juce::String makeBase (const juce::String& name, int addedBytes)
     {
-        juce::String kept;
-        kept.preallocateBytes (name.getNumBytesAsUTF8());
+        // A stream: each character added to a juce::String walks all the text before it, and a
+        // name that a file gave may be megabytes long.
+        juce::MemoryOutputStream stream (name.getNumBytesAsUTF8() + 1);
 
         for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
             if (! isControlCharacter (*p))
-                kept += *p;
+                stream.appendUTF8Char (*p);
+
+        const auto kept = stream.toUTF8();
 
         // Trimmed before juce cuts it to 128 characters too, so a long run of dropped characters
         // at the start cannot take the place of the name; removing the characters that file

@@ -9,5 +9,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextReplace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppDataFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharedFiles.cpp)

@@ -2,12 +2,13 @@
 
 #include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
+#include "io/Blanks.h"
 
 SectionMode::SectionData chordPresetToSection (const ChordPreset& preset)
 {
     SectionMode::SectionData section;
     // A blank name is no name; the song trims the others when the section joins it.
-    section.name = preset.name.trim().isNotEmpty() ? preset.name : juce::String ("Custom");
+    section.name = varnik::blanks::trim (preset.name).isNotEmpty() ? preset.name : juce::String ("Custom");
     section.progression = serializeProgressionTokens (parseProgressionTokens (preset.progression));
 
     section.voicing = preset.bodyVoicing;

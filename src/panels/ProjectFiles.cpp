@@ -26,8 +26,8 @@ namespace
         if (const auto bytes = readProjectFileBytes (file))
         {
             const auto json = parseProjectFileBytes (*bytes);
-            texts.name = json["name"].toString().trim();
-            texts.description = json["description"].toString().trim();
+            texts.name = varnik::blanks::trim (json["name"].toString());
+            texts.description = varnik::blanks::trim (json["description"].toString());
         }
 
         if (texts.name.isEmpty())
@@ -152,13 +152,13 @@ juce::String checkProjectEnvelope (const juce::var& json)
     if (const auto& id = json["projectId"]; ! id.isString() || ! isValidProjectId (id.toString()))
         return "Project ID is missing or invalid";
 
-    if (const auto& name = json["name"]; ! name.isString() || name.toString().trim().isEmpty())
+    if (const auto& name = json["name"]; ! name.isString() || varnik::blanks::trim (name.toString()).isEmpty())
         return "Project name is missing";
 
     if (! json["description"].isString())
         return "Project description is invalid";
 
-    if (const auto& savedAt = json["savedAt"]; ! savedAt.isString() || savedAt.toString().trim().isEmpty())
+    if (const auto& savedAt = json["savedAt"]; ! savedAt.isString() || varnik::blanks::trim (savedAt.toString()).isEmpty())
         return "Project timestamp is missing";
 
     if (! json["project"].isObject())
@@ -173,7 +173,7 @@ juce::String getReusableProjectId (const juce::var& json)
         || (int) json["version"] != projectFileVersion || json["plugin"].toString() != projectFilePlugin)
         return {};
 
-    const auto id = json["projectId"].toString().trim();
+    const auto id = varnik::blanks::trim (json["projectId"].toString());
     return isValidProjectId (id) ? id : juce::String();
 }
 

@@ -1,5 +1,7 @@
 #include "ProjectLibraryOverlay.h"
 
+#include "io/Blanks.h"
+
 // What the user asks of the library, and the inline question that guards delete and overwrite.
 
 void ProjectLibraryOverlay::handleSave()
@@ -7,7 +9,7 @@ void ProjectLibraryOverlay::handleSave()
     if (confirmationVisible)
         return;
 
-    const auto name = nameEditor.wholeText().trim();
+    const auto name = varnik::blanks::trim (nameEditor.wholeText());
 
     if (name.isEmpty())
     {
@@ -16,7 +18,7 @@ void ProjectLibraryOverlay::handleSave()
     }
 
     if (onSave != nullptr)
-        onSave (name, descriptionEditor.wholeText().trim());
+        onSave (name, varnik::blanks::trim (descriptionEditor.wholeText()));
 }
 
 const ProjectLibraryOverlay::ProjectEntry* ProjectLibraryOverlay::selectedEntryForAction()

@@ -2,6 +2,7 @@
 #include "engine/ChordEngine.h"
 #include "engine/MusicTheory.h"
 #include "engine/ProgressionTokens.h"
+#include "io/Blanks.h"
 #include "state/PortableProjectStructure.h"
 #include "state/SectionNames.h"
 #include "state/SectionPlaybackModeValue.h"
@@ -108,7 +109,7 @@ juce::String CadrelleProcessor::validatePortableProject (const juce::var& projec
         const auto section = sectionFromCheckedJson (element);
 
         if (auto fault = validatePortableSectionProgression (section, defaultDuration); fault.isNotEmpty())
-            return "Section " + section.name.trim() + ": " + fault;
+            return "Section " + varnik::blanks::trim (section.name) + ": " + fault;
     }
 
     return {};

@@ -1,5 +1,6 @@
 #include "SectionChain.h"
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 #include <utility>
 
@@ -16,9 +17,9 @@ namespace SectionMode
 
     static juce::String labelOf (const juce::String& name)
     {
-        const auto trimmed = name.trim();
+        const auto trimmed = varnik::blanks::trim (name);
         const auto position = labelSeparatorPosition (trimmed);
-        return position > 0 ? trimmed.substring (0, position).trim() : trimmed;
+        return position > 0 ? varnik::blanks::trim (trimmed.substring (0, position)) : trimmed;
     }
 
     static juce::String autoNameCandidate (int number)

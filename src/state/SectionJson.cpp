@@ -6,6 +6,7 @@
 #include "io/Blanks.h"
 #include "io/JsonValues.h"
 #include "io/OutsideNumbers.h"
+#include "io/TextReplace.h"
 
 #include <array>
 
@@ -138,7 +139,7 @@ namespace SectionMode
 
     int portableBpm (const juce::String& suggestedBpm)
     {
-        return juce::jmax (0, CadrelleState::leadingNumber (suggestedBpm.replace (" BPM", "").trim()));
+        return juce::jmax (0, CadrelleState::leadingNumber (varnik::blanks::trim (varnik::text::replaceEvery (suggestedBpm, " BPM", {}))));
     }
 
     juce::var SectionData::toJson() const

@@ -1,6 +1,7 @@
 #include "SectionRenameDialog.h"
 
 #include "DialogButtonRow.h"
+#include "io/Blanks.h"
 #include "look/CadrelleUiColours.h"
 #include "kit/theme/ThemeState.h"
 
@@ -23,7 +24,7 @@ SectionRenameDialog::SectionRenameDialog()
 
 void SectionRenameDialog::applyRename()
 {
-    const auto name = nameEditor.getText().trim();
+    const auto name = varnik::blanks::trim (nameEditor.getText());
 
     if (name.isEmpty())
     {

@@ -4,6 +4,8 @@
 
 #include "engine/MusicTheory.h"
 #include "engine/ScaleLens.h"
+#include "io/AsciiCase.h"
+#include "io/Blanks.h"
 #include "kit/widgets/PopupMenuPlacement.h"
 
 #include <algorithm>
@@ -40,11 +42,11 @@ namespace
 
 juce::String SectionRowComponent::sectionLabel (const juce::String& name, int index)
 {
-    const auto trimmed = name.trim();
+    const auto trimmed = varnik::blanks::trim (name);
     const auto separator = SectionMode::labelSeparatorPosition (trimmed);
 
     if (separator > 0)
-        return trimmed.substring (0, separator).trim().toUpperCase();
+        return varnik::ascii::toUpperCase (varnik::blanks::trim (trimmed.substring (0, separator)));
 
     if (trimmed.length() == 1)
         return trimmed;
@@ -58,11 +60,11 @@ juce::String SectionRowComponent::sectionLabel (const juce::String& name, int in
 juce::String SectionRowComponent::fullDisplayName (const juce::String& name, int index)
 {
     const auto label = sectionLabel (name, index);
-    const auto trimmed = name.trim();
+    const auto trimmed = varnik::blanks::trim (name);
     const auto separator = SectionMode::labelSeparatorPosition (trimmed);
-    const auto rest = separator > 0 ? trimmed.substring (separator + 3).trim() : trimmed;
+    const auto rest = separator > 0 ? varnik::blanks::trim (trimmed.substring (separator + 3)) : trimmed;
 
-    return rest.equalsIgnoreCase (label) ? label : label + " - " + rest;
+    return varnik::ascii::equalsIgnoreCase (rest, label) ? label : label + " - " + rest;
 }
 
 SectionRowComponent::Layout SectionRowComponent::getLayout() const
@@ -167,7 +169,7 @@ juce::String SectionRowComponent::scaleBadgeText (const SectionMode::SectionData
     if (! section.ownScale)
         return {};
 
-    auto scale = section.scale.trim();
+    auto scale = varnik::blanks::trim (section.scale);
 
     // A long spelling ("Harmonic Minor") still gets its short name; an unknown one is shown as
     // typed rather than as the Major that normalising would make of it.
@@ -179,7 +181,7 @@ juce::String SectionRowComponent::scaleBadgeText (const SectionMode::SectionData
             scale = normalised;
     }
 
-    return (section.rootKey.trim() + " " + ScaleLens::shortScaleName (scale)).trim();
+    return varnik::blanks::trim (varnik::blanks::trim (section.rootKey) + " " + ScaleLens::shortScaleName (scale));
 }
 
 void SectionRowComponent::showOverflowMenu()
@@ -320,7 +322,7 @@ juce::String SectionRowComponent::getTooltip()
         auto text = fullDisplayName (section.name, hoverCode);
 
         if (section.ownScale)
-            text << " (" << (section.rootKey + " " + section.scale).trim() << ")";
+            text << " (" << varnik::blanks::trim (section.rootKey + " " + section.scale) << ")";
 
         return text;
     }

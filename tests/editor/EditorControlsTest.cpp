@@ -299,6 +299,19 @@ TEST (EditorControls, AVoiceTabIsStoredWithoutACompile)
     EXPECT_EQ (window.processor.getStateRevision(), stateRevision) << "the tab already shown changes nothing";
 }
 
+TEST (EditorControls, ASongKeyBetweenUnicodeBlanksFromTheHostShowsAsItsNote)
+{
+    // No-break and figure spaces are blanks in every locale.
+    EditorOnSections window (chainOf ({ sectionWith ("A", "C F") }), [] (CadrelleProcessor& p)
+    {
+        p.editStoredState ([] (State& state) { state.songRootKey = juce::CharPointer_UTF8 ("\u00a0D\u2007"); });
+    });
+
+    const auto& key = dynamic_cast<juce::ComboBox&> (*window.probe->child ("key"));
+    EXPECT_EQ (key.getText(), "D");
+    EXPECT_NE (key.getSelectedId(), 0) << "the menu's own D";
+}
+
 TEST (EditorControls, ASongKeyReachesEveryFollowingSectionAndKeepsTheirTempos)
 {
     auto own = sectionWith ("B", "Dm G");

@@ -1,4 +1,5 @@
 #include "EditorProbe.h"
+#include "HostLocale.h"
 #include "look/CadrelleUiColours.h"
 #include "panels/ProjectFiles.h"
 #include "platform/PlatformRecorders.h"
@@ -202,6 +203,27 @@ TEST (ProjectActions, ASaveWritesOneOwnerOnlyFileInTheProjectsFolder)
     EXPECT_EQ (window.probe->currentProjectHash(), juce::SHA256 (file).toHexString());
     ASSERT_EQ (window.library().projects.size(), 1u);
     EXPECT_EQ (window.library().selectedIndex, 0);
+}
+
+using ProjectActionsInATurkishHost = InATurkishHost<>;
+
+TEST_F (ProjectActionsInATurkishHost, ASaveTrimsEveryUnicodeBlankThatTheLocaleDoesNot)
+{
+    // No-break, figure and narrow no-break spaces and the next-line character: blanks to
+    // Unicode, none to the C library under this locale.
+    ProjectWindow window;
+
+    window.save (juce::CharPointer_UTF8 ("\u00a0Demo\u2007"), juce::CharPointer_UTF8 ("\u202ffirst take\u0085"));
+
+    EXPECT_EQ (window.savedEnvelope ("Demo.json")["name"].toString(), "Demo");
+    EXPECT_EQ (window.savedEnvelope ("Demo.json")["description"].toString(), "first take");
+    EXPECT_EQ (window.status(), "Status: Project saved - Demo");
+
+    // The same name between other blanks is the same project.
+    window.save (juce::CharPointer_UTF8 ("\u202fDemo\u00a0"), "second take");
+    window.confirm();
+    EXPECT_EQ (window.libraryMessage(), "Overwritten: Demo");
+    EXPECT_EQ (window.savedEnvelope ("Demo.json")["description"].toString(), "second take");
 }
 
 TEST (ProjectActions, NamesThatCouldLeaveTheFolderAreRefusedOrKeptInside)

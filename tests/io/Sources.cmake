@@ -10,4 +10,5 @@ list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OutsideNumbersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OwnerOnlyFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileNamesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextReplaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppDataFolderTest.cpp)

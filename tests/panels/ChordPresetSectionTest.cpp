@@ -70,6 +70,7 @@ TEST (ChordPresetSection, NamesTempoAndOctavesFollowTheConversionRules)
         { R"({"progression": "C", "name": "", "bpm": 0})", "Custom", "" },
         { R"({"progression": "C", "bpm": -40})", "Custom", "" },
         { R"({"progression": "C", "name": " \t "})", "Custom", "" },
+        { R"({"progression": "C", "name": "\u00a0\u2007"})", "Custom", "" }, // no-break and figure spaces are blanks in every locale
         { R"({"progression": "C", "name": "Hook", "bpm": 128})", "Hook", "128 BPM" },
         { R"({"progression": "C", "name": 7, "bpm": "96 fast"})", "7", "96 BPM" },
     };

@@ -147,3 +147,31 @@ TEST_F (ProjectFilesInATurkishHost, AnEnvelopeIsOneLineWithItsKeysInOrder)
 {
     expectOneLineEnvelope();
 }
+
+TEST_F (ProjectFilesInATurkishHost, AFileIsReadTrimmedOfEveryUnicodeBlankThatTheLocaleDoesNot)
+{
+    // No-break, figure and narrow no-break spaces and the next-line character: blanks to
+    // Unicode, none to the C library under this locale.
+    ScratchFolder scratch;
+    const auto id = makeProjectId();
+    const auto file = scratch.base.getChildFile ("Song.json");
+    const auto envelope = [&id] (const char* name, const char* savedAt)
+    {
+        auto* project = new juce::DynamicObject();
+        project->setProperty ("activeSectionIndex", 0);
+        auto json = createProjectEnvelope (juce::String (juce::CharPointer_UTF8 ("\u2007")) + id, juce::CharPointer_UTF8 (name),
+                                           juce::CharPointer_UTF8 ("\u0085chorus idea\u202f"), juce::var (project));
+        json.getDynamicObject()->setProperty ("savedAt", juce::String (juce::CharPointer_UTF8 (savedAt)));
+        return json;
+    };
+
+    const auto shown = envelope ("\u00a0Song 10\u2007", "2026-12-17T10:00:00.000+01:00");
+    file.replaceWithText (projectEnvelopeText (shown));
+    EXPECT_EQ (getProjectDisplayName (file), "Song 10");
+    EXPECT_EQ (getProjectDescription (file), "chorus idea");
+    EXPECT_EQ (getReusableProjectId (shown), id);
+    EXPECT_EQ (checkProjectEnvelope (shown), "");
+
+    EXPECT_EQ (checkProjectEnvelope (envelope ("\u00a0\u2007", "2026-12-17T10:00:00.000+01:00")), "Project name is missing");
+    EXPECT_EQ (checkProjectEnvelope (envelope ("Song 10", "\u202f\u0085")), "Project timestamp is missing");
+}

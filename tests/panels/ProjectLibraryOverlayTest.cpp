@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "look/CadrelleUiColours.h"
 #include "look/LookPixels.h"
 #include "kit/theme/ThemeContrast.h"
@@ -350,6 +351,40 @@ TEST (ProjectLibraryOverlayActions, SaveSendsTrimmedTextsAndRefusesABlankName)
     o.showMessage ("Saved: Demo", false);
     EXPECT_FALSE (o.messageIsError);
     EXPECT_EQ (o.messageLabel.findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
+}
+
+using ProjectLibraryOverlayInATurkishHost = InATurkishHost<>;
+
+TEST_F (ProjectLibraryOverlayInATurkishHost, SaveTrimsEveryUnicodeBlankThatTheLocaleDoesNot)
+{
+    // No-break, figure and narrow no-break spaces and the next-line character: blanks to
+    // Unicode, none to the C library under this locale.
+    const struct { const char* name; const char* description; const char* savedName; const char* savedDescription; } cases[] {
+        { "\u00a0Demo\u2007", "\u202fbridge first\u0085", "Demo", "bridge first" },
+        { "\u2007 \u00a0", "kept anyway", nullptr, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OpenLibrary library;
+        auto& o = library.overlay;
+
+        o.nameEditor.setText (juce::CharPointer_UTF8 (c.name));
+        o.descriptionEditor.setText (juce::CharPointer_UTF8 (c.description));
+        click (o.saveButton);
+
+        if (c.savedName == nullptr)
+        {
+            EXPECT_TRUE (library.saves.empty());
+            EXPECT_EQ (o.messageLabel.getText(), "Name cannot be empty.");
+            continue;
+        }
+
+        ASSERT_EQ (library.saves.size(), 1u);
+        EXPECT_EQ (library.saves[0].first, c.savedName);
+        EXPECT_EQ (library.saves[0].second, c.savedDescription);
+    }
 }
 
 TEST (ProjectLibraryOverlayActions, LoadAndDeleteWithoutASelectionOnlyAskForOne)

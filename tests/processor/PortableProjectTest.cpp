@@ -173,6 +173,11 @@ TEST_F (PortableProject, ProgressionFaultsNameTheSection)
 
     for (const auto& c : cases)
         EXPECT_EQ (processor.validatePortableProject (spoiled (c)), c.message) << c.what;
+
+    // A project may keep a name between no-break or figure spaces: the fault names it alone.
+    auto project = spoiled (cases[0]);
+    sectionAt (project, 0).getDynamicObject()->setProperty ("name", juce::String (juce::CharPointer_UTF8 ("\u00a0Verse\u2007")));
+    EXPECT_EQ (processor.validatePortableProject (project), "Section Verse: invalid chord progression token: Xq");
 }
 
 TEST_F (PortableProject, ChordsWithoutLengthTakeTheDefaultLength)

@@ -43,6 +43,7 @@ TEST (SectionChain, NextAutoName)
     } cases[] = {
         { "empty chain", {}, "A" },
         { "labels are trimmed and compared ignoring case", { "A - Intro", "b", " C " }, "D" },
+        { "no-break and figure spaces are blanks", { juce::String (juce::CharPointer_UTF8 ("\u00a0A\u2007")), juce::String (juce::CharPointer_UTF8 ("\u202fB - Intro")) }, "C" },
         { "a gap is filled first", { "A", "C" }, "B" },
         { "numbers follow the letters", candidateNames (26), "27" },
         { "all candidates taken", candidateNames (32), "Section 33" },

@@ -94,6 +94,7 @@ TEST (SectionJson, WriterFoldsOctavesAndReducesScaleAndTempo)
         { "suggestedBpm='70-90 BPM'", "bpm", 70 },
         { "suggestedBpm='fast'", "bpm", {} },
         { "suggestedBpm='0 BPM'", "bpm", {} },
+        { "suggestedBpm='&#160;120 BPM&#8199;'", "bpm", 120 }, // no-break and figure spaces are blanks in every locale
         { "name=' B ' progression=' C F '", "progression", " C F " },
     };
 

@@ -318,7 +318,9 @@ TEST (SectionRenameDialog, HandsOnATrimmedNameAndRefusesAnEmptyOrOverlongOne)
     const auto a256 = juce::String::repeatedString ("a", 256);
     const struct { juce::String typed, renamedTo, status; } cases[] {
         { "  B - Verse  ", "B - Verse", "" },
+        { juce::CharPointer_UTF8 ("\u00a0B - Verse\u2007"), "B - Verse", "" }, // no-break and figure spaces are blanks in every locale
         { "   ", "", "Status: Section name required" },
+        { juce::CharPointer_UTF8 ("\u202f\u0085"), "", "Status: Section name required" },
         { "", "", "Status: Section name required" },
         { a256, a256, "" },
         { "  " + a256 + "\t", a256, "" },

@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "kit/theme/ThemeContrast.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "state/SectionChainNames.h"
@@ -227,34 +228,52 @@ TEST (SectionRowLayout, HitCodesFollowTheChipsAndStopAtTheirBottomEdge)
     EXPECT_EQ (tall.row.getChipAtPosition ({ 10, 36 }), SectionRowComponent::noChipCode);
 }
 
+namespace
+{
+    void expectLabelsAndFullNames()
+    {
+        const struct
+        {
+            const char* name;
+            int index;
+            const char* label;
+            const char* fullName;
+        } cases[] = {
+            { "Verse", 1, "B", "B - Verse" },
+            { "C - Chorus", 2, "C", "C - Chorus" },
+            { "c - Chorus", 0, "C", "C - Chorus" },
+            { "x", 4, "x", "x" },
+            { "A", 0, "A", "A" },
+            { "  Verse  ", 25, "Z", "Z - Verse" },
+            { "\u00a0Verse\u2007", 1, "B", "B - Verse" }, // no-break and figure spaces are blanks in every locale
+            { "A long name with no label", 26, "27", "27 - A long name with no label" },
+            { "Outro", 31, "32", "32 - Outro" },
+            { "Br \xe2\x80\x93 Bridge", 3, "BR", "BR - Bridge" }, // an en dash separates as well, and reads back as " - "
+            { "D - d", 3, "D", "D" }, // a description that only repeats the label is dropped
+            { "i - I", 0, "I", "I" }, // only ASCII letters are raised, in every locale
+            { "\u00e9 - Intro", 0, "\u00e9", "\u00e9 - Intro" },
+            { "-", 0, "-", "-" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String (juce::CharPointer_UTF8 (c.name));
+            EXPECT_EQ (SectionRowComponent::sectionLabel (name, c.index), juce::String (juce::CharPointer_UTF8 (c.label))) << c.name;
+            EXPECT_EQ (SectionRowComponent::fullDisplayName (name, c.index), juce::String (juce::CharPointer_UTF8 (c.fullName))) << c.name;
+        }
+    }
+
+    using SectionRowTextInATurkishHost = InATurkishHost<>;
+}
+
 TEST (SectionRowText, LabelsAndFullNamesForChipsMenusAndTooltips)
 {
-    const struct
-    {
-        const char* name;
-        int index;
-        const char* label;
-        const char* fullName;
-    } cases[] = {
-        { "Verse", 1, "B", "B - Verse" },
-        { "C - Chorus", 2, "C", "C - Chorus" },
-        { "c - Chorus", 0, "C", "C - Chorus" },
-        { "x", 4, "x", "x" },
-        { "A", 0, "A", "A" },
-        { "  Verse  ", 25, "Z", "Z - Verse" },
-        { "A long name with no label", 26, "27", "27 - A long name with no label" },
-        { "Outro", 31, "32", "32 - Outro" },
-        { "Br \xe2\x80\x93 Bridge", 3, "BR", "BR - Bridge" }, // an en dash separates as well, and reads back as " - "
-        { "D - d", 3, "D", "D" }, // a description that only repeats the label is dropped
-        { "-", 0, "-", "-" },
-    };
+    expectLabelsAndFullNames();
+}
 
-    for (const auto& c : cases)
-    {
-        const auto name = juce::String (juce::CharPointer_UTF8 (c.name));
-        EXPECT_EQ (SectionRowComponent::sectionLabel (name, c.index), juce::String (juce::CharPointer_UTF8 (c.label))) << c.name;
-        EXPECT_EQ (SectionRowComponent::fullDisplayName (name, c.index), juce::String (juce::CharPointer_UTF8 (c.fullName))) << c.name;
-    }
+TEST_F (SectionRowTextInATurkishHost, LabelsAndFullNamesForChipsMenusAndTooltips)
+{
+    expectLabelsAndFullNames();
 }
 
 TEST (SectionRowText, BadgesShowOnlyAnOwnScaleShortened)
@@ -269,6 +288,7 @@ TEST (SectionRowText, BadgesShowOnlyAnOwnScaleShortened)
         { true, "F#", "Harmonic Minor", "F# Harm m" }, // a long spelling is normalised, then shortened
         { true, "D", "Dorian", "D Dor" },
         { true, " D ", " Dorian ", "D Dor" },
+        { true, "\u00a0D\u2007", "\u202fDorian\u00a0", "D Dor" },
         { true, "Bb", "Natural Minor", "Bb Min" },
         { true, "A", "Pent. Major", "A Pent M" },
         { true, "E", "Blues", "E Blues" },
@@ -283,8 +303,8 @@ TEST (SectionRowText, BadgesShowOnlyAnOwnScaleShortened)
     {
         SectionMode::SectionData section;
         section.ownScale = c.ownScale;
-        section.rootKey = c.rootKey;
-        section.scale = c.scale;
+        section.rootKey = juce::CharPointer_UTF8 (c.rootKey);
+        section.scale = juce::CharPointer_UTF8 (c.scale);
         EXPECT_EQ (SectionRowComponent::scaleBadgeText (section), c.badge) << c.rootKey << " " << c.scale << " own " << c.ownScale;
     }
 }

@@ -1,5 +1,6 @@
 #include "SupportDialog.h"
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 namespace varnik
 {
@@ -78,7 +79,7 @@ namespace varnik
 
     void SupportDialog::readHostFacts()
     {
-        const auto name = hostNameProvider != nullptr ? hostNameProvider().trim() : juce::String();
+        const auto name = hostNameProvider != nullptr ? blanks::trim (hostNameProvider()) : juce::String();
         dawName = name.isNotEmpty() ? name : juce::String ("Unknown");
         // A standalone build runs in no host whose version would mean anything.
         dawVersion = ascii::equalsIgnoreCase (dawName, "Standalone") ? juce::String() : SupportRequestClient::getHostApplicationVersion();
@@ -86,10 +87,12 @@ namespace varnik
 
     juce::String SupportDialog::getPrivacyNote() const
     {
-        juce::StringArray facts { (productName + " " + version).trim(), SupportRequestClient::getPlatformName(), format.trim().toLowerCase() };
+        // Written as the request writes them.
+        juce::StringArray facts { blanks::trim (productName + " " + version), SupportRequestClient::getPlatformName(),
+                                  ascii::toLowerCase (blanks::trim (format)) };
 
         if (includeDawToggle.getToggleState())
-            facts.add ("DAW " + (dawName + " " + dawVersion).trim());
+            facts.add ("DAW " + blanks::trim (dawName + " " + dawVersion));
 
         facts.removeEmptyStrings();
         return "Sent with your message: " + facts.joinIntoString (", ") + ". Project JSON is sent only when selected.";
@@ -99,7 +102,7 @@ namespace varnik
     {
         client.cancel();
 
-        replyEmailEditor.setText (initialReplyEmail.trim(), false);
+        replyEmailEditor.setText (blanks::trim (initialReplyEmail), false);
         messageEditor.clear();
         includeProjectToggle.setToggleState (false, juce::dontSendNotification);
         includeDawToggle.setToggleState (true, juce::dontSendNotification);
@@ -147,8 +150,8 @@ namespace varnik
         if (! client.isAvailable())
             return showStatus (SupportRequestClient::unavailableMessage, true);
 
-        const auto address = replyEmailEditor.getText().trim();
-        const auto message = messageEditor.getText().trim();
+        const auto address = blanks::trim (replyEmailEditor.getText());
+        const auto message = blanks::trim (messageEditor.getText());
 
         if (! juce::URL::isProbablyAnEmailAddress (address))
         {

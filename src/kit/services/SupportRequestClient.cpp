@@ -110,9 +110,9 @@ namespace varnik
         response.ok = statusOk && ! truth.isVoid() && static_cast<bool> (truth);
 
         if (parsed.isObject() && ! parsed["requestId"].isVoid())
-            response.requestId = parsed["requestId"].toString().trim();
+            response.requestId = blanks::trim (parsed["requestId"].toString());
 
-        const auto own = parsed.isObject() && ! parsed["message"].isVoid() ? parsed["message"].toString().trim() : juce::String();
+        const auto own = parsed.isObject() && ! parsed["message"].isVoid() ? blanks::trim (parsed["message"].toString()) : juce::String();
 
         if (own.isNotEmpty())
             response.message = own;

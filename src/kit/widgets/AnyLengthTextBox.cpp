@@ -1,6 +1,7 @@
 #include "AnyLengthTextBox.h"
 
 #include "CombiningMarks.h"
+#include "io/TextReplace.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ namespace varnik
     // As JUCE's own insertion changes it, so that what is weighed is what would be made.
     juce::String AnyLengthTextBox::asInserted (const juce::String& text) const
     {
-        return isMultiLine() ? text.replace ("\r\n", "\n") : text.replaceCharacters ("\r\n", "  ");
+        return isMultiLine() ? varnik::text::replaceEvery (text, "\r\n", "\n") : text.replaceCharacters ("\r\n", "  ");
     }
 
     bool AnyLengthTextBox::showText (const juce::String& text)

@@ -7,6 +7,7 @@
 #include "ShimmerLanePlanning.h"
 #include "engine/ChordEngine.h"
 #include "engine/MusicTheory.h"
+#include "io/Blanks.h"
 #include "state/SectionNames.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ namespace SectionCompiler
             /** -1 (no key) when the trimmed key is empty or no note name. */
             static int keyNoteIn (const juce::String& rootKey, int octave)
             {
-                const auto pitchClass = MusicTheory::pitchClassForNote (rootKey.trim());
+                const auto pitchClass = MusicTheory::pitchClassForNote (rootKey);
                 return pitchClass >= 0 ? pitchClass + 12 * octave + 24 : -1;
             }
 
@@ -249,7 +250,7 @@ namespace SectionCompiler
 
         snapshot->lengthBeats = lengthTicks / Ticks::perQuarterNote;
 
-        if (! anyValid && section.progression.trim().isNotEmpty())
+        if (! anyValid && varnik::blanks::trim (section.progression).isNotEmpty())
         {
             if (previous != nullptr)
                 return { std::move (previous), { 3, feedback.messages } };

@@ -2,6 +2,7 @@
 
 #include "io/AppDataFolder.h"
 #include "io/AsciiCase.h"
+#include "io/Blanks.h"
 
 namespace varnik
 {
@@ -203,10 +204,10 @@ namespace varnik
         auto description = config.describe();
         description.sectionCount = juce::jmax (0, description.sectionCount);
 
-        if (description.displayName.trim().isEmpty())
+        if (varnik::blanks::trim (description.displayName).isEmpty())
         {
-            const auto product = description.product.trim();
-            const auto section = description.activeSectionName.trim();
+            const auto product = varnik::blanks::trim (description.product);
+            const auto section = varnik::blanks::trim (description.activeSectionName);
 
             description.displayName = product.isNotEmpty() ? product : juce::String ("Plugin");
 

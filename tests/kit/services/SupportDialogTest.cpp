@@ -1,3 +1,4 @@
+#include "HostLocale.h"
 #include "LoopbackHttpServer.h"
 #include "kit/services/SupportDialog.h"
 
@@ -12,8 +13,8 @@ namespace
     */
     struct OpenSupportDialog
     {
-        explicit OpenSupportDialog (const juce::String& daw = "Reaper", bool withEndpoint = true)
-            : dialog ({ "cadrelle", "Cadrelle", "1.3.7", "vst3", "Include current project JSON",
+        explicit OpenSupportDialog (const juce::String& daw = "Reaper", bool withEndpoint = true, const juce::String& format = "vst3")
+            : dialog ({ "cadrelle", "Cadrelle", "1.3.7", format, "Include current project JSON",
                         withEndpoint ? server.url ("/api/plugin-support") : juce::String(), [daw] { return daw; }, TestWaits::patientMs })
         {
             dialog.onDismissed = [this] { ++dismissals; };
@@ -42,6 +43,8 @@ namespace
         varnik::SupportDialog dialog;
         int dismissals = 0;
     };
+
+    using SupportDialogInATurkishHost = InATurkishHost<>;
 }
 
 TEST (SupportDialog, ChecksTheFormInOrderBeforeAnythingIsSent)
@@ -174,6 +177,30 @@ TEST (SupportDialog, TheUserSeesAndDecidesWhatTheHostAdds)
             EXPECT_FALSE (body.hasProperty ("daw_version"));
         }
     }
+}
+
+TEST_F (SupportDialogInATurkishHost, TheFormTrimsAndFoldsAsTheRequestDoesInAnyLocale)
+{
+    // Blanks to Unicode that are none to the C library under this locale (no-break, figure and
+    // narrow no-break spaces, the next-line character), and a capital I, which it lowers to a
+    // dotless i.
+    OpenSupportDialog open (juce::CharPointer_UTF8 ("\u00a0Reaper\u2007"), true, "AUDIOUNIT");
+    open.server.setDefaultReply (Reply::json (200, R"({"ok": true})"));
+    EXPECT_TRUE (open.dialog.getPrivacyNote().contains (", audiounit, DAW Reaper")) << open.dialog.getPrivacyNote();
+
+    open.dialog.open (juce::CharPointer_UTF8 ("\u00a0someone@example.com\u2007"));
+    EXPECT_EQ (open.dialog.getReplyEmailEditor().getText(), "someone@example.com");
+
+    open.fill (open.dialog.getReplyEmailEditor().getText(), juce::CharPointer_UTF8 ("\u202f123456789\u0085"));
+    open.sendAndSettle();
+    EXPECT_EQ (open.dialog.getStatusText(), "Describe the issue in at least 10 characters.");
+
+    open.fill (open.dialog.getReplyEmailEditor().getText(), juce::CharPointer_UTF8 ("\u202fThe chords stop after bar four.\u0085"));
+    open.sendAndSettle();
+    ASSERT_EQ (open.server.requestCount(), 1);
+    const auto body = juce::JSON::parse (open.server.requests().front().body);
+    EXPECT_EQ (body["format"].toString(), "audiounit");
+    EXPECT_EQ (body["daw"].toString(), "Reaper");
 }
 
 TEST (SupportDialog, WithoutAnEndpointNothingIsSent)

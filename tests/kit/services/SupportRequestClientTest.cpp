@@ -138,6 +138,7 @@ TEST (SupportRequestClient, TurnsEveryReplyIntoAnOutcomeAndAMessage)
         { "200 with ok false", Reply::json (200, R"({"ok": false})"), false, 200, "The support request could not be sent.", "" },
         { "200 without ok", Reply::json (200, R"({"requestId": "R2"})"), false, 200, "The support request could not be sent.", "R2" },
         { "201 with its own message", Reply::json (201, R"({"ok": true, "message": "Thanks!"})"), true, 201, "Thanks!", "" },
+        { "Unicode blanks around", Reply::json (200, R"({"ok": true, "requestId": "\u202fR4\u00a0", "message": "\u2007Thanks!\u0085"})"), true, 200, "Thanks!", "R4" },
         { "429 empty", Reply::json (429, {}), false, 429, "Too many support requests. Please wait a minute and try again.", "" },
         { "429 with a message", Reply::json (429, R"({"ok": true, "message": "Slow down"})"), false, 429, "Slow down", "" },
         { "503 not JSON", Reply::json (503, "<html>down</html>"), false, 503, "VARNIK support is temporarily unavailable. Please try again.", "" },

@@ -261,6 +261,7 @@ TEST (SectionCompilation, FeedbackReportsRejectedTextsAndKeepsThePreviousResultW
     } cases[] = {
         { "", true, 0, {}, false, 0 },
         { "   ", false, 0, {}, false, 0 },
+        { "\u00a0\u2007", true, 0, {}, false, 0 }, // no-break and figure spaces are blanks in every locale
         { "C Xq:2 G", true, 2, { "Xq" }, false, 3 },
         { "R R", true, 3, {}, true, 1 },
         { "R R", false, 2, {}, false, 2 },
@@ -271,7 +272,7 @@ TEST (SectionCompilation, FeedbackReportsRejectedTextsAndKeepsThePreviousResultW
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.progression + std::string (c.withPrevious ? " with previous" : ""));
-        const auto [snapshot, feedback] = compileSnapshot (sectionWith (c.progression), "1", 9, c.withPrevious ? previous : nullptr);
+        const auto [snapshot, feedback] = compileSnapshot (sectionWith (juce::CharPointer_UTF8 (c.progression)), "1", 9, c.withPrevious ? previous : nullptr);
 
         ASSERT_NE (snapshot, nullptr);
         EXPECT_EQ (feedback.status, c.status);

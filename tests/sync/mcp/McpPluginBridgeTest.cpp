@@ -126,6 +126,7 @@ TEST (McpPluginBridge, DescriptionIsNormalisedForThePresence)
         { "Cadrelle", "  ", " ", -2, false, "", "Cadrelle - ", 0, "INSTANCE_READ_ONLY" },
         { " ", "", "", 1, false, "INSTANCE_READ_ONLY_SYNC_FOLLOWER", "Plugin - ", 1, "INSTANCE_READ_ONLY_SYNC_FOLLOWER" },
         { "Cadrelle", "Verse", "Lead synth", 1, true, "", "Lead synth", 1, "" },
+        { "Cadrelle", "\u00a0Verse\u2007", "\u202f", 3, true, "", "Cadrelle - Verse - ", 3, "" }, // blanks in every locale
     };
 
     FakeInstance instance;
@@ -137,9 +138,9 @@ TEST (McpPluginBridge, DescriptionIsNormalisedForThePresence)
 
         if (current != nullptr)
         {
-            description.product = current->product;
-            description.activeSectionName = current->section;
-            description.displayName = current->displayName;
+            description.product = juce::CharPointer_UTF8 (current->product);
+            description.activeSectionName = juce::CharPointer_UTF8 (current->section);
+            description.displayName = juce::CharPointer_UTF8 (current->displayName);
             description.sectionCount = current->sectionCount;
             description.writable = current->writable;
             description.readOnlyReason = current->reason;
