@@ -56,7 +56,7 @@ namespace BenchSong
 
         state.selectedSectionViewIndex = 0;
         CadrelleProcessor::applySectionToState (state, state.sections[0]);
-        processor.resetToPersistentState (state, true);
+        processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
         return waitForPublishedBank (processor);
     }
 

@@ -56,7 +56,7 @@ namespace
                                      state.sections.add (section);
                                      state.selectedSectionViewIndex = 0;
                                      CadrelleProcessor::applySectionToState (state, section);
-                                     p.resetToPersistentState (state, true);
+                                     p.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
                                      return BenchSong::waitForPublishedBank (p);
                                  })
         {

@@ -14,7 +14,7 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
-        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), CadrelleProcessor::RuntimeSyncFields::keep);
 
         if (! SyncBenchSupport::waitForBank (processor))
             state.SkipWithError ("no compiled bank");
@@ -43,7 +43,7 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juce;
         CadrelleProcessor processor;
-        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), CadrelleProcessor::RuntimeSyncFields::keep);
 
         if (! SyncBenchSupport::waitForBank (processor))
             state.SkipWithError ("no compiled bank");
@@ -66,7 +66,7 @@ namespace
     juce::String longSongLeaderFileText()
     {
         CadrelleProcessor processor;
-        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), true);
+        processor.resetToPersistentState (SyncBenchSupport::songOf32Sections (64), CadrelleProcessor::RuntimeSyncFields::keep);
         SyncBenchSupport::waitForBank (processor);
         const auto snapshot = processor.getInstanceSync().buildSnapshot();
 

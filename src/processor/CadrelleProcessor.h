@@ -11,6 +11,7 @@
 #include "processor/PublishedBanks.h"
 #include "processor/SectionWalk.h"
 #include "state/PersistentState.h"
+#include "state/UnknownDocumentParts.h"
 #include "sync/InstanceSyncMode.h"
 #include "sync/mcp/McpPluginBridge.h"
 #include "sync/SharedAutoAdvance.h"
@@ -72,7 +73,8 @@ public:
 
     /** How syncHostParametersFromProcessorState decides that a host parameter needs a push. A
         parameter the processor's state changed is always pushed, over any older value of the
-        host's that waits; one whose newer host value waits never is.
+        host's that waits; one whose newer host value waits never is. No push lands over a value
+        the host wrote since the push read the parameter: that one is newer, and waits.
     */
     enum class HostParameterSync
     {
@@ -194,11 +196,20 @@ public:
 
     /** Overwrites the sync role, instance id and pre-follower state of a state that is about to
         replace the live one with the running instance's, so a loaded state cannot change them.
+        The pre-follower state goes with it only while the instance goes on following: once a
+        switch out of Follower was asked for, the state coming in is newer than the saved one.
     */
     void preserveRuntimeSyncFields (PersistentState& state) const;
 
+    /** Whether a state that replaces the live one keeps the running instance's sync fields. */
+    enum class RuntimeSyncFields
+    {
+        keep,
+        takeFromTheState
+    };
+
     /** Replaces the whole live state and brings every dependent part up to date. */
-    void resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields);
+    void resetToPersistentState (const PersistentState& state, RuntimeSyncFields runtimeSyncFields);
 
     static juce::ValueTree makePersistentValueTree (const PersistentState& state);
     static PersistentState persistentStateFromValueTree (const juce::ValueTree& tree);
@@ -406,29 +417,41 @@ private:
     /** Makes a state the live one and asks for its bank; true when its section names differ. */
     bool replaceLiveState (const PersistentState& state);
 
+    /** Makes the state saved on entering Follower the live one again, Off and with the running
+        instance id, but with the output layer in force and every value the host set that waits
+        taken up into it; false, with nothing changed, when there is none. For the instance sync,
+        as it leaves Follower; message thread. */
+    bool bringBackPreFollowerState (const juce::String& syncInstanceId);
+
     int sectionParameterIndex() const noexcept;
-    /** What the host parameters are to be written, agreed under stateLock, and the section the
-        selector is placed at, if any. */
+    /** The values written into the host parameters under stateLock, which the host is told of
+        once the lock is released, and the section the selector is placed at, if any. */
     struct HostParameterWrites
     {
         std::array<std::optional<float>, HostParameterAgreement::count> values {};
         std::optional<int> selectedSection;
     };
 
-    /** syncHostParametersFromProcessorState, but the selector stays where it is unless
-        placeSelector (a restore on the host's thread placed it already). */
-    void syncHostParameters (HostParameterSync how, bool placeSelector);
+    /** Whether a push places the section selector where the state says. */
+    enum class SelectorPlacement
+    {
+        asTheStateSays,
+        whereItStands // a restore on the host's thread placed it already; the host may have moved it since
+    };
 
-    /** Agrees the state's value of every host parameter as `how` says, and of the Sync Mode
-        syncMode; without one (a switch under way) the Sync Mode is left as it is. The caller
-        holds stateLock. */
-    HostParameterWrites agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how);
-    /** One parameter's part of it: the normalised value to write, or none. */
-    std::optional<float> agreeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
-    /** Writes what was agreed, outside stateLock, as every write calls into the host, and moves
-        the section selector. Any thread but the audio thread: every host wrapper accepts changes
-        from any thread. */
-    void writeHostParameterValues (const HostParameterWrites& writes);
+    void syncHostParameters (HostParameterSync how, SelectorPlacement selector);
+
+    /** Writes the state's value of every host parameter as `how` says, and of the Sync Mode
+        syncMode; without one (a switch under way) the Sync Mode is left as it is. A parameter
+        the host wrote since it was read keeps the host's value, which waits to be taken up.
+        The caller holds stateLock. */
+    HostParameterWrites writeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how);
+    /** One parameter's part of it: the normalised value written, or none. */
+    std::optional<float> writeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
+    /** Tells the host of what was written, outside stateLock, as the telling calls into the
+        host, and moves the section selector. Any thread but the audio thread: every host wrapper
+        accepts changes from any thread. */
+    void tellHostOfWrites (const HostParameterWrites& writes);
     /** An edit in the window is newer than a value the host set before it that still waits:
         that one counts as taken up, so the edit's own value is pushed over it. */
     void overruleWaitingHostValue (HostParameterAgreement::Index parameter);
@@ -439,6 +462,10 @@ private:
         lock a save holds; a follower drops the musical ones and the parameters snap back.
         Message thread, or the thread of an offline render. */
     void takeUpWaitingHostValues();
+
+    /** Takes up into state, a Sync Mode Off or Leader's, every value but the Sync Mode that the
+        host set and that waits. The caller holds stateLock. */
+    void takeUpWaitingHostValuesInto (PersistentState& state);
 
     /** Stores into state the values the host has set that the message thread has not taken up
         yet, as taking them up will, and the mode a switch under way ends in; they stay waiting.
@@ -458,7 +485,8 @@ private:
     bool switchSyncMode (InstanceSync::Mode mode);
 
     /** The sync mode in force, or the one the host has set that waits for the message thread,
-        or the one a switch under way was asked for. Any thread; lock-free. */
+        or the one a switch under way was asked for. Any thread; lock-free once the instance sync
+        exists, which the constructor builds: before that it reads the state under stateLock. */
     InstanceSync::Mode runningSyncMode() const;
     void setArrangementSwitch (bool PersistentState::*field, bool enabled);
 
@@ -534,10 +562,17 @@ private:
     int numNotesToSilence = 0;
     void resetPlaybackBookkeeping();
 
+    /** Whether a state load took the Sync Mode from the loaded state, or kept the running one. */
+    enum class LoadedSyncMode
+    {
+        fromTheState,
+        keptRunning
+    };
+
     /** The last steps of a state load, which run on the message thread: at once when called
-        there, else posted there.
+        there, else posted there. selector: where their push leaves the section selector.
     */
-    void finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced);
+    void finishLoadingStateOnMessageThread (LoadedSyncMode syncMode, bool sectionNamesChanged, SelectorPlacement selector);
 
     /** Compiles the newest requested revision and publishes it, again while requests keep coming. */
     void compileAndPublishLatest();
@@ -576,6 +611,9 @@ private:
 
     // Read by host-state restores, which hosts may run off the message thread.
     std::atomic<bool> syncModeSetAtRuntime { false };
+
+    // What the last restored document held that this version does not know; under stateLock.
+    CadrelleState::UnknownDocumentParts unknownDocumentParts;
 
     // What the processor and its host agree each host parameter holds: a parameter that holds
     // another value holds one the host set that waits for the message thread. A save stores every

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/OutsideNumbers.h"
+#include "processor/CountedHostParameter.h"
 #include "processor/HostParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,11 +20,11 @@
     later write, and it drops a callback whose value it read before, which two writers at once can
     make it do. So the parameter itself tells: one that holds another value than the agreed one
     holds a value the host set that the processor has not taken up yet, the host's newest,
-    whichever thread it came on. The processor agrees a value before it writes it and marks the
-    write while it runs, so its own writes never read as the host's; no lock is held meanwhile, as
-    a write calls into the host.
+    whichever thread it came on. The processor writes a parameter only in the same step as it
+    agrees the value, and only where nobody wrote the parameter since it read it, so its own
+    writes never read as the host's and never land over a value the host set meanwhile.
 
-    Threads: the agreed values and the write marks change under the processor's state lock, so a
+    Threads: agreeing and the processor's writes happen under the processor's state lock, so a
     save or a take-up that holds it reads them together; bind runs in the processor's constructor;
     the rest is lock-free and free of allocation, so any thread may ask, the audio thread too.
 */
@@ -53,12 +54,14 @@ public:
         return -1;
     }
 
-    /** The parameter behind an index, and the value that stands for any value outside the
-        parameter's range, as the state reads it; the agreed value starts as what it holds. */
-    void bind (Index index, juce::RangedAudioParameter& parameter, int fallback)
+    /** The parameter behind an index, where its value is kept, and the value that stands for any
+        value outside the parameter's range, as the state reads it; the agreed value starts as
+        what it holds. */
+    void bind (Index index, juce::RangedAudioParameter& parameter, CountedParameterValue& value, int fallback)
     {
         auto& entry = entries[(size_t) index];
         entry.parameter = &parameter;
+        entry.value = &value;
         entry.numValues = juce::jlimit (2, maxValues, parameter.getNumSteps());
         entry.fallback = fallback;
         entry.agreed = valueOf (index);
@@ -73,25 +76,26 @@ public:
         return value >= 0 && value < entry.numValues ? value : entry.fallback;
     }
 
-    /** The value the parameter holds now, as the state reads it. */
-    int valueOf (Index index) const noexcept
-    {
-        const auto& parameter = *entries[(size_t) index].parameter;
+    /** What the parameter holds now, with the count of writes that set it. */
+    CountedParameterValue::Reading read (Index index) const noexcept { return entries[(size_t) index].value->read(); }
 
+    /** The value the parameter holds now, as the state reads it. */
+    int valueOf (Index index) const noexcept { return valueOf (index, read (index).value); }
+
+    /** A normalised value of the parameter as the state reads it. */
+    int valueOf (Index index, float normalised) const noexcept
+    {
         // A host may hand over any float; one that is no number or far out of range must not
         // become an undefined integer.
-        const auto plain = (double) parameter.convertFrom0to1 (parameter.getValue());
+        const auto plain = (double) entries[(size_t) index].parameter->convertFrom0to1 (normalised);
         return std::isfinite (plain) ? inRange (index, varnik::outside::toInt (std::round (plain))) : entries[(size_t) index].fallback;
     }
 
     int agreedValue (Index index) const noexcept { return entries[(size_t) index].agreed.load(); }
 
-    /** The value the host set that waits to be taken up; none while the processor writes. */
+    /** The value the host set that waits to be taken up. */
     std::optional<int> waitingHostValue (Index index) const noexcept
     {
-        if (entries[(size_t) index].writes.load() > 0)
-            return std::nullopt;
-
         const auto value = valueOf (index);
         return value != agreedValue (index) ? std::optional<int> (value) : std::nullopt;
     }
@@ -108,51 +112,30 @@ public:
     /** Under the processor's state lock. */
     void agree (Index index, int value) noexcept { entries[(size_t) index].agreed = value; }
 
-    /** Under the processor's state lock: agrees a value that the processor now writes itself,
-        outside the lock, and then ends with endWrite. */
-    void beginWrite (Index index, int value) noexcept
+    /** Under the processor's state lock: writes the normalised form of value, where nobody wrote
+        the parameter since seen was read, and agrees value either way. Where somebody did, what
+        they wrote is newer and waits to be taken up, unless it is value itself; false then, and
+        nothing is written. */
+    bool write (Index index, CountedParameterValue::Reading seen, float normalised, int value) noexcept
     {
-        auto& entry = entries[(size_t) index];
-        entry.agreed = value;
-        entry.valuesWritten = entry.valuesWritten.load() | bitOf (value);
-        ++entry.writes;
-    }
-
-    /** Under the processor's state lock, once the write begun last has reached the parameter.
-        Two of the processor's threads may write one parameter at once, and the older value may
-        land last: then the agreed value must be written again, the write is begun anew and true
-        is returned.
-    */
-    bool endWrite (Index index) noexcept
-    {
-        auto& entry = entries[(size_t) index];
-
-        if (--entry.writes > 0)
-            return false;
-
-        const auto written = entry.valuesWritten.exchange (0);
-        const auto held = valueOf (index);
-
-        if (held == entry.agreed.load() || (written & bitOf (held)) == 0)
-            return false;
-
-        beginWrite (index, entry.agreed.load());
-        return true;
+        // Written before it is agreed: a reader without the lock may meanwhile take the new value
+        // for one of the host's, which costs a take-up that finds nothing, never the old value
+        // for the host's newest.
+        const auto written = entries[(size_t) index].value->writeIfUnchangedSince (seen, normalised);
+        agree (index, value);
+        return written;
     }
 
 private:
     static constexpr int maxValues = 32;
 
-    static unsigned int bitOf (int value) noexcept { return 1u << (unsigned int) juce::jlimit (0, maxValues - 1, value); }
-
     struct Entry
     {
         juce::RangedAudioParameter* parameter = nullptr;
+        CountedParameterValue* value = nullptr;
         int numValues = 2;
         int fallback = 0;
         std::atomic<int> agreed { 0 };
-        std::atomic<int> writes { 0 };                  // the processor's writes under way
-        std::atomic<unsigned int> valuesWritten { 0 }; // one bit per value they agreed
     };
 
     std::array<Entry, count> entries;

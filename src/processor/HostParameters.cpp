@@ -91,17 +91,19 @@ namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout CadrelleProcessor::createParameterLayout()
 {
+    using Choice = CountedHostParameter<juce::AudioParameterChoice>;
+    using Switch = CountedHostParameter<juce::AudioParameterBool>;
     const juce::StringArray syncModes { "Off", "Leader", "Follower" };
     const juce::StringArray outputLayers { "All", "Bass", "Body", "Shimmer", "Bass + Body", "Bass + Shimmer", "Body + Shimmer" };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::syncMode), "Sync Mode", syncModes, 0));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::outputLayerMode), "Output Layer", outputLayers, 0));
-    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::bassLegato), "Bass Legato", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::bodyLegato), "Body Legato", true));
-    layout.add (std::make_unique<juce::AudioParameterBool> (idOf (HostParameterIds::shimmerLegato), "Shimmer Legato", true));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::bodyVoicing), "Body Voicing", MusicTheory::voicingNames(), smoothVoicing));
-    layout.add (std::make_unique<juce::AudioParameterChoice> (idOf (HostParameterIds::shimmerVoicing), "Shimmer Voicing", MusicTheory::voicingNames(), smoothVoicing));
+    layout.add (std::make_unique<Choice> (idOf (HostParameterIds::syncMode), "Sync Mode", syncModes, 0));
+    layout.add (std::make_unique<Choice> (idOf (HostParameterIds::outputLayerMode), "Output Layer", outputLayers, 0));
+    layout.add (std::make_unique<Switch> (idOf (HostParameterIds::bassLegato), "Bass Legato", false));
+    layout.add (std::make_unique<Switch> (idOf (HostParameterIds::bodyLegato), "Body Legato", true));
+    layout.add (std::make_unique<Switch> (idOf (HostParameterIds::shimmerLegato), "Shimmer Legato", true));
+    layout.add (std::make_unique<Choice> (idOf (HostParameterIds::bodyVoicing), "Body Voicing", MusicTheory::voicingNames(), smoothVoicing));
+    layout.add (std::make_unique<Choice> (idOf (HostParameterIds::shimmerVoicing), "Shimmer Voicing", MusicTheory::voicingNames(), smoothVoicing));
     return layout;
 }
 
@@ -111,8 +113,10 @@ void CadrelleProcessor::bindHostParameters()
     {
         const auto parameter = (Parameter) i;
         auto* ranged = parameters.getParameter (HostParameterIds::all[(size_t) i]);
-        jassert (ranged != nullptr);
-        hostParameters.bind (parameter, *ranged, parameter == Parameter::bodyVoicing || parameter == Parameter::shimmerVoicing ? smoothVoicing : 0);
+        auto* counted = dynamic_cast<HoldsCountedValue*> (ranged);
+        jassert (ranged != nullptr && counted != nullptr);
+        hostParameters.bind (parameter, *ranged, counted->countedValue(),
+                             parameter == Parameter::bodyVoicing || parameter == Parameter::shimmerVoicing ? smoothVoicing : 0);
     }
 }
 
@@ -211,6 +215,20 @@ void CadrelleProcessor::takeUpWaitingHostValues()
         syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
+void CadrelleProcessor::takeUpWaitingHostValuesInto (PersistentState& state)
+{
+    for (int i = Parameter::outputLayerMode; i < Parameter::count; ++i)
+    {
+        const auto parameter = (Parameter) i;
+
+        if (const auto value = hostParameters.waitingHostValue (parameter))
+        {
+            hostParameters.agree (parameter, *value);
+            storeHostValue (state, parameter, *value);
+        }
+    }
+}
+
 void CadrelleProcessor::applyWaitingSyncMode()
 {
     auto requested = hostParameters.waitingHostValue (Parameter::syncMode);
@@ -224,13 +242,20 @@ void CadrelleProcessor::applyWaitingSyncMode()
     // before among them, is the next to put in force.
     do
     {
+        std::optional<InstanceSync::CadrelleInstanceSync::ScopedSwitch> switching;
+
         {
             const juce::ScopedLock lock (stateLock);
+
+            if (instanceSync != nullptr)
+                switching.emplace (*instanceSync, (InstanceSync::Mode) *requested);
+
             hostParameters.agree (Parameter::syncMode, *requested);
         }
 
         syncModeSetAtRuntime = true;
         switchSyncMode ((InstanceSync::Mode) *requested);
+        switching.reset();
 
         const juce::ScopedLock lock (stateLock);
         requested = hostParameters.waitingHostValue (Parameter::syncMode);
@@ -293,9 +318,19 @@ void CadrelleProcessor::overruleWaitingHostValue (HostParameterAgreement::Index 
 
 bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
 {
-    syncModeSetAtRuntime = true;
-    overruleWaitingHostValue (Parameter::syncMode);
-    const auto taken = switchSyncMode (mode);
+    bool taken;
+
+    {
+        std::optional<InstanceSync::CadrelleInstanceSync::ScopedSwitch> switching;
+
+        if (instanceSync != nullptr)
+            switching.emplace (*instanceSync, mode);
+
+        syncModeSetAtRuntime = true;
+        overruleWaitingHostValue (Parameter::syncMode);
+        taken = switchSyncMode (mode);
+    }
+
     syncHostParametersFromProcessorState (HostParameterSync::discrete);
     return taken;
 }
@@ -326,10 +361,10 @@ InstanceSync::Mode CadrelleProcessor::getSyncMode() const
 
 void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync how)
 {
-    syncHostParameters (how, true);
+    syncHostParameters (how, SelectorPlacement::asTheStateSays);
 }
 
-void CadrelleProcessor::syncHostParameters (HostParameterSync how, bool placeSelector)
+void CadrelleProcessor::syncHostParameters (HostParameterSync how, SelectorPlacement selector)
 {
     // A switch of the sync mode passes through Off on its way; the host hears only the mode it
     // ends in, which its caller pushes once the switch is over.
@@ -339,16 +374,16 @@ void CadrelleProcessor::syncHostParameters (HostParameterSync how, bool placeSel
 
     {
         const juce::ScopedLock lock (stateLock);
-        writes = agreeHostParameterValuesLocked (syncMode, how);
+        writes = writeHostParameterValuesLocked (syncMode, how);
     }
 
-    if (! placeSelector)
+    if (selector == SelectorPlacement::whereItStands)
         writes.selectedSection.reset();
 
-    writeHostParameterValues (writes);
+    tellHostOfWrites (writes);
 }
 
-CadrelleProcessor::HostParameterWrites CadrelleProcessor::agreeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how)
+CadrelleProcessor::HostParameterWrites CadrelleProcessor::writeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how)
 {
     HostParameterWrites writes;
 
@@ -365,29 +400,30 @@ CadrelleProcessor::HostParameterWrites CadrelleProcessor::agreeHostParameterValu
         if (parameter == Parameter::syncMode && ! syncMode.has_value())
             continue;
 
-        writes.values[(size_t) i] = agreeHostParameterLocked (parameter, parameter == Parameter::syncMode ? *syncMode : stateValueOf (persistentState, parameter), how);
+        writes.values[(size_t) i] = writeHostParameterLocked (parameter, parameter == Parameter::syncMode ? *syncMode : stateValueOf (persistentState, parameter), how);
     }
 
     return writes;
 }
 
-std::optional<float> CadrelleProcessor::agreeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
+std::optional<float> CadrelleProcessor::writeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
 {
     const auto& parameter = hostParameters.parameter (parameterIndex);
     const auto target = hostParameters.inRange (parameterIndex, stateValue);
     const auto normalised = parameter.convertTo0to1 ((float) target);
     const auto agreed = hostParameters.agreedValue (parameterIndex);
-    const auto held = hostParameters.valueOf (parameterIndex);
+    const auto seen = hostParameters.read (parameterIndex);
+    const auto held = hostParameters.valueOf (parameterIndex, seen.value);
     // A host may have left one that is no number, which reads as the fallback.
-    const auto holdsANumber = std::isfinite (parameter.getValue());
+    const auto holdsANumber = std::isfinite (seen.value);
     bool write;
 
     if (how == HostParameterSync::restored || target != agreed)
-        write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : parameter.getValue() != normalised;
+        write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : seen.value != normalised;
     else if (held != agreed)
         return std::nullopt; // the host's newer value waits; taking it up pushes what follows
     else
-        write = ! holdsANumber || (how == HostParameterSync::exact && parameter.getValue() != normalised);
+        write = ! holdsANumber || (how == HostParameterSync::exact && seen.value != normalised);
 
     if (! write)
     {
@@ -395,38 +431,22 @@ std::optional<float> CadrelleProcessor::agreeHostParameterLocked (HostParameterA
         return std::nullopt;
     }
 
-    hostParameters.beginWrite (parameterIndex, target);
+    if (! hostParameters.write (parameterIndex, seen, normalised, target))
+        return std::nullopt;
+
     return normalised;
 }
 
-void CadrelleProcessor::writeHostParameterValues (const HostParameterWrites& writes)
+void CadrelleProcessor::tellHostOfWrites (const HostParameterWrites& writes)
 {
     for (int i = 0; i < Parameter::count; ++i)
-    {
-        if (! writes.values[(size_t) i].has_value())
-            continue;
-
-        const auto parameterIndex = (Parameter) i;
-        auto& parameter = hostParameters.parameter (parameterIndex);
-        auto normalised = *writes.values[(size_t) i];
-
-        for (;;)
-        {
-            parameter.setValueNotifyingHost (normalised);
-
-            const juce::ScopedLock lock (stateLock);
-
-            if (! hostParameters.endWrite (parameterIndex))
-                break;
-
-            normalised = parameter.convertTo0to1 ((float) hostParameters.agreedValue (parameterIndex));
-        }
-    }
+        if (const auto written = writes.values[(size_t) i])
+            hostParameters.parameter ((Parameter) i).sendValueChangedMessageToListeners (*written);
 
     if (writes.selectedSection.has_value())
         placeSectionParameter (*writes.selectedSection, false);
 
-    // The host wrote while a write of the processor's own held the news back.
+    // A value the host wrote while the values were agreed may have found nothing waiting yet.
     if (hostParameters.anyHostValueWaits())
         takeUpHostValuesSoon();
 }

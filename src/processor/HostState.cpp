@@ -1,4 +1,5 @@
 #include "CadrelleProcessor.h"
+#include "HostParameterIds.h"
 #include "state/AttributeFormState.h"
 #include "state/HostStateBlock.h"
 #include "state/PersistentStateTree.h"
@@ -18,15 +19,18 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     {
         // Off the message thread the host's newest values may still wait to be taken up; the
-        // parameters show them already, so the document holds them too. The node is built from
-        // the state itself: after a restore on the host's thread, the tree waits for the
-        // message thread.
+        // parameters show them already, so the document holds them too. The state's node is
+        // built here from the state itself, and what a restored document held that this version
+        // does not know goes back in untouched.
         const juce::ScopedLock lock (stateLock);
         auto document = parameters.copyState();
         auto saved = persistentState;
         storeHostValuesWaitingForMessageThread (saved);
         CadrelleState::replacePersistentNodes (document, CadrelleState::makePersistentValueTree (saved));
         xml = document.createXml();
+
+        if (xml != nullptr)
+            unknownDocumentParts.addTo (*xml);
     }
 
     destData.reset();
@@ -37,8 +41,15 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
-    /** The state a block the host stored holds; defaults for one that holds none. */
-    CadrelleState::PersistentState stateFromHostBlock (const void* data, int sizeInBytes)
+    /** What a block the host stored holds: its state, defaults for one that holds none, and the
+        parts of its document this version does not know. */
+    struct RestoredDocument
+    {
+        CadrelleState::PersistentState state;
+        CadrelleState::UnknownDocumentParts unknownParts;
+    };
+
+    RestoredDocument documentFromHostBlock (const void* data, int sizeInBytes)
     {
         // The block comes from a project file: JUCE's own reader could hang, overflow the stack
         // or misread the length on what a file holds.
@@ -47,27 +58,34 @@ namespace
         if (xml == nullptr)
             return {};
 
+        // The old form's attributes are its state, which the next save writes in today's form.
         if (CadrelleState::isAttributeFormRoot (*xml))
-            return CadrelleState::persistentStateFromAttributeForm (*xml);
+            return { CadrelleState::persistentStateFromAttributeForm (*xml), {} };
 
         // Whatever the root is called, its state node is read; the parameters' own elements only
         // repeat values the state holds.
         const auto tree = juce::ValueTree::fromXml (*xml);
-        return tree.isValid() ? CadrelleState::persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType))
-                              : CadrelleState::PersistentState();
+
+        if (! tree.isValid())
+            return {};
+
+        juce::StringArray knownParameters;
+
+        for (const auto* id : HostParameterIds::all)
+            knownParameters.add (id);
+
+        return { CadrelleState::persistentStateFromValueTree (tree.getChildWithName (CadrelleState::persistentStateType)),
+                 CadrelleState::UnknownDocumentParts::of (*xml, knownParameters) };
     }
 }
 
 void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto loaded = stateFromHostBlock (data, sizeInBytes);
+    auto restored = documentFromHostBlock (data, sizeInBytes);
 
     // A restore keeps the running Sync Mode once the mode was set at run time, which may be one
     // the host set that still waits; the restore's last steps hand it to the instance sync.
     const bool syncModeWasSetAtRuntime = syncModeSetAtRuntime.load();
-
-    if (syncModeWasSetAtRuntime)
-        preserveRuntimeSyncFields (loaded);
 
     if (instanceSync != nullptr)
         instanceSync->beginHostStateLoad();
@@ -77,29 +95,71 @@ void CadrelleProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     {
         // A restore is the host's newest word on every value it set before: the values that wait
-        // belong to the state being replaced, and every parameter takes the loaded value, agreed
+        // belong to the state being replaced, and every parameter takes the loaded value, written
         // in one step with the new state, so nothing is taken up between the two. A host may read
         // the parameters back the moment the restore returns; a switch under way pushes the mode
-        // it ends in itself.
+        // it ends in itself. The running sync fields are read in the same step, so a switch out of
+        // Follower asked for before it finds no older state to bring back over this one.
         const juce::ScopedLock lock (stateLock);
-        namesChanged = replaceLiveState (loaded);
+
+        if (syncModeWasSetAtRuntime)
+            preserveRuntimeSyncFields (restored.state);
+
+        unknownDocumentParts = std::move (restored.unknownParts);
+        namesChanged = replaceLiveState (restored.state);
         const auto keepSyncParameter = syncModeWasSetAtRuntime || (instanceSync != nullptr && instanceSync->isSwitchingMode());
-        writes = agreeHostParameterValuesLocked (keepSyncParameter ? std::nullopt : std::optional<int> (loaded.syncMode), HostParameterSync::restored);
+        writes = writeHostParameterValuesLocked (keepSyncParameter ? std::nullopt : std::optional<int> (restored.state.syncMode), HostParameterSync::restored);
     }
 
-    writeHostParameterValues (writes);
-    finishLoadingStateOnMessageThread (! syncModeWasSetAtRuntime, namesChanged, true);
+    tellHostOfWrites (writes);
+    finishLoadingStateOnMessageThread (syncModeWasSetAtRuntime ? LoadedSyncMode::keptRunning : LoadedSyncMode::fromTheState,
+                                       namesChanged, SelectorPlacement::whereItStands);
 }
 
-void CadrelleProcessor::resetToPersistentState (const PersistentState& state, bool keepRuntimeSyncFields)
+void CadrelleProcessor::resetToPersistentState (const PersistentState& state, RuntimeSyncFields runtimeSyncFields)
 {
     auto copy = state;
+    const auto keep = runtimeSyncFields == RuntimeSyncFields::keep;
 
-    if (keepRuntimeSyncFields)
+    if (keep)
         preserveRuntimeSyncFields (copy);
 
     const auto namesChanged = replaceLiveState (copy);
-    finishLoadingStateOnMessageThread (! keepRuntimeSyncFields, namesChanged, false);
+    finishLoadingStateOnMessageThread (keep ? LoadedSyncMode::keptRunning : LoadedSyncMode::fromTheState, namesChanged,
+                                       SelectorPlacement::asTheStateSays);
+}
+
+bool CadrelleProcessor::bringBackPreFollowerState (const juce::String& syncInstanceId)
+{
+    bool namesChanged;
+    HostParameterWrites writes;
+
+    {
+        // One step from the saved state's reading to the parameters' writes: a restore the host
+        // makes meanwhile comes before it, and finds the saved state to carry, or after it.
+        const juce::ScopedLock lock (stateLock);
+
+        if (! persistentState.preFollowerState.isValid())
+            return false;
+
+        auto restored = persistentStateFromValueTree (persistentState.preFollowerState);
+        restored.syncMode = (int) InstanceSync::Mode::off;
+        restored.syncInstanceId = syncInstanceId;
+        restored.preFollowerState = {};
+
+        // The saved state is the plug-in's own, older than anything done since: no leader sets
+        // the output layer, so the one in force is the instance's newest, and a value the host
+        // set that waits is newer still, whatever the follower would have done with it.
+        restored.outputLayerMode = persistentState.outputLayerMode;
+        takeUpWaitingHostValuesInto (restored);
+
+        namesChanged = replaceLiveState (restored);
+        writes = writeHostParameterValuesLocked (std::nullopt, HostParameterSync::exact);
+    }
+
+    tellHostOfWrites (writes);
+    finishLoadingStateOnMessageThread (LoadedSyncMode::fromTheState, namesChanged, SelectorPlacement::asTheStateSays);
+    return true;
 }
 
 bool CadrelleProcessor::replaceLiveState (const PersistentState& state)
@@ -120,11 +180,11 @@ bool CadrelleProcessor::replaceLiveState (const PersistentState& state)
     return namesChanged;
 }
 
-void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncMode, bool sectionNamesChanged, bool selectorPlaced)
+void CadrelleProcessor::finishLoadingStateOnMessageThread (LoadedSyncMode syncMode, bool sectionNamesChanged, SelectorPlacement selector)
 {
-    const auto finish = [this, synchroniseSyncMode, sectionNamesChanged, selectorPlaced]
+    const auto finish = [this, syncMode, sectionNamesChanged, selector]
     {
-        if (! synchroniseSyncMode)
+        if (syncMode == LoadedSyncMode::keptRunning)
         {
             // The running mode the state kept may be one the host set that still waits; the
             // instance sync takes it now, so it agrees with the state just loaded.
@@ -146,7 +206,7 @@ void CadrelleProcessor::finishLoadingStateOnMessageThread (bool synchroniseSyncM
         }
 
         // A section the host picked after its restore placed the selector is the host's newest.
-        syncHostParameters (HostParameterSync::exact, ! selectorPlaced);
+        syncHostParameters (HostParameterSync::exact, selector);
 
         if (sectionNamesChanged)
             notifyHostOfSectionNames();

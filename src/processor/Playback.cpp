@@ -83,9 +83,9 @@ void CadrelleProcessor::catchUpBeforeOfflineBlock()
 {
     // Rendered offline, a block must play the state the host gave, however long the machine
     // takes to compile it and however far ahead of the clock the render runs: the values the host
-    // set are taken up here rather than on the message thread (the Sync Mode still switches
-    // there), and the block waits for the bank of the newest state. The wait is bounded, so a
-    // compile that cannot finish never stops a render.
+    // set are taken up here before the block, whether or not the message thread has come to
+    // them yet (the Sync Mode switches there only), and the block waits for the bank of the
+    // newest state. The wait is bounded, so a compile that cannot finish never stops a render.
     takeUpWaitingHostValues();
 
     const auto start = juce::Time::getMillisecondCounter();

@@ -215,6 +215,6 @@ juce::String CadrelleProcessor::applyPortableProject (const juce::var& project)
 
 void CadrelleProcessor::adoptPortableState (const PersistentState& built)
 {
-    resetToPersistentState (built, true);
+    resetToPersistentState (built, RuntimeSyncFields::keep);
     ++portableProjectApplyCount;
 }

@@ -337,12 +337,15 @@ bool CadrelleProcessor::hasActiveExternalLeader() const
 
 void CadrelleProcessor::preserveRuntimeSyncFields (PersistentState& state) const
 {
-    state.syncMode = (int) runningSyncMode();
-
+    // Under the lock a state replacement holds, so a caller that replaces the state in the same
+    // step reads the running mode as it stands at the replacement.
     const juce::ScopedLock lock (stateLock);
+    const auto running = runningSyncMode();
+    state.syncMode = (int) running;
     state.syncInstanceId = persistentState.syncInstanceId;
-    state.preFollowerState = persistentState.preFollowerState.isValid() ? persistentState.preFollowerState.createCopy()
-                                                                        : juce::ValueTree();
+    state.preFollowerState = running == InstanceSync::Mode::follower && persistentState.preFollowerState.isValid()
+                                 ? persistentState.preFollowerState.createCopy()
+                                 : juce::ValueTree();
 }
 
 juce::ValueTree CadrelleProcessor::makePersistentValueTree (const PersistentState& state)

@@ -16,4 +16,5 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SectionsForProject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UntrustedXml.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/HostStateBlock.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/HostStateBlock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnknownDocumentParts.cpp)

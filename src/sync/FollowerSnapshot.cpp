@@ -180,6 +180,6 @@ namespace InstanceSync
             return;
         }
 
-        processor.resetToPersistentState (working, false);
+        processor.resetToPersistentState (working, CadrelleProcessor::RuntimeSyncFields::takeFromTheState);
     }
 }

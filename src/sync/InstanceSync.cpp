@@ -81,13 +81,13 @@ namespace InstanceSync
         return processor.persistentState.syncInstanceId;
     }
 
-    void CadrelleInstanceSync::updateProcessorSyncFields (Mode mode, bool clearPreFollowerState)
+    void CadrelleInstanceSync::updateProcessorSyncFields (Mode mode, PreFollowerState preFollowerState)
     {
         const juce::ScopedLock lock (processor.stateLock);
         processor.persistentState.syncMode = (int) mode;
         processor.persistentState.syncInstanceId = persistentInstanceId;
 
-        if (clearPreFollowerState)
+        if (preFollowerState == PreFollowerState::clear)
             processor.persistentState.preFollowerState = {};
 
         processor.rebuildStateTreeLocked();
@@ -100,7 +100,7 @@ namespace InstanceSync
         if (requested == current)
             return true;
 
-        const ScopedSwitch switching (switchTarget, requested);
+        const ScopedSwitch switching (*this, requested);
 
         if (current == Mode::follower)
         {
@@ -110,21 +110,26 @@ namespace InstanceSync
         else if (current == Mode::leader)
         {
             coordinator.dropToOff();
-            updateProcessorSyncFields (Mode::off, true);
+            updateProcessorSyncFields (Mode::off, PreFollowerState::clear);
         }
 
         if (requested == Mode::off)
         {
-            updateProcessorSyncFields (Mode::off, true);
+            updateProcessorSyncFields (Mode::off, PreFollowerState::clear);
             return true;
         }
 
         if (requested == Mode::leader)
         {
             const auto ok = coordinator.setMode (Mode::leader);
-            updateProcessorSyncFields (ok ? Mode::leader : Mode::off, true);
+            updateProcessorSyncFields (ok ? Mode::leader : Mode::off, PreFollowerState::clear);
             return ok;
         }
+
+        // A value the host set before the switch was the host's word while the instance did not
+        // follow: it goes into the state before the state is saved, not to a follower that would
+        // send it back.
+        processor.takeUpWaitingHostValues();
 
         auto saved = processor.copyPersistentState();
         saved.syncMode = (int) Mode::off;
@@ -140,32 +145,14 @@ namespace InstanceSync
         }
 
         coordinator.setMode (Mode::follower);
-        updateProcessorSyncFields (Mode::follower, false);
+        updateProcessorSyncFields (Mode::follower, PreFollowerState::keep);
         return true;
     }
 
     void CadrelleInstanceSync::restorePreFollowerState()
     {
-        juce::ValueTree saved;
-
-        {
-            const juce::ScopedLock lock (processor.stateLock);
-
-            if (processor.persistentState.preFollowerState.isValid())
-                saved = processor.persistentState.preFollowerState.createCopy();
-        }
-
-        if (! saved.isValid())
-        {
-            updateProcessorSyncFields (Mode::off, true);
-            return;
-        }
-
-        auto restored = CadrelleProcessor::persistentStateFromValueTree (saved);
-        restored.syncMode = (int) Mode::off;
-        restored.syncInstanceId = persistentInstanceId;
-        restored.preFollowerState = {};
-        processor.resetToPersistentState (restored, false);
+        if (! processor.bringBackPreFollowerState (persistentInstanceId))
+            updateProcessorSyncFields (Mode::off, PreFollowerState::clear);
     }
 
     void CadrelleInstanceSync::synchroniseModeFromProcessorState()
@@ -184,14 +171,14 @@ namespace InstanceSync
                 holdsPreFollowerState = processor.persistentState.preFollowerState.isValid();
             }
 
-            updateProcessorSyncFields (Mode::off, holdsPreFollowerState);
+            updateProcessorSyncFields (Mode::off, holdsPreFollowerState ? PreFollowerState::clear : PreFollowerState::keep);
             return;
         }
 
         if (coordinator.setMode (mode))
-            updateProcessorSyncFields (mode, false);
+            updateProcessorSyncFields (mode, PreFollowerState::keep);
         else
-            updateProcessorSyncFields (Mode::off, true);
+            updateProcessorSyncFields (Mode::off, PreFollowerState::clear);
     }
 
     void CadrelleInstanceSync::recordModeInForce()
@@ -199,7 +186,7 @@ namespace InstanceSync
         const auto mode = coordinator.getMode();
 
         if (processor.copyPersistentState().syncMode != (int) mode)
-            updateProcessorSyncFields (mode, mode != Mode::follower);
+            updateProcessorSyncFields (mode, mode != Mode::follower ? PreFollowerState::clear : PreFollowerState::keep);
     }
 
     bool CadrelleInstanceSync::takeOverLeadership()
@@ -208,7 +195,7 @@ namespace InstanceSync
         bool result;
 
         {
-            const ScopedSwitch switching (switchTarget, Mode::leader);
+            const ScopedSwitch switching (*this, Mode::leader);
 
             if (coordinator.getMode() == Mode::follower)
             {
@@ -219,7 +206,7 @@ namespace InstanceSync
             result = (coordinator.getMode() == Mode::leader && ! hasActiveExternalLeader())
                   || coordinator.takeOverLeadership();
 
-            updateProcessorSyncFields (result ? Mode::leader : Mode::off, true);
+            updateProcessorSyncFields (result ? Mode::leader : Mode::off, PreFollowerState::clear);
         }
 
         processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
@@ -235,7 +222,7 @@ namespace InstanceSync
             return;
 
         processor.syncModeSetAtRuntime = true;
-        updateProcessorSyncFields (Mode::off, true);
+        updateProcessorSyncFields (Mode::off, PreFollowerState::clear);
         processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
     }
 

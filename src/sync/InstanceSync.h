@@ -59,10 +59,36 @@ namespace InstanceSync
             return target >= 0 ? std::optional<Mode> ((Mode) target) : std::nullopt;
         }
 
-        /** Brings back the whole state saved on entering Follower, or only records Off. */
+        /** Marks a switch to a mode for as long as it lives; switches nest. An owner that agrees
+            the mode it asks for marks the switch first, so a save or a restore beside it never
+            finds the mode asked for agreed and the switch not yet under way. Message thread.
+        */
+        class ScopedSwitch
+        {
+        public:
+            ScopedSwitch (CadrelleInstanceSync& sync, Mode target) noexcept
+                : marked (sync.switchTarget), previous (marked.exchange ((int) target)) {}
+            ~ScopedSwitch() { marked = previous; }
+
+        private:
+            std::atomic<int>& marked;
+            const int previous;
+
+            JUCE_DECLARE_NON_COPYABLE (ScopedSwitch)
+        };
+
+        /** Brings back the state saved on entering Follower, or only records Off where there is
+            none: a restore that came after the switch was asked for carried none along. */
         void restorePreFollowerState();
 
-        void updateProcessorSyncFields (Mode mode, bool clearPreFollowerState);
+        /** What a change of the state's sync fields does with the state saved on entering Follower. */
+        enum class PreFollowerState
+        {
+            keep,
+            clear
+        };
+
+        void updateProcessorSyncFields (Mode mode, PreFollowerState preFollowerState);
 
         /** Takes up the mode of a state that replaced the live one from outside. */
         void synchroniseModeFromProcessorState();
@@ -158,21 +184,6 @@ namespace InstanceSync
         const juce::String runId;
         InstanceSyncCoordinator coordinator;
         SharedStatePublisher publisher;
-
-        /** Marks a switch to a mode for as long as it lives; switches nest. */
-        class ScopedSwitch
-        {
-        public:
-            ScopedSwitch (std::atomic<int>& targetToMark, Mode target) noexcept
-                : marked (targetToMark), previous (targetToMark.exchange ((int) target)) {}
-            ~ScopedSwitch() { marked = previous; }
-
-        private:
-            std::atomic<int>& marked;
-            const int previous;
-
-            JUCE_DECLARE_NON_COPYABLE (ScopedSwitch)
-        };
 
         // The mode a switch under way was asked for, -1 when none runs. Every switch runs on the
         // message thread; a save or restore on a host's thread reads it.

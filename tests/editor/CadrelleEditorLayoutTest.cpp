@@ -27,7 +27,7 @@ namespace
         {
             auto state = processor.copyPersistentState();
             state.currentSuggestedBpm = bpm;
-            processor.resetToPersistentState (state, true);
+            processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
             ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
             editor = openEditorOf (processor);
             probe = std::make_unique<CadrelleEditorProbe> (*editor);
@@ -166,7 +166,7 @@ TEST_F (CadrelleEditorLayout, EachVoiceTabShowsItsOwnControls)
     {
         auto state = processor.copyPersistentState();
         state.selectedArrangementVoiceTab = voice;
-        processor.resetToPersistentState (state, true);
+        processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
         editor = openEditorOf (processor);
         probe = std::make_unique<CadrelleEditorProbe> (*editor);
 

@@ -24,7 +24,7 @@ namespace
         {
             auto state = processor.copyPersistentState();
             change (state);
-            processor.resetToPersistentState (state, true);
+            processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
             ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         }
 

@@ -139,13 +139,20 @@ TEST_F (HostThreadsStress, MessageAudioHostAndAutomationThreadsAtOnce)
 
 namespace
 {
-    // The Sync Mode stays Off or Leader: a follower's music follows a leader, not the host.
     const auto& stressedParameters = HostParameterFields::all;
     constexpr int numStressed = HostParameterFields::count;
+    constexpr int syncModeIndex = 0, outputLayerIndex = 1;
+    constexpr int followerMode = (int) InstanceSync::Mode::follower;
 
     /** Every writer takes the next number as it writes, under one lock, so the last writer of a
         parameter is defined; what it wrote is what everything must hold once the threads stop. A
-        writer may write again from inside its own write, as a host answers a push at once. */
+        writer may write again from inside its own write, as a host answers a push at once.
+
+        A Sync Mode written also moves the music: the instance saves its state as it begins to
+        follow, and a move away from Follower brings the saved music back as that write's own,
+        while the output layer stays as it is, as nothing but this instance ever sets it. Only the
+        window begins to follow; while it follows, nobody but a restore writes the music, which a
+        follower takes from its leader. */
     class LastWriters
     {
     public:
@@ -156,14 +163,36 @@ namespace
             const auto outer = writingThread.exchange (std::this_thread::get_id());
             // Taken as the write begins: one made from inside it comes after it.
             const auto number = ++counter;
+            const auto outerNumber = std::exchange (writing, number);
             record (number, who, writeAndSayWhat());
+            writing = outerNumber;
             writingThread = outer;
         }
+
+        /** Inside a write: the Sync Mode it is about to switch to, so that whatever the switch's
+            pushes bring on, such as a host's answer, comes after the switch. */
+        void switchingSyncModeTo (InstanceSync::Mode mode) { followTo (writing, (int) mode == followerMode, false); }
 
         /** True inside a write of the calling thread. A write from inside a parameter's listener
             is made only there: waiting for another writer could wait on JUCE's listener lock that
             writer needs. */
         bool isWritingOnThisThread() const noexcept { return writingThread.load() == std::this_thread::get_id(); }
+
+        /** Inside a write: whether the last Sync Mode written is Follower. */
+        bool following() const noexcept { return followingNow; }
+
+        /** How often the following stopped, and how often the host stopped it. */
+        int leaves() const
+        {
+            const std::scoped_lock lock (mutex);
+            return timesLeft;
+        }
+
+        int leavesTheHostAskedFor() const
+        {
+            const std::scoped_lock lock (mutex);
+            return timesTheHostLeft;
+        }
 
         struct Entry
         {
@@ -183,14 +212,38 @@ namespace
         void record (juce::uint64 number, const char* who, const Values& written)
         {
             for (const auto& [index, value] : written)
+            {
+                if (index == syncModeIndex)
+                    followTo (number, value == followerMode, juce::String (who) == "the host");
+
                 if (last[(size_t) index].number < number)
                     last[(size_t) index] = { number, value, who };
+            }
+        }
+
+        void followTo (juce::uint64 number, bool follows, bool byTheHost)
+        {
+            if (follows && ! followingNow)
+                savedBeforeFollowing = last;
+
+            if (! follows && followingNow)
+            {
+                for (int i = outputLayerIndex + 1; i < numStressed; ++i)
+                    last[(size_t) i] = { number, savedBeforeFollowing[(size_t) i].value, "the state saved before following" };
+
+                ++timesLeft;
+                timesTheHostLeft += byTheHost ? 1 : 0;
+            }
+
+            followingNow = follows;
         }
 
         mutable std::recursive_mutex mutex;
         std::atomic<std::thread::id> writingThread {};
-        juce::uint64 counter = 0;
-        std::array<Entry, numStressed> last {};
+        juce::uint64 counter = 0, writing = 0;
+        std::array<Entry, numStressed> last {}, savedBeforeFollowing {};
+        bool followingNow = false;
+        int timesLeft = 0, timesTheHostLeft = 0;
     };
 
     using Written = std::vector<std::pair<int, int>>;
@@ -212,15 +265,19 @@ namespace
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
         {
             // The same parameter or a later one, so the parameters' own listener locks nest in one
-            // order only; the Sync Mode never, as it stays Off or Leader.
-            const auto first = juce::jmax (1, index);
+            // order only; never the Sync Mode, which only the window and the other host threads
+            // move, and no music while the instance follows.
+            if (! juce::MessageManager::existsAndIsCurrentThread() || ! writers.isWritingOnThisThread() || answering)
+                return;
 
-            if (! juce::MessageManager::existsAndIsCurrentThread() || ! writers.isWritingOnThisThread() || answering
-                || first >= numStressed || random() % 4 != 0)
+            const auto first = juce::jmax (1, index);
+            const auto last = writers.following() ? outputLayerIndex + 1 : numStressed;
+
+            if (first >= last || random() % 4 != 0)
                 return;
 
             const juce::ScopedValueSetter<bool> inside (answering, true);
-            const auto other = first + (int) (random() % (unsigned) (numStressed - first));
+            const auto other = first + (int) (random() % (unsigned) (last - first));
             auto& parameter = hostParameter (processor, stressedParameters[other].id);
             const auto normalised = (float) (random() % 1001) / 1000.0f;
 
@@ -262,9 +319,10 @@ namespace
 }
 
 // Host threads set parameters, with and without gestures, and now and then restore an older
-// save; the message thread edits in the window and pushes; the audio thread plays. Once every
-// thread has stopped and the message loop has drained, each parameter, the state and the next
-// save agree on the value of the parameter's last writer.
+// save; the message thread edits in the window, pushes, and begins and stops following; the host
+// stops the following too, with restores before and after its word is put in force; the audio
+// thread plays. Once every thread has stopped and the message loop has drained, each parameter,
+// the state and the next save agree on the value of the parameter's last writer.
 TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersValue)
 {
     const ScopedAppDataFolder appData;
@@ -279,7 +337,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
 
     LastWriters writers;
     std::atomic<bool> running { true };
-    std::atomic<int> hostWrites { 0 }, restores { 0 };
+    std::atomic<int> hostWrites { 0 }, restores { 0 }, restoresWhileFollowing { 0 };
 
     writers.write ("the start", [&]
     {
@@ -304,7 +362,8 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
 
         while (running.load())
         {
-            if (restoresToo && random() % 16 == 0)
+            // Often while the instance follows, so that restores meet the following's end.
+            if (restoresToo && random() % (processor.getSyncMode() == InstanceSync::Mode::follower ? 2u : 16u) == 0)
             {
                 juce::MemoryBlock block;
                 processor.getStateInformation (block);
@@ -313,6 +372,7 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
                 const auto& document = saves[random() % saves.size()];
                 writers.write ("a restore", [&]
                 {
+                    restoresWhileFollowing += processor.getSyncMode() == InstanceSync::Mode::follower ? 1 : 0;
                     processor.setStateInformation (document.getData(), (int) document.getSize());
                     return valuesIn (document);
                 });
@@ -320,13 +380,16 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
                 continue;
             }
 
-            const auto index = (int) (random() % numStressed);
-            auto& parameter = hostParameter (processor, stressedParameters[index].id);
-            const auto normalised = index == 0 ? (random() % 2 == 0 ? 0.0f : 0.5f) : (float) (random() % 1001) / 1000.0f;
-            const auto gesture = random() % 2 == 0;
-
             writers.write ("the host", [&]
             {
+                // Now and then the Sync Mode, Off or Leader: only the window begins to follow, and
+                // the window stops following as often as the host does.
+                const auto others = writers.following() ? outputLayerIndex : numStressed - 1;
+                const auto index = random() % 64 == 0 ? syncModeIndex : 1 + (int) (random() % (unsigned) others);
+                auto& parameter = hostParameter (processor, stressedParameters[index].id);
+                const auto normalised = index == syncModeIndex ? (random() % 2 == 0 ? 0.0f : 0.5f) : (float) (random() % 1001) / 1000.0f;
+                const auto gesture = random() % 2 == 0;
+
                 if (gesture)
                     parameter.beginChangeGesture();
 
@@ -345,25 +408,85 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     std::thread automation (hostThread, seed + 1, false);
     std::thread restoringHost (hostThread, seed + 2, true);
 
+    // With no writer at work, and the message thread done with what they left: a restore's last
+    // steps, a Sync Mode the host set, every value that waits.
+    const auto everyParameterHoldsItsLastWritersValue = [&]
+    {
+        if (! TestWaits::runPostedMessages())
+        {
+            ADD_FAILURE() << "the message loop never drained";
+            return false;
+        }
+
+        const auto saved = savedPersistentState (processor);
+
+        if (saved == nullptr || ! TestWaits::runPostedMessages())
+        {
+            ADD_FAILURE() << "no save";
+            return false;
+        }
+
+        const auto state = processor.copyPersistentState();
+        auto holds = (int) processor.getSyncMode() == writers.lastOf (syncModeIndex).value;
+        EXPECT_TRUE (holds) << "the mode in force";
+
+        for (int i = 0; i < numStressed; ++i)
+        {
+            const auto& p = stressedParameters[i];
+            const auto last = writers.lastOf (i);
+            SCOPED_TRACE (juce::String (p.id) + ", last written by writer " + juce::String (last.number) + ", " + last.who);
+            const int held[] { plainValueOfIndex (processor, i), p.stateValue (state), saved->getIntAttribute (p.id, -1) };
+            EXPECT_EQ (held[0], last.value) << "the parameter";
+            EXPECT_EQ (held[1], last.value) << "the state";
+            EXPECT_EQ (held[2], last.value) << "the next save";
+            holds = holds && held[0] == last.value && held[1] == last.value && held[2] == last.value;
+        }
+
+        return holds;
+    };
+
     // The window: each edit as the editor makes it, then a turn of the message loop, where the
     // host's values are taken up and the restores' last steps run; for some seconds and some
-    // hundred edits, and however slow the machine, until every writer has written.
+    // hundred edits, and however slow the machine, until every writer has written. Now and then
+    // every writer waits while each value is checked, so that a fault shows where it happens,
+    // not only where nothing wrote over it.
     std::mt19937 random (seed);
     const auto start = juce::Time::getMillisecondCounter();
     const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
-    const auto everyWriterWrote = [&] { return hostWrites.load() > 0 && restores.load() > 0 && answeringHost.answers > 0; };
-
-    for (int edit = 0; (edit < 300 || elapsed() < 3000 || ! everyWriterWrote()) && elapsed() < (juce::uint32) TestWaits::patientMs; ++edit)
+    const auto everyWriterWrote = [&]
     {
+        return hostWrites.load() > 0 && restores.load() > 0 && answeringHost.answers > 0 && writers.leavesTheHostAskedFor() > 0
+            && writers.leaves() > writers.leavesTheHostAskedFor() && restoresWhileFollowing.load() > 0;
+    };
+
+    auto checksHeld = true;
+
+    for (int edit = 0; checksHeld && (edit < 300 || elapsed() < 3000 || ! everyWriterWrote()) && elapsed() < (juce::uint32) TestWaits::patientMs; ++edit)
+    {
+        if (edit % 20 == 19)
+        {
+            writers.write ("nobody: the values are checked", [&]
+            {
+                SCOPED_TRACE ("at edit " + juce::String (edit));
+                checksHeld = everyParameterHoldsItsLastWritersValue();
+                return Written {};
+            });
+        }
+
         writers.write ("the window", [&]() -> Written
         {
-            switch (random() % 4)
+            // A follower's music comes from its leader, and the instance follows until the
+            // message thread has put in force a move away that the host asked for.
+            const auto follows = processor.getSyncMode() == InstanceSync::Mode::follower;
+            const auto pick = random() % 4;
+
+            switch (follows && (pick == 1 || pick == 2) ? 0 : pick)
             {
                 case 0:
                 {
                     const auto mode = (int) (random() % CadrelleProcessor::numOutputLayerModes);
                     processor.setOutputLayerMode ((CadrelleProcessor::OutputLayerMode) mode);
-                    return { { 1, mode } };
+                    return { { outputLayerIndex, mode } };
                 }
                 case 1:
                 {
@@ -397,9 +520,10 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
                 }
                 default:
                 {
-                    const auto mode = random() % 2 == 0 ? InstanceSync::Mode::off : InstanceSync::Mode::leader;
+                    const auto mode = (InstanceSync::Mode) (random() % (follows ? 2 : 3));
+                    writers.switchingSyncModeTo (mode);
                     processor.setSyncMode (mode);
-                    return { { 0, (int) mode } };
+                    return { { syncModeIndex, (int) mode } };
                 }
             }
         });
@@ -412,25 +536,13 @@ TEST_F (HostThreadsStress, EveryParameterTheStateAndTheSaveHoldTheLastWritersVal
     automation.join();
     restoringHost.join();
 
-    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restores' last steps";
-    const auto saved = savedPersistentState (processor);
-    ASSERT_NE (saved, nullptr);
-    const auto state = processor.copyPersistentState();
-
     EXPECT_GT (hostWrites.load(), 0);
     EXPECT_GT (restores.load(), 0);
     EXPECT_GT (answeringHost.answers, 0);
-
-    for (int i = 0; i < numStressed; ++i)
-    {
-        const auto& p = stressedParameters[i];
-        const auto last = writers.lastOf (i);
-        SCOPED_TRACE (juce::String (p.id) + ", last written by writer " + juce::String (last.number) + ", " + last.who);
-        EXPECT_EQ (plainValueOfIndex (processor, i), last.value) << "the parameter";
-        EXPECT_EQ (p.stateValue (state), last.value) << "the state";
-        EXPECT_EQ (saved->getIntAttribute (p.id, -1), last.value) << "the next save";
-    }
-
+    EXPECT_GT (writers.leaves() - writers.leavesTheHostAskedFor(), 0) << "the window stopped following";
+    EXPECT_GT (writers.leavesTheHostAskedFor(), 0) << "the host stopped following";
+    EXPECT_GT (restoresWhileFollowing.load(), 0);
+    EXPECT_TRUE (everyParameterHoldsItsLastWritersValue()) << "once every thread stopped";
     EXPECT_EQ ((int) processor.getSyncMode(), writers.lastOf (0).value) << "the mode in force";
     ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::off)) << "gives up the lead";
 }

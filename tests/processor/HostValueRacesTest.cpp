@@ -1,6 +1,7 @@
 #include "HostParameterFields.h"
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
+#include "state/SectionNames.h"
 #include "sync/InstanceSync.h"
 #include "sync/SyncTestSupport.h"
 #include "TestWaits.h"
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Each test forces one interleaving of the host's writes with the processor's own, then lets
@@ -346,5 +349,203 @@ TEST_F (HostValueRaces, ASectionTheHostPicksStaysPickedUntilTheWindowPicksAnothe
 
         processor.selectSection (2);
         EXPECT_FLOAT_EQ (selector.getValue(), 2.0f / 3.0f) << "the window's pick, newer still";
+    }
+}
+
+TEST_F (HostValueRaces, AHostValueEqualToOneOfTwoOverlappingOwnWritesIsTheHosts)
+{
+    // The window pushes an output layer; inside that push a restore on the host's thread writes
+    // another, and then the host sets the window's value again: the host wrote last.
+    CadrelleProcessor source;
+    source.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass);
+    const auto document = savedBlock (source);
+
+    CadrelleProcessor processor;
+    std::thread restorer, host;
+    auto restoreWrote = false, hostWrote = false;
+
+    InsideThePush inside (hostParameter (processor, "outputLayerMode"), [&]
+    {
+        restorer = std::thread ([&] { processor.setStateInformation (document.getData(), (int) document.getSize()); });
+        restoreWrote = waitOffTheMessageLoop ([&] { return plainValueOf (processor, "outputLayerMode") == 1; });
+
+        host = std::thread ([&] { hostSets (processor, "outputLayerMode", 6.0f); });
+        hostWrote = waitOffTheMessageLoop ([&] { return plainValueOf (processor, "outputLayerMode") == 6; });
+    });
+
+    processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bodyShimmer);
+    restorer.join();
+    host.join();
+
+    ASSERT_TRUE (inside.ran);
+    ASSERT_TRUE (restoreWrote && hostWrote);
+    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
+    expectEverywhere (processor, "outputLayerMode", 6);
+}
+
+TEST_F (HostValueRaces, AHostValueAfterAPushAHostListenerThrewFromIsTakenUp)
+{
+    struct ThrowingHost : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            if (std::exchange (armed, false))
+                throw std::runtime_error ("the host's listener failed");
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        bool armed = true;
+    };
+
+    CadrelleProcessor processor;
+
+    {
+        ThrowingHost host;
+        processor.addListener (&host);
+        EXPECT_THROW (processor.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass), std::runtime_error);
+        processor.removeListener (&host);
+    }
+
+    onAHostThread ([&] { hostSets (processor, "outputLayerMode", 4.0f); });
+    ASSERT_TRUE (TestWaits::runMessagesUntil ([&] { return processor.copyPersistentState().outputLayerMode == 4; }));
+    expectEverywhere (processor, "outputLayerMode", 4);
+}
+
+namespace
+{
+    /** What a leader whose song plays every section with one Body voicing sends its followers. */
+    void followALeaderWhoseBodyVoicingIs (CadrelleProcessor& follower, int voicing)
+    {
+        auto leader = follower.copyPersistentState();
+
+        for (auto& section : leader.sections)
+            section.voicing = section.bodyVoicing = SectionMode::voicingNameForIndex (voicing);
+
+        CadrelleProcessor::applySectionToState (leader, leader.sections[0]);
+        SyncTestSupport::syncOf (follower).applyFollowerSnapshot ({ 0, InstanceSync::SharedPayloadBuilder().build (leader, nullptr, false), {} });
+    }
+
+    /** Sets a value on the host's thread and runs the message loop until it is taken up. */
+    bool hostSetsAndItIsTakenUp (CadrelleProcessor& processor, const juce::String& id, float value)
+    {
+        onAHostThread ([&] { hostSets (processor, id, value); });
+        return TestWaits::runMessagesUntil ([&] { return HostParameterFields::named (id).stateValue (processor.copyPersistentState()) == (int) value; });
+    }
+
+    enum class Leaves
+    {
+        byTheWindow,
+        byTheHost
+    };
+
+    /** Leaves Follower for Off as the window or the host asks it to. */
+    bool leaveFollower (CadrelleProcessor& processor, Leaves how)
+    {
+        if (how == Leaves::byTheWindow)
+            return processor.setSyncMode (SyncMode::off);
+
+        onAHostThread ([&] { hostSets (processor, "syncMode", 0.0f); });
+        return TestWaits::runMessagesUntil ([&] { return processor.getSyncMode() == SyncMode::off; });
+    }
+}
+
+TEST_F (HostValueRaces, LeavingFollowerNeverPutsTheStateSavedBeforeOverANewerHostValue)
+{
+    const ScopedAppDataFolder appData;
+
+    // While the instance follows, its state moves away from the one saved as it began to follow,
+    // and then the host sets a value that waits as the instance leaves Follower.
+    const struct
+    {
+        const char* what;
+        std::function<bool (CadrelleProcessor&)> whileFollowing;
+        const char* id;
+        int expected;
+    } cases[] {
+        { "a leader's voicing, then the host's, waiting", [] (CadrelleProcessor& p)
+          {
+              followALeaderWhoseBodyVoicingIs (p, 4);
+              onAHostThread ([&] { hostSets (p, "bodyVoicing", 6.0f); });
+              return plainValueOf (p, "bodyVoicing") == 6;
+          }, "bodyVoicing", 6 },
+        { "the host's output layer, taken up, then another, waiting", [] (CadrelleProcessor& p)
+          {
+              const auto takenUp = hostSetsAndItIsTakenUp (p, "outputLayerMode", 2.0f);
+              onAHostThread ([&] { hostSets (p, "outputLayerMode", 3.0f); });
+              return takenUp;
+          }, "outputLayerMode", 3 },
+        { "the host's output layer, taken up", [] (CadrelleProcessor& p) { return hostSetsAndItIsTakenUp (p, "outputLayerMode", 2.0f); },
+          "outputLayerMode", 2 },
+    };
+
+    for (const auto how : { Leaves::byTheWindow, Leaves::byTheHost })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (how == Leaves::byTheWindow ? ", the window leaves" : ", the host leaves"));
+            CadrelleProcessor processor;
+            processor.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+            ASSERT_TRUE (processor.setSyncMode (SyncMode::follower));
+
+            ASSERT_TRUE (c.whileFollowing (processor));
+            ASSERT_TRUE (leaveFollower (processor, how));
+            ASSERT_TRUE (TestWaits::runPostedMessages());
+
+            expectEverywhere (processor, c.id, c.expected);
+            EXPECT_EQ (processor.copyPersistentState().syncMode, (int) SyncMode::off);
+        }
+    }
+}
+
+TEST_F (HostValueRaces, ARestoreAfterTheHostAskedToLeaveFollowerKeepsItsState)
+{
+    const ScopedAppDataFolder appData;
+
+    CadrelleProcessor source;
+    source.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+    source.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bassShimmer);
+    hostSets (source, "bassLegato", 1.0f);
+    hostSets (source, "bodyVoicing", 6.0f);
+    const auto document = savedBlock (source);
+
+    // The state saved as the instance began to follow holds the defaults: All, Bass Legato off,
+    // Smooth.
+    const struct
+    {
+        const char* what;
+        bool asksFirst;
+        int outputLayer, bassLegato, bodyVoicing;
+    } cases[] {
+        { "asks, then restores: the restored state stays", true, 5, 1, 6 },
+        { "restores, then asks: the saved state comes back, with the output layer in force", false, 5, 0, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CadrelleProcessor processor;
+        processor.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+        ASSERT_TRUE (processor.setSyncMode (SyncMode::follower));
+
+        onAHostThread ([&]
+        {
+            if (c.asksFirst)
+                hostSets (processor, "syncMode", 1.0f);
+
+            processor.setStateInformation (document.getData(), (int) document.getSize());
+
+            if (! c.asksFirst)
+                hostSets (processor, "syncMode", 1.0f);
+        });
+
+        ASSERT_TRUE (TestWaits::runMessagesUntil ([&] { return processor.getSyncMode() == SyncMode::leader; }));
+        ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
+
+        expectEverywhere (processor, "outputLayerMode", c.outputLayer);
+        expectEverywhere (processor, "bassLegato", c.bassLegato);
+        expectEverywhere (processor, "bodyVoicing", c.bodyVoicing);
+        expectEverywhere (processor, "syncMode", (int) SyncMode::leader);
+        ASSERT_TRUE (processor.setSyncMode (SyncMode::off)) << "gives up the lead";
     }
 }

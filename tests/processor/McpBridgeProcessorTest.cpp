@@ -89,7 +89,7 @@ TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolved
 
     auto state = processor.copyPersistentState();
     state.selectedSectionViewIndex = -1;
-    processor.resetToPersistentState (state, true);
+    processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
 
     McpPluginBridge bridge (processor.makeMcpBridgeConfig());
     ASSERT_EQ (bridge.getLastError(), "");

@@ -187,7 +187,7 @@ TEST_F (PianoRollData, AnEditedProgressionIsCompiledWithTheStateButNothingIsPubl
     auto state = processor.copyPersistentState();
     state.progression = "C";
     state.defaultDuration = "2";
-    processor.resetToPersistentState (state, true);
+    processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
     ASSERT_TRUE (waitForPublishedBank (processor));
 
     const auto recompileRevision = processor.getRecompileRevision();

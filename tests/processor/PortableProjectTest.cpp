@@ -299,7 +299,7 @@ TEST_F (PortableProjectInATurkishHost, KeysInAnySpellingAreAppliedAndSavedAsTheB
 
 TEST_F (PortableProject, ApplyingReplacesTheStateAndCountsOnlySuccesses)
 {
-    processor.resetToPersistentState (stateWith ({ sectionWithScale ("Old", "C", "Major", false) }, 0), true);
+    processor.resetToPersistentState (stateWith ({ sectionWithScale ("Old", "C", "Major", false) }, 0), CadrelleProcessor::RuntimeSyncFields::keep);
     const auto before = savedFormOf (processor);
     const auto syncId = processor.copyPersistentState().syncInstanceId;
 
@@ -344,7 +344,7 @@ TEST_F (PortableProject, StatesTheEditorBuildsSurviveExportAndReapply)
         auto state = stateWith (sections, selected);
         state.songRootKey = "D";
         state.songScaleName = "Dorian";
-        processor.resetToPersistentState (state, true);
+        processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
         const auto before = savedFormOf (processor);
 
         const auto exported = processor.exportPortableProject();
@@ -360,7 +360,7 @@ TEST_F (PortableProject, NamesBeyondTheBasicPlaneSurviveTheTextOfAProject)
 {
     auto verse = sectionWithScale ("Verse", "A", "Minor", false);
     verse.name = juce::String::fromUTF8 ("Verse \xf0\x9f\x8e\xb9");
-    processor.resetToPersistentState (stateWith ({ verse }, 0), true);
+    processor.resetToPersistentState (stateWith ({ verse }, 0), CadrelleProcessor::RuntimeSyncFields::keep);
 
     for (const auto layout : { varnik::json::Layout::multiLine, varnik::json::Layout::oneLine, varnik::json::Layout::compact })
     {

@@ -127,7 +127,7 @@ TEST_F (ServiceCallbacks, DescriptionTellsTheSelectedSectionAndWhetherItMayBeWri
 
     auto state = processor.copyPersistentState();
     state.selectedSectionViewIndex = -1;
-    processor.resetToPersistentState (state, true);
+    processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
     ASSERT_TRUE (processor.setSyncMode (InstanceSync::Mode::follower));
 
     description = processor.describeForMcpBridge();

@@ -1,5 +1,6 @@
 #include "HostLocale.h"
 #include "ProcessorTestSupport.h"
+#include "TestWaits.h"
 #include "io/ScopedAppDataFolder.h"
 #include "panels/ChordJsonOverlay.h"
 #include "sync/InstanceSync.h"
@@ -574,7 +575,7 @@ TEST_F (StateOperations, ImportedSectionsDecideTheSongScale)
         auto live = processor.copyPersistentState();
         live.songRootKey = "F";
         live.songScaleName = "Lydian";
-        processor.resetToPersistentState (live, true);
+        processor.resetToPersistentState (live, CadrelleProcessor::RuntimeSyncFields::keep);
 
         processor.commitImportedSectionChain (c.imported, 0);
 
@@ -935,6 +936,71 @@ TEST_F (HostState, SaveRestoreSaveIsByteIdentical)
     CadrelleProcessor restored;
     restored.setStateInformation (first.getData(), (int) first.getSize());
     EXPECT_EQ (savedBlock (restored), first);
+}
+
+namespace
+{
+    std::unique_ptr<juce::XmlElement> documentIn (const juce::MemoryBlock& block)
+    {
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    juce::MemoryBlock blockOf (const juce::XmlElement& document)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (document, block);
+        return block;
+    }
+
+    int childrenTagged (const juce::XmlElement& document, const juce::String& tag, const juce::String& id = {})
+    {
+        int count = 0;
+
+        for (const auto* child : document.getChildIterator())
+            count += child->hasTagName (tag) && (id.isEmpty() || child->getStringAttribute ("id") == id) ? 1 : 0;
+
+        return count;
+    }
+}
+
+TEST_F (HostState, WhatANewerVersionSavedAndThisOneDoesNotKnowGoesBackUntouched)
+{
+    CadrelleProcessor source;
+    source.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+    auto newer = documentIn (savedBlock (source));
+    ASSERT_NE (newer, nullptr);
+    newer->setAttribute ("futureRootFlag", "7");
+    newer->addChildElement (juce::parseXML (R"(<PARAM id="futureKnob" value="0.25"/>)").release());
+    newer->addChildElement (juce::parseXML (R"(<FutureMacros><Macro knob="3">text</Macro></FutureMacros>)").release());
+    const auto macros = *newer->getChildByName ("FutureMacros");
+
+    CadrelleProcessor processor;
+    HostEventLog log (processor);
+    const auto restored = blockOf (*newer);
+    processor.setStateInformation (restored.getData(), (int) restored.getSize());
+    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
+    EXPECT_TRUE (log.parameterChanges.empty()) << "nothing of them is read as a value";
+
+    for (int save = 0; save < 2; ++save)
+    {
+        SCOPED_TRACE (save == 0 ? "the save after the restore" : "the save after that");
+        const auto saved = documentIn (savedBlock (processor));
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute ("futureRootFlag"), "7");
+        EXPECT_EQ (childrenTagged (*saved, "PARAM", "futureKnob"), 1);
+        EXPECT_EQ (childrenTagged (*saved, "PARAM", "bassLegato"), 1) << "the parameters this version has, once";
+        EXPECT_EQ (childrenTagged (*saved, "PersistentState"), 1);
+        ASSERT_EQ (childrenTagged (*saved, "FutureMacros"), 1);
+        EXPECT_TRUE (saved->getChildByName ("FutureMacros")->isEquivalentTo (&macros, false));
+    }
+
+    // A document of this version's replaces them with what it holds: nothing.
+    const auto plain = savedBlock (source);
+    processor.setStateInformation (plain.getData(), (int) plain.getSize());
+    const auto saved = documentIn (savedBlock (processor));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_FALSE (saved->hasAttribute ("futureRootFlag"));
+    EXPECT_EQ (childrenTagged (*saved, "PARAM", "futureKnob") + childrenTagged (*saved, "FutureMacros"), 0);
 }
 
 TEST_F (HostState, ARestoreOffTheMessageThreadFinishesOnTheMessageThread)

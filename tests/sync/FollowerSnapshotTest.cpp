@@ -178,7 +178,7 @@ namespace
             auto reset = state();
             reset.sections = own;
             reset.sectionPlaybackMode = SectionMode::SectionPlaybackMode::advanceSections;
-            processor.resetToPersistentState (reset, true);
+            processor.resetToPersistentState (reset, CadrelleProcessor::RuntimeSyncFields::keep);
 
             const auto before = state();
             apply (c.payload, c.index);
@@ -197,7 +197,7 @@ namespace
         // The follower's own octave for this section differs; the leader's register wins.
         auto shifted = state();
         shifted.sections[1].baseOctave = 5;
-        processor.resetToPersistentState (shifted, true);
+        processor.resetToPersistentState (shifted, CadrelleProcessor::RuntimeSyncFields::keep);
         apply (payloadOf (song));
         EXPECT_EQ (state().sections[1].baseOctave, 3);
         EXPECT_EQ (state().sections[1].bassOctave, 1);

@@ -43,7 +43,7 @@ namespace
         /** Installs the state and waits until its bank is compiled. */
         void install (const CadrelleProcessor::PersistentState& state)
         {
-            processor.resetToPersistentState (state, true);
+            processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
             ASSERT_TRUE (waitForPublishedBank (processor));
             ASSERT_TRUE (sync().isCompiledBankCurrent());
         }
