@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -424,11 +425,19 @@ private:
     bool bringBackPreFollowerState (const juce::String& syncInstanceId);
 
     int sectionParameterIndex() const noexcept;
+    /** A normalised value the processor wrote into a host parameter, and the count of writes
+        it brought the parameter to. */
+    struct OwnWrite
+    {
+        float normalised = 0.0f;
+        std::uint32_t writes = 0;
+    };
+
     /** The values written into the host parameters under stateLock, which the host is told of
         once the lock is released, and the section the selector is placed at, if any. */
     struct HostParameterWrites
     {
-        std::array<std::optional<float>, HostParameterAgreement::count> values {};
+        std::array<std::optional<OwnWrite>, HostParameterAgreement::count> values {};
         std::optional<int> selectedSection;
     };
 
@@ -446,12 +455,14 @@ private:
         the host wrote since it was read keeps the host's value, which waits to be taken up.
         The caller holds stateLock. */
     HostParameterWrites writeHostParameterValuesLocked (std::optional<int> syncMode, HostParameterSync how);
-    /** One parameter's part of it: the normalised value written, or none. */
-    std::optional<float> writeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
+    /** One parameter's part of it: what was written, or none. */
+    std::optional<OwnWrite> writeHostParameterLocked (HostParameterAgreement::Index parameter, int stateValue, HostParameterSync how);
     /** Tells the host of what was written, outside stateLock, as the telling calls into the
         host, and moves the section selector. Any thread but the audio thread: every host wrapper
         accepts changes from any thread. */
     void tellHostOfWrites (const HostParameterWrites& writes);
+    /** Tells the host of one write, and again of a newer own write that was told before it. */
+    void tellHostOfWrite (HostParameterAgreement::Index parameter, OwnWrite written);
     /** An edit in the window is newer than a value the host set before it that still waits:
         that one counts as taken up, so the edit's own value is pushed over it. */
     void overruleWaitingHostValue (HostParameterAgreement::Index parameter);
@@ -462,6 +473,11 @@ private:
         lock a save holds; a follower drops the musical ones and the parameters snap back.
         Message thread, or the thread of an offline render. */
     void takeUpWaitingHostValues();
+
+    /** Whether the instance follows a leader with no switch of the Sync Mode asked for or under
+        way: only then are the host's musical values a follower's, which snap back. The caller
+        holds stateLock. */
+    bool isFollowingSteadilyLocked() const;
 
     /** Takes up into state, a Sync Mode Off or Leader's, every value but the Sync Mode that the
         host set and that waits. The caller holds stateLock. */

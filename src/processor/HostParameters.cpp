@@ -164,9 +164,17 @@ void CadrelleProcessor::handleAsyncUpdate()
     takeUpWaitingHostValues();
 }
 
+bool CadrelleProcessor::isFollowingSteadilyLocked() const
+{
+    // A switch asked for or under way decides what the music the host set becomes: into Follower
+    // it goes into the state saved first, out of it into the state brought back.
+    const auto inForce = getSyncMode();
+    return inForce == InstanceSync::Mode::follower && runningSyncMode() == inForce
+        && (instanceSync == nullptr || ! instanceSync->isSwitchingMode());
+}
+
 void CadrelleProcessor::takeUpWaitingHostValues()
 {
-    const auto follower = getSyncMode() == InstanceSync::Mode::follower;
     auto outputLayerMode = -1;
     auto tookAny = false, storedMusical = false;
 
@@ -174,20 +182,27 @@ void CadrelleProcessor::takeUpWaitingHostValues()
         // A value is agreed under the lock a save holds, in one step with its store: a save on
         // the host's thread finds it waiting or stored, never on its way between the two.
         const juce::ScopedLock lock (stateLock);
+        const auto inForce = getSyncMode();
+        const auto following = isFollowingSteadilyLocked();
 
         for (int i = Parameter::outputLayerMode; i < Parameter::count; ++i)
         {
             const auto parameter = (Parameter) i;
-            const auto value = hostParameters.waitingHostValue (parameter);
+
+            // Off the message thread, an offline render's, music that waits on a switch of the
+            // Sync Mode stays waiting for the switch, which runs on the message thread.
+            if (isMusical (parameter) && inForce == InstanceSync::Mode::follower && ! following)
+                continue;
+
+            const auto value = hostParameters.takeUpWaitingValue (parameter);
 
             if (! value.has_value())
                 continue;
 
-            hostParameters.agree (parameter, *value);
             tookAny = true;
 
             // A follower's music comes from its leader; its own host controls snap back.
-            if (follower && isMusical (parameter))
+            if (following && isMusical (parameter))
                 continue;
 
             storeHostValue (persistentState, parameter, *value);
@@ -218,51 +233,46 @@ void CadrelleProcessor::takeUpWaitingHostValues()
 void CadrelleProcessor::takeUpWaitingHostValuesInto (PersistentState& state)
 {
     for (int i = Parameter::outputLayerMode; i < Parameter::count; ++i)
-    {
-        const auto parameter = (Parameter) i;
-
-        if (const auto value = hostParameters.waitingHostValue (parameter))
-        {
-            hostParameters.agree (parameter, *value);
-            storeHostValue (state, parameter, *value);
-        }
-    }
+        if (const auto value = hostParameters.takeUpWaitingValue ((Parameter) i))
+            storeHostValue (state, (Parameter) i, *value);
 }
 
 void CadrelleProcessor::applyWaitingSyncMode()
 {
-    auto requested = hostParameters.waitingHostValue (Parameter::syncMode);
-
-    if (! requested.has_value())
-        return;
-
     // The switch may wait on the leader file's locks, and meanwhile the instance sync still
     // reports the old mode: a save or restore on the host's thread reads the mode the switch was
     // asked for, or a newer one the host set meanwhile, which waits as any other and, the one
-    // before among them, is the next to put in force.
-    do
+    // before among them, is the next to put in force. What waits is read under the lock, where
+    // no write of the processor's own is half done, in the step that marks the switch.
+    auto switched = false;
+
+    for (;;)
     {
         std::optional<InstanceSync::CadrelleInstanceSync::ScopedSwitch> switching;
+        int requested;
 
         {
             const juce::ScopedLock lock (stateLock);
+            const auto waiting = hostParameters.waitingHostValue (Parameter::syncMode);
+
+            if (! waiting.has_value())
+                break;
+
+            requested = *waiting;
 
             if (instanceSync != nullptr)
-                switching.emplace (*instanceSync, (InstanceSync::Mode) *requested);
+                switching.emplace (*instanceSync, (InstanceSync::Mode) requested);
 
-            hostParameters.agree (Parameter::syncMode, *requested);
+            hostParameters.takeUpWaitingValue (Parameter::syncMode);
         }
 
         syncModeSetAtRuntime = true;
-        switchSyncMode ((InstanceSync::Mode) *requested);
-        switching.reset();
-
-        const juce::ScopedLock lock (stateLock);
-        requested = hostParameters.waitingHostValue (Parameter::syncMode);
+        switchSyncMode ((InstanceSync::Mode) requested);
+        switched = true;
     }
-    while (requested.has_value());
 
-    syncHostParametersFromProcessorState (HostParameterSync::discrete);
+    if (switched)
+        syncHostParametersFromProcessorState (HostParameterSync::discrete);
 }
 
 bool CadrelleProcessor::switchSyncMode (InstanceSync::Mode mode)
@@ -300,7 +310,7 @@ void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState&
     {
         const auto parameter = (Parameter) i;
 
-        if (isMusical (parameter) && static_cast<InstanceSync::Mode> (state.syncMode) == InstanceSync::Mode::follower)
+        if (isMusical (parameter) && isFollowingSteadilyLocked())
             continue;
 
         if (const auto value = hostParameters.waitingHostValue (parameter))
@@ -311,9 +321,7 @@ void CadrelleProcessor::storeHostValuesWaitingForMessageThread (PersistentState&
 void CadrelleProcessor::overruleWaitingHostValue (HostParameterAgreement::Index parameter)
 {
     const juce::ScopedLock lock (stateLock);
-
-    if (const auto value = hostParameters.waitingHostValue (parameter))
-        hostParameters.agree (parameter, *value);
+    hostParameters.takeUpWaitingValue (parameter);
 }
 
 bool CadrelleProcessor::setSyncMode (InstanceSync::Mode mode)
@@ -366,14 +374,15 @@ void CadrelleProcessor::syncHostParametersFromProcessorState (HostParameterSync 
 
 void CadrelleProcessor::syncHostParameters (HostParameterSync how, SelectorPlacement selector)
 {
-    // A switch of the sync mode passes through Off on its way; the host hears only the mode it
-    // ends in, which its caller pushes once the switch is over.
-    const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
-    const auto syncMode = switching ? std::nullopt : std::optional<int> ((int) getSyncMode());
     HostParameterWrites writes;
 
     {
+        // A switch of the sync mode passes through Off on its way; the host hears only the mode
+        // it ends in, which its caller pushes once the switch is over. Read in the step that
+        // writes, so a switch that ends meanwhile is never written over with its old mode.
         const juce::ScopedLock lock (stateLock);
+        const auto switching = instanceSync != nullptr && instanceSync->isSwitchingMode();
+        const auto syncMode = switching ? std::nullopt : std::optional<int> ((int) getSyncMode());
         writes = writeHostParameterValuesLocked (syncMode, how);
     }
 
@@ -406,7 +415,7 @@ CadrelleProcessor::HostParameterWrites CadrelleProcessor::writeHostParameterValu
     return writes;
 }
 
-std::optional<float> CadrelleProcessor::writeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
+std::optional<CadrelleProcessor::OwnWrite> CadrelleProcessor::writeHostParameterLocked (HostParameterAgreement::Index parameterIndex, int stateValue, HostParameterSync how)
 {
     const auto& parameter = hostParameters.parameter (parameterIndex);
     const auto target = hostParameters.inRange (parameterIndex, stateValue);
@@ -418,30 +427,73 @@ std::optional<float> CadrelleProcessor::writeHostParameterLocked (HostParameterA
     const auto holdsANumber = std::isfinite (seen.value);
     bool write;
 
-    if (how == HostParameterSync::restored || target != agreed)
+    if (how == HostParameterSync::restored)
+    {
+        write = seen.value != normalised;
+    }
+    else if (target != agreed)
+    {
+        // The state's change is newer than a value of the host's that waits from before it, but
+        // older than one the host set since.
+        if (hostParameters.writtenSinceSettled (parameterIndex, seen))
+        {
+            hostParameters.agreeLeavingTheHostsValue (parameterIndex, target);
+            return std::nullopt;
+        }
+
         write = how == HostParameterSync::discrete ? held != target || ! holdsANumber : seen.value != normalised;
+    }
     else if (held != agreed)
+    {
         return std::nullopt; // the host's newer value waits; taking it up pushes what follows
+    }
     else
+    {
         write = ! holdsANumber || (how == HostParameterSync::exact && seen.value != normalised);
+    }
 
     if (! write)
     {
-        hostParameters.agree (parameterIndex, target);
+        hostParameters.agree (parameterIndex, target, seen);
         return std::nullopt;
     }
 
     if (! hostParameters.write (parameterIndex, seen, normalised, target))
         return std::nullopt;
 
-    return normalised;
+    return OwnWrite { normalised, seen.writes + 1 };
+}
+
+void CadrelleProcessor::tellHostOfWrite (HostParameterAgreement::Index parameterIndex, OwnWrite written)
+{
+    // Another thread of the processor's may have written the parameter after this write and
+    // told the host before it: then its value is told again, last, unless the host has set the
+    // parameter since, as it knows its own value.
+    auto& parameter = hostParameters.parameter (parameterIndex);
+    auto told = written.normalised;
+    auto toldWrite = written.writes;
+
+    for (;;)
+    {
+        parameter.sendValueChangedMessageToListeners (told);
+
+        const juce::ScopedLock lock (stateLock);
+        const auto newest = hostParameters.newestOwnWrite (parameterIndex);
+        const auto now = hostParameters.read (parameterIndex);
+
+        if (newest == toldWrite || now.writes != newest)
+            return;
+
+        told = now.value;
+        toldWrite = newest;
+    }
 }
 
 void CadrelleProcessor::tellHostOfWrites (const HostParameterWrites& writes)
 {
     for (int i = 0; i < Parameter::count; ++i)
-        if (const auto written = writes.values[(size_t) i])
-            hostParameters.parameter ((Parameter) i).sendValueChangedMessageToListeners (*written);
+        if (writes.values[(size_t) i].has_value())
+            tellHostOfWrite ((Parameter) i, *writes.values[(size_t) i]);
 
     if (writes.selectedSection.has_value())
         placeSectionParameter (*writes.selectedSection, false);

@@ -24,6 +24,7 @@ namespace
 void CadrelleProcessor::rebuildStateTreeLocked()
 {
     ++stateRevision;
+    hostParameters.settleAll();
     selectedSectionIndexCache = clampSelection (persistentState.selectedSectionViewIndex, persistentState.sections.size());
     sectionCountCache = persistentState.sections.size();
 

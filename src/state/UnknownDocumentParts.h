@@ -28,8 +28,6 @@ namespace CadrelleState
             and the elements after its own, in the order they came. */
         void addTo (juce::XmlElement& document) const;
 
-        bool isEmpty() const noexcept { return rootAttributes.empty() && elements.empty(); }
-
     private:
         std::vector<std::pair<juce::String, juce::String>> rootAttributes;
         std::vector<juce::XmlElement> elements;

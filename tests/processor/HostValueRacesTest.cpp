@@ -1,4 +1,5 @@
 #include "HostParameterFields.h"
+#include "PlaybackTestSupport.h"
 #include "ProcessorTestSupport.h"
 #include "io/ScopedAppDataFolder.h"
 #include "state/SectionNames.h"
@@ -548,4 +549,132 @@ TEST_F (HostValueRaces, ARestoreAfterTheHostAskedToLeaveFollowerKeepsItsState)
         expectEverywhere (processor, "syncMode", (int) SyncMode::leader);
         ASSERT_TRUE (processor.setSyncMode (SyncMode::off)) << "gives up the lead";
     }
+}
+
+TEST_F (HostValueRaces, AHostValueSetBetweenAnEditAndItsPushIsTheHosts)
+{
+    CadrelleProcessor processor;
+    processor.editStoredState ([] (CadrelleProcessor::PersistentState& s) { s.shimmerVoicing = 4; });
+    onAHostThread ([&] { hostSets (processor, "shimmerVoicing", 6.0f); });
+    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+
+    expectEverywhere (processor, "shimmerVoicing", 6);
+}
+
+TEST_F (HostValueRaces, AnOfflineRenderLeavesTheMusicSetAfterTheHostAskedToLeaveFollowerToTheSwitch)
+{
+    const ScopedAppDataFolder appData;
+
+    for (const auto offline : { true, false })
+    {
+        SCOPED_TRACE (offline ? "offline" : "in real time");
+        CadrelleProcessor processor;
+        PlaybackTestSupport::TestHost host (processor);
+        processor.setSectionChain (sectionsNamed ({ "Intro", "Verse" }));
+        ASSERT_TRUE (processor.setSyncMode (SyncMode::follower));
+        processor.setNonRealtime (offline);
+
+        // The render thread takes the host's values up before the message thread switches.
+        onAHostThread ([&]
+        {
+            hostSets (processor, "syncMode", 0.0f);
+            hostSets (processor, "bodyVoicing", 6.0f);
+            host.block (0.0, 256);
+        });
+
+        ASSERT_TRUE (TestWaits::runMessagesUntil ([&] { return processor.getSyncMode() == SyncMode::off; }));
+        ASSERT_TRUE (TestWaits::runPostedMessages());
+        expectEverywhere (processor, "bodyVoicing", 6);
+    }
+}
+
+namespace
+{
+    /** The last value of one parameter that the processor told the host, on any thread. */
+    class LastValueTheHostHeard : public juce::AudioProcessorListener
+    {
+    public:
+        LastValueTheHostHeard (CadrelleProcessor& processorToWatch, const juce::String& id)
+            : processor (processorToWatch), parameter (hostParameter (processorToWatch, id))
+        {
+            processor.addListener (this);
+        }
+
+        ~LastValueTheHostHeard() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+        {
+            if (index == parameter.getParameterIndex())
+                last = juce::roundToInt (parameter.convertFrom0to1 (newValue));
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::atomic<int> last { -1 };
+
+    private:
+        CadrelleProcessor& processor;
+        juce::RangedAudioParameter& parameter;
+    };
+
+    /** Holds the first thread other than the message thread inside the telling of one parameter,
+        until released. */
+    class HoldInsideTheTelling : private juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit HoldInsideTheTelling (juce::AudioProcessorParameter& parameterToWatch) : parameter (parameterToWatch)
+        {
+            parameter.addListener (this);
+        }
+
+        ~HoldInsideTheTelling() override { parameter.removeListener (this); }
+
+        juce::WaitableEvent inside, release;
+
+    private:
+        void parameterValueChanged (int, float) override
+        {
+            if (juce::MessageManager::existsAndIsCurrentThread() || held.exchange (true))
+                return;
+
+            inside.signal();
+            release.wait (TestWaits::patientMs);
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessorParameter& parameter;
+        std::atomic<bool> held { false };
+    };
+}
+
+TEST_F (HostValueRaces, TheHostHearsTheNewerOfTwoOwnWritesLastWhicheverIsToldFirst)
+{
+    // A restore on the host's thread writes the output layer and a voicing, and is held while it
+    // tells the output layer; the window then writes the voicing and tells it; then the restore
+    // tells its older voicing.
+    CadrelleProcessor source;
+    source.setOutputLayerMode (CadrelleProcessor::OutputLayerMode::bass);
+    source.editStoredState ([] (CadrelleProcessor::PersistentState& s) { s.shimmerVoicing = 4; });
+    const auto document = savedBlock (source);
+
+    CadrelleProcessor processor;
+    LastValueTheHostHeard heard (processor, "shimmerVoicing");
+    HoldInsideTheTelling hold (hostParameter (processor, "outputLayerMode"));
+
+    std::thread restorer ([&] { processor.setStateInformation (document.getData(), (int) document.getSize()); });
+    const auto restoreHeld = hold.inside.wait (TestWaits::patientMs);
+    processor.editStoredState ([] (CadrelleProcessor::PersistentState& s) { s.shimmerVoicing = 3; });
+    processor.syncHostParametersFromProcessorState (CadrelleProcessor::HostParameterSync::discrete);
+    hold.release.signal();
+    restorer.join();
+
+    ASSERT_TRUE (restoreHeld);
+    ASSERT_TRUE (TestWaits::runPostedMessages()) << "the restore's last steps";
+    EXPECT_EQ (heard.last.load(), 3);
+
+    // A host that sends back what it heard, as a VST3 host does.
+    const auto echoed = (float) heard.last.load();
+    onAHostThread ([&] { hostSets (processor, "shimmerVoicing", echoed); });
+    expectEverywhere (processor, "shimmerVoicing", 3);
 }
