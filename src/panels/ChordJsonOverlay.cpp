@@ -49,10 +49,13 @@ ChordJsonOverlay::ChordJsonOverlay()
     pasteButton.onStateChange = [this] { updatePasteHint(); };
     jsonEditor.onEditRefused = [this] { showError (jsonEditor.showsStartOnly() ? onlyTheStartShows : editTooLong); };
 
-    // The note on a long text goes once the user has replaced all of it.
+    // The note on a long text follows the box: it goes once all of the text is replaced, and
+    // comes back with an undo to the start or a long text pasted over all.
     jsonEditor.onTextChange = [this]
     {
-        if (! jsonEditor.showsStartOnly() && errorLabel.getText() == onlyTheStartShows)
+        if (jsonEditor.showsStartOnly())
+            errorLabel.setText (onlyTheStartShows, juce::dontSendNotification);
+        else if (errorLabel.getText() == onlyTheStartShows)
             errorLabel.setText ({}, juce::dontSendNotification);
     };
 

@@ -31,7 +31,7 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     nameEditor.setIndents (10, 5);
     nameEditor.onReturnKey = [this] { handleSave(); };
     nameEditor.onEditRefused = [this] { showMessage (nameEditor.showsStartOnly() ? startOnlyNote : nameEditTooLong, true); };
-    nameEditor.onTextChange = [this] { dropStartNoteOnceWhole(); };
+    nameEditor.onTextChange = [this] { followStartNote (nameEditor); };
 
     descriptionEditor.setMultiLine (true, true);
     descriptionEditor.setReturnKeyStartsNewLine (true);
@@ -40,7 +40,7 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     {
         showMessage (descriptionEditor.showsStartOnly() ? startOnlyNote : descriptionEditTooLong, true);
     };
-    descriptionEditor.onTextChange = [this] { dropStartNoteOnceWhole(); };
+    descriptionEditor.onTextChange = [this] { followStartNote (descriptionEditor); };
 
     // A field keeps Escape for itself, so it has to close the library on its own.
     nameEditor.onEscapeKey = [this] { closeLibrary(); };
@@ -154,6 +154,17 @@ void ProjectLibraryOverlay::prefillFieldsFromSelection()
     nameEditor.showText (entry != nullptr ? entry->displayName : juce::String());
     descriptionEditor.showText (entry != nullptr ? entry->description : juce::String());
     dropStartNoteOnceWhole();
+}
+
+// The note answers edits: one that leaves a field showing a start (an undo back to it, a long
+// text pasted over all of it) brings the note, one that leaves both fields whole takes it away.
+// A field filled from a row shows its start without it.
+void ProjectLibraryOverlay::followStartNote (const varnik::AnyLengthTextBox& edited)
+{
+    if (edited.showsStartOnly())
+        showMessage (startOnlyNote, true);
+    else
+        dropStartNoteOnceWhole();
 }
 
 void ProjectLibraryOverlay::dropStartNoteOnceWhole()

@@ -14,8 +14,9 @@
     holds no file logic: the owner fills the list, hears every request through the four
     callbacks (each skipped while empty) and writes the outcome back with showMessage and
     setProjectsKeepingSelection. A delete or an overwrite waits for the inline confirmation.
-    A name or description too long for its field to lay out quickly shows only its start and is
-    saved whole; an edit that would make one that long is refused on the message line. A row,
+    A name or description too long for its field to lay out quickly, read or pasted over all of
+    the field, shows only its start and is saved whole; an edit that would make one that long of
+    part of a text is refused on the message line. A row,
     a question and the owner's reports show no more of a name than shownName gives.
 
     Message thread only; callbacks run inside the click or key press that triggered them.
@@ -130,6 +131,7 @@ private:
     */
     const ProjectEntry* selectedEntryForAction();
     void prefillFieldsFromSelection();
+    void followStartNote (const varnik::AnyLengthTextBox& edited);
     void dropStartNoteOnceWhole();
     void updateProjectButtonColours();
     void refreshAfterConfirmationChange();

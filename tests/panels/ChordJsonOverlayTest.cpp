@@ -6,6 +6,7 @@
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ChordJsonOverlay.h"
 #include "panels/FaultResetSchedule.h"
+#include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,56 @@ TEST (ChordJsonOverlayBehaviour, ALongTextShowsItsStartSaysSoAndAppliesWhole)
     ASSERT_TRUE (TestWaits::runPostedMessages());
     ASSERT_EQ (applied.size(), 2u);
     EXPECT_EQ (applied[1].name, "Typed");
+}
+
+TEST (ChordJsonOverlayBehaviour, ALongPresetCutAndPastedBackPastedOverAllOrReplacedAndUndoneIsAppliedWhole)
+{
+    const ScopedTheme theme;
+    const auto onlyItsStart = juce::String ("Too long to edit; only its start shows. APPLY reads it all.");
+    const auto longName = juce::String::repeatedString ("Verse", 4'000);
+    const auto longPreset = R"({"name": ")" + longName + R"(", "progression": "C G"})";
+    const juce::String shortPreset { R"({"name": "Typed", "progression": "D"})" };
+
+    using juce::KeyPress;
+    constexpr auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const KeyPress ctrlA ('a', ctrl, 0), ctrlX ('x', ctrl, 0), ctrlV ('v', ctrl, 0), ctrlZ ('z', ctrl, 0), letter ('k', 0, 'k');
+
+    const struct
+    {
+        const char* what;
+        juce::String shown, onTheClipboard;
+        std::vector<KeyPress> keys;
+    } cases[] {
+        { "cut and pasted back", longPreset, shortPreset, { ctrlA, ctrlX, ctrlV } },
+        { "cut and undone", longPreset, shortPreset, { ctrlA, ctrlX, ctrlZ } },
+        { "a key typed over all of it and undone", longPreset, shortPreset, { ctrlA, letter, ctrlZ } },
+        { "a short preset pasted over all of it and undone", longPreset, shortPreset, { ctrlA, ctrlV, ctrlZ } },
+        { "pasted with the keys over all of a short preset", shortPreset, longPreset, { ctrlA, ctrlV } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ChordJsonOverlay overlay;
+        overlay.setBounds (0, 0, 600, 860);
+        RecordingClipboard clipboard;
+        clipboard.text = c.onTheClipboard;
+        std::vector<ChordPreset> applied;
+        overlay.onApplyPreset = [&] (const ChordPreset& p) { applied.push_back (p); };
+        overlay.showText (c.shown);
+
+        for (const auto& key : c.keys)
+            overlay.jsonEditor.keyPressed (key);
+
+        ASSERT_TRUE (TestWaits::runPostedMessages());
+        EXPECT_TRUE (overlay.jsonEditor.showsStartOnly());
+        EXPECT_EQ (overlay.errorLabel.getText(), onlyItsStart) << "the note follows the box";
+
+        overlay.applyButton.triggerClick();
+        ASSERT_TRUE (TestWaits::runPostedMessages());
+        ASSERT_EQ (applied.size(), 1u);
+        EXPECT_TRUE (applied[0].name == longName) << "applied " << applied[0].name.length() << " characters of the name";
+    }
 }
 
 // When the outline comes back after each fault, on a clock the test moves.

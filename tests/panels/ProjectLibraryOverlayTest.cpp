@@ -5,6 +5,7 @@
 #include "TestWaits.h"
 #include "kit/theme/ThemeTestSupport.h"
 #include "panels/ProjectLibraryOverlay.h"
+#include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -624,6 +625,56 @@ TEST (ProjectLibraryOverlayLongTexts, ALongNameOrDescriptionShowsItsStartAndSave
         // The note goes with the row it was about.
         click (*o.projectButtons[0]);
         EXPECT_EQ (o.messageLabel.getText(), c.message == startOnly ? juce::String() : c.message);
+    }
+}
+
+TEST (ProjectLibraryOverlayLongTexts, ALongNameOrDescriptionCutAndPastedBackOrReplacedAndUndoneIsSavedWhole)
+{
+    const auto startOnly = juce::String ("Too long to edit; only its start shows. Save keeps it all.");
+    const auto chart = "Chord chart pasted from a web page: " + juce::String::repeatedString ("Am-F-C-G-", 11'000);
+    const auto setList = juce::String::repeatedString ("Intro Verse Chorus ", 5'000).trimEnd();
+
+    using juce::KeyPress;
+    constexpr auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const KeyPress ctrlA ('a', ctrl, 0), ctrlX ('x', ctrl, 0), ctrlV ('v', ctrl, 0), ctrlZ ('z', ctrl, 0), letter ('k', 0, 'k');
+
+    const struct
+    {
+        const char* what;
+        std::vector<KeyPress> keys;
+    } edits[] {
+        { "cut and pasted back", { ctrlA, ctrlX, ctrlV } },
+        { "cut and undone", { ctrlA, ctrlX, ctrlZ } },
+        { "a key typed over all of it and undone", { ctrlA, letter, ctrlZ } },
+        { "a short text pasted over all of it and undone", { ctrlA, ctrlV, ctrlZ } },
+    };
+
+    for (const auto inName : { true, false })
+    {
+        for (const auto& edit : edits)
+        {
+            SCOPED_TRACE (juce::String (edit.what) + (inName ? ", name" : ", description"));
+            OpenLibrary library ({ { projectFile ("Alpha"), "Alpha", "first sketch" },
+                                   { projectFile ("Long"), inName ? setList : "Hymn", inName ? "the chorus idea" : chart } });
+            auto& o = library.overlay;
+            auto& box = inName ? o.nameEditor : o.descriptionEditor;
+            RecordingClipboard clipboard;
+            clipboard.text = "a short note";
+            click (*o.projectButtons[1]);
+
+            for (const auto& key : edit.keys)
+                box.keyPressed (key);
+
+            TestWaits::runPostedMessages();
+            EXPECT_TRUE (box.showsStartOnly());
+            EXPECT_EQ (o.messageLabel.getText(), startOnly) << "the note follows the field";
+
+            click (o.saveButton);
+            ASSERT_EQ (library.saves.size(), 1u);
+            const auto& [savedName, savedDescription] = library.saves[0];
+            EXPECT_TRUE (savedName == (inName ? setList : "Hymn")) << "saved a name of " << savedName.length() << " characters";
+            EXPECT_TRUE (savedDescription == (inName ? "the chorus idea" : chart)) << "saved a description of " << savedDescription.length() << " characters";
+        }
     }
 }
 

@@ -10,8 +10,8 @@
 
 // The "{}" overlay and the MIDI routing card under the X server's own pointer and keyboard,
 // under catppuccin mocha: opening with the focus in the text, typing and APPLY, a paste from
-// another X client's clipboard, a text too long to edit pasted with the keys and with the paste
-// button, the paste hint, Escape, the card from the "Outputs" caption, and the colours they show.
+// another X client's clipboard, a text too long to edit pasted with the keys into part of the
+// text and over all of it and with the paste button, the paste hint, Escape, the card from the "Outputs" caption, and the colours they show.
 
 namespace
 {
@@ -93,12 +93,13 @@ TEST (ChordJsonWindow, PasteTakesTheTextAnotherClientCopiedAndTheHintFollowsTheP
     EXPECT_TRUE (EditorWindow::waitUntil ([&window] { return ! window.overlay.pasteHintLabel.isVisible(); }));
 }
 
-TEST (ChordJsonWindow, ATextTooLongToEditIsRefusedByTheKeysAndTakenWholeByThePasteButton)
+TEST (ChordJsonWindow, ATextTooLongToEditIsRefusedInPartAndTakenWholeOverAllOfTheTextOrByThePasteButton)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     JsonWindow window;
     window.openOverlay();
     const auto shown = window.overlay.jsonEditor.getText();
+    const auto onlyItsStart = juce::String ("Too long to edit; only its start shows. APPLY reads it all.");
 
     // A palette as a program writes it without blanks: one word of some 10,000 characters.
     juce::StringArray presets;
@@ -110,9 +111,10 @@ TEST (ChordJsonWindow, ATextTooLongToEditIsRefusedByTheKeysAndTakenWholeByThePas
     const XClipboardOwner clipboard ("[" + presets.joinIntoString (",") + "]");
     ASSERT_TRUE (clipboard.isReady());
 
-    // Ctrl+A, Ctrl+V in the text. JUCE gives the clipboard's owner 200 ms to answer; on a loaded
-    // machine the answer can come later, and the user, seeing nothing happen, presses again.
-    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    // Ctrl+End, Ctrl+V: into the end of the text. JUCE gives the clipboard's owner 200 ms to
+    // answer; on a loaded machine the answer can come later, and the user, seeing nothing
+    // happen, presses again.
+    window.open.pressKey (CadrelleHost::KeyCombo { "End", false, true, false });
     ASSERT_TRUE (EditorWindow::waitUntil ([&]
     {
         window.open.pressKey (CadrelleHost::KeyCombo { "v", false, true, false });
@@ -121,12 +123,26 @@ TEST (ChordJsonWindow, ATextTooLongToEditIsRefusedByTheKeysAndTakenWholeByThePas
     EXPECT_EQ (window.overlay.errorLabel.getText(), "Too long to edit; the paste button takes a long preset whole.");
     EXPECT_EQ (window.overlay.jsonEditor.getText(), shown) << "nothing of it is taken, and nothing of the text lost";
 
+    // Ctrl+A, Ctrl+V: over all of it, taken whole.
+    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    ASSERT_TRUE (EditorWindow::waitUntil ([&]
+    {
+        window.open.pressKey (CadrelleHost::KeyCombo { "v", false, true, false });
+        return window.overlay.jsonEditor.showsStartOnly();
+    }));
+    EXPECT_TRUE (EditorWindow::waitUntil ([&] { return window.overlay.errorLabel.getText() == onlyItsStart; }));
+
+    // Typed over, and taken again by the paste button.
+    window.open.pressKey (CadrelleHost::KeyCombo { "a", false, true, false });
+    window.open.type ("x");
+    ASSERT_EQ (window.overlay.jsonEditor.getText(), "x");
+
     ASSERT_TRUE (EditorWindow::waitUntil ([&]
     {
         window.open.clickAt (window.overlay.pasteButton);
         return window.overlay.jsonEditor.showsStartOnly();
     }));
-    EXPECT_EQ (window.overlay.errorLabel.getText(), "Too long to edit; only its start shows. APPLY reads it all.");
+    EXPECT_EQ (window.overlay.errorLabel.getText(), onlyItsStart);
     EXPECT_TRUE (window.overlay.jsonEditor.getText().startsWith (R"([{"name":"Part1")"));
 
     window.open.clickAt (window.overlay.applyButton);

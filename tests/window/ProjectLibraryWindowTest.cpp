@@ -8,8 +8,8 @@
 
 // The project library under the X server's own pointer and keyboard, on the four example
 // projects: saved by a typed name and Return, picked and deleted by clicks and Return, loaded,
-// closed by Escape, a name or a description too long to show whole saved again whole, and its
-// colours under catppuccin mocha.
+// closed by Escape, a name or a description too long to show whole saved again whole, also after
+// it was cut, pasted or typed over and the edit undone, and its colours under catppuccin mocha.
 
 namespace
 {
@@ -154,6 +154,54 @@ TEST (ProjectLibraryWindow, ALongNameOrDescriptionShowsItsStartRefusesAKeyAndIsS
         window.open.pressKey ("Return");
         EXPECT_EQ (window.library.messageLabel.getText(), "Overwritten: " + ProjectLibraryOverlay::shownName (name));
         EXPECT_TRUE (c.wholeText (file) == text) << "all of it, not what showed of it";
+    }
+}
+
+TEST (ProjectLibraryWindow, ALongDescriptionCutAndUndoneOrPastedBackOrTypedOverAndUndoneIsSavedWhole)
+{
+    const auto example = juce::File (CADRELLE_EXAMPLE_PROJECTS).getParentDirectory().getChildFile ("long-description/Pasted Chart.json");
+    using Key = CadrelleHost::KeyCombo;
+    const Key ctrlA { "a", false, true, false }, ctrlX { "x", false, true, false }, ctrlV { "v", false, true, false }, ctrlZ { "z", false, true, false };
+
+    // The clipboard is the X server's, as a user's is.
+    const struct
+    {
+        const char* what;
+        std::vector<Key> keys;
+    } edits[] {
+        { "cut and undone", { ctrlA, ctrlX, ctrlZ } },
+        { "cut and pasted back", { ctrlA, ctrlX, ctrlV } },
+        { "a key typed over all of it and undone", { ctrlA, Key { "k" }, ctrlZ } },
+    };
+
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE (edit.what);
+        LibraryWindow window;
+        const auto file = window.probe.projectDirectory().getChildFile (example.getFileName());
+        ASSERT_TRUE (example.copyFileTo (file));
+        const auto text = getProjectDescription (file);
+        ASSERT_GE (text.length(), 100'000);
+        auto& box = window.library.descriptionEditor;
+
+        ASSERT_NO_FATAL_FAILURE (window.openLibrary());
+        window.open.clickAt (*window.library.projectButtons[2]);
+        ASSERT_TRUE (box.showsStartOnly());
+        const auto shown = box.getText();
+        window.open.clickAt (box);
+
+        for (const auto& key : edit.keys)
+            window.open.pressKey (key);
+
+        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return box.getText() == shown; })) << "shows " << box.getText().substring (0, 60);
+        EXPECT_TRUE (box.wholeText() == text) << "stands for " << box.wholeText().length() << " characters";
+        EXPECT_EQ (window.library.messageLabel.getText(), "Too long to edit; only its start shows. Save keeps it all.");
+
+        window.open.clickAt (window.library.saveButton);
+        ASSERT_TRUE (window.library.confirmationVisible);
+        window.open.pressKey ("Return");
+        EXPECT_TRUE (EditorWindow::waitUntil ([&] { return getProjectDescription (file) == text; }))
+            << "the file holds a description of " << getProjectDescription (file).length() << " characters";
     }
 }
 

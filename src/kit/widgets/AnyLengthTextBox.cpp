@@ -129,9 +129,11 @@ namespace varnik
 
     bool AnyLengthTextBox::showText (const juce::String& text)
     {
+        // setText clears the undo history, so no start shown before can come back.
+        startsShown.clear();
+
         if (laysOutQuickly (text))
         {
-            startShown.reset();
             setText (text, false);
             return true;
         }
@@ -140,44 +142,76 @@ namespace varnik
         // left at the end.
         setText (startOf (text), false);
         setCaretPosition (0);
-        startShown = StartShown { text, getText() };
+        rememberStartShown (text);
         return false;
+    }
+
+    void AnyLengthTextBox::rememberStartShown (const juce::String& whole)
+    {
+        // Two long texts with the same start, both within reach of undo, would show alike; the
+        // newest stands for that start.
+        const auto shown = getText();
+        std::erase_if (startsShown, [&shown] (const StartShown& start) { return start.shown == shown; });
+        startsShown.push_back ({ whole, shown });
+    }
+
+    const AnyLengthTextBox::StartShown* AnyLengthTextBox::startShownNow() const
+    {
+        if (startsShown.empty())
+            return nullptr;
+
+        // setText and clear, which no subclass can hook, replace a start without a word: the
+        // box then holds another text, which stands for nothing but itself.
+        const auto text = getText();
+
+        for (const auto& start : startsShown)
+            if (start.shown == text)
+                return &start;
+
+        return nullptr;
     }
 
     bool AnyLengthTextBox::showsStartOnly() const
     {
-        // setText and clear, which no subclass can hook, replace the start without a word.
-        return startShown.has_value() && getText() == startShown->shown;
+        return startShownNow() != nullptr;
     }
 
     juce::String AnyLengthTextBox::wholeText() const
     {
-        return showsStartOnly() ? startShown->whole : getText();
+        const auto* start = startShownNow();
+        return start != nullptr ? start->whole : getText();
+    }
+
+    bool AnyLengthTextBox::selectsAll() const
+    {
+        const auto selected = getHighlightedRegion();
+        return selected.getStart() == 0 && selected.getEnd() >= getTotalNumChars();
     }
 
     void AnyLengthTextBox::insertTextAtCaret (const juce::String& text)
     {
-        const auto selected = getHighlightedRegion();
-
-        if (showsStartOnly())
+        // JUCE's own insertion makes every edit one undo step with what it replaced, so undo
+        // takes a text that replaced all of a start back to that start.
+        if (selectsAll())
         {
-            // All of the start replaced is the whole text replaced. setText forgets the start
-            // shown, which undo would otherwise bring back as if it were the text. Its change
-            // message would also set the text once more when the message loop next runs, over
-            // keys typed meanwhile; an empty edit tells the listeners instead.
             const auto replacement = asInserted (text);
 
-            if (selected.getStart() == 0 && selected.getEnd() >= getTotalNumChars() && laysOutQuickly (replacement))
+            if (laysOutQuickly (replacement))
             {
-                startShown.reset();
-                setText (replacement, false);
-                moveCaretToEnd();
-                juce::TextEditor::insertTextAtCaret ({});
-                return;
+                juce::TextEditor::insertTextAtCaret (text);
             }
+            else
+            {
+                juce::TextEditor::insertTextAtCaret (startOf (replacement));
+                rememberStartShown (replacement);
+            }
+
+            return;
         }
-        else
+
+        if (! showsStartOnly())
         {
+            const auto selected = getHighlightedRegion();
             const auto edited = getTextInRange ({ 0, selected.getStart() }) + asInserted (text) + getTextInRange ({ selected.getEnd(), getTotalNumChars() });
 
             if (laysOutQuickly (edited))

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 namespace varnik
 {
@@ -15,12 +15,14 @@ namespace varnik
         Each edit lays the whole text out anew.
 
         A text that lays out quickly shows whole and edits as in any text box. A longer one given
-        to showText is kept whole while only its start shows, each long word in it cut short
-        where "..." stands; wholeText() is still all of it. An edit that would leave a text that
-        does not lay out quickly is not made, nor is any edit of a start shown in place of its
-        text, but replacing all of such a start replaces the whole text; onEditRefused follows
-        every edit not made. setText and clear replace a start shown and the text it stands for
-        alike. Message thread.
+        to showText, or typed or pasted over all of the box's text, is kept whole while only its
+        start shows, each long word in it cut short where "..." stands; wholeText() is still all
+        of it. An edit of part of a text that would leave one that does not lay out quickly is
+        not made, nor is any edit of part of a start shown in place of its text; onEditRefused
+        follows every edit not made. An edit of all of the text is one undo step, so undo brings
+        back a start it replaced, standing for its whole text again. Copy and cut hand the
+        clipboard the whole text, never the start that shows of it. setText and clear replace a
+        start shown and the text it stands for alike. Message thread.
     */
     class AnyLengthTextBox : public juce::TextEditor
     {
@@ -62,6 +64,11 @@ namespace varnik
         /** Typing, pasting, cutting and deleting all come here, so every edit is weighed first. */
         void insertTextAtCaret (const juce::String& text) override;
 
+        /** Copy, cut and paste, by their keys or the right-click menu, go through the platform
+            clipboard and weigh what a start shown stands for. */
+        bool keyPressed (const juce::KeyPress& key) override;
+        void performPopupMenuAction (int menuItemID) override;
+
         // In units of about one character measured: the box keeps each piece as an object of
         // its own, and measures what is left of a word anew for each line it breaks it onto.
         // The most costly texts within the limit (80,000 one-letter words, one word of the
@@ -74,14 +81,25 @@ namespace varnik
         juce::int64 wordWork (juce::int64 length) const;
         int shownStartLength() const;
         juce::String asInserted (const juce::String& text) const;
+        bool selectsAll() const;
 
         struct StartShown
         {
             juce::String whole, shown;
         };
 
+        const StartShown* startShownNow() const;
+        void rememberStartShown (const juce::String& whole);
+
+        juce::String selectionForClipboard() const;
+        void copySelection();
+        void cutSelection();
+        void pasteClipboard();
+
         const juce::int64 longestWordLaidOut;
-        std::optional<StartShown> startShown;
+
+        // Each start the box's undo history may bring back, with the text it stands for.
+        std::vector<StartShown> startsShown;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnyLengthTextBox)
     };

@@ -1,5 +1,6 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AnyLengthTextBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnyLengthTextBoxClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CombiningMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp

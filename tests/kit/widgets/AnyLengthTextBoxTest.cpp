@@ -1,12 +1,14 @@
 #include "TestWaits.h"
 #include "kit/widgets/AnyLengthTextBox.h"
+#include "platform/PlatformRecorders.h"
 
 #include <gtest/gtest.h>
 
 // A text box that takes any length: a text it cannot lay out within a few frames is kept whole
-// while only its start shows, and no edit makes such a text of one it shows whole. The wide box
-// is the chord JSON overlay's, the narrow one the project library's description field, the box
-// of one line its name field.
+// while only its start shows, and no edit makes such a text of one it shows whole; copy, cut,
+// undo and redo hand on the whole text, never the start that shows of it. The wide box is the
+// chord JSON overlay's, the narrow one the project library's description field, the box of one
+// line its name field.
 
 namespace
 {
@@ -180,21 +182,28 @@ TEST (AnyLengthTextBox, OnlyReplacingAllOfAStartShownReplacesTheTextItStandsFor)
     EXPECT_EQ (box.box.getText(), shown);
     EXPECT_EQ (box.box.wholeText(), text);
 
-    // All of it replaced by a text too long is refused as well.
+    // All of it replaced by a text too long is taken whole, its start shown in its place.
+    const auto otherText = presetNamed (word (50'000, "V"));
     box.box.selectAll();
-    box.box.insertTextAtCaret (presetNamed (word (50'000)));
-    EXPECT_EQ (box.refused, 3);
-    EXPECT_EQ (box.box.wholeText(), text);
+    box.box.insertTextAtCaret (otherText);
+    EXPECT_EQ (box.refused, 2);
+    EXPECT_TRUE (box.box.showsStartOnly());
+    EXPECT_TRUE (box.box.wholeText() == otherText);
+    EXPECT_EQ (box.box.getText(), box.box.startOf (otherText));
 
     box.box.selectAll();
     box.box.insertTextAtCaret (presetNamed ("Typed"));
-    EXPECT_EQ (box.refused, 3);
+    EXPECT_EQ (box.refused, 2);
     EXPECT_FALSE (box.box.showsStartOnly());
     EXPECT_EQ (box.box.wholeText(), presetNamed ("Typed"));
     EXPECT_EQ (box.box.getText(), presetNamed ("Typed"));
 
+    // Undo brings back each start, standing for its whole text still.
     box.box.undo();
-    EXPECT_EQ (box.box.wholeText(), presetNamed ("Typed")) << "undo never brings back the start as if it were the text";
+    EXPECT_TRUE (box.box.wholeText() == otherText);
+    box.box.undo();
+    EXPECT_TRUE (box.box.wholeText() == text);
+    EXPECT_EQ (box.box.getText(), shown);
 
     // Keys that come in one go over all of a start: the first replaces the text, and nothing
     // the box posted meanwhile takes the others back.
@@ -222,4 +231,139 @@ TEST (AnyLengthTextBox, OnlyReplacingAllOfAStartShownReplacesTheTextItStandsFor)
     name.box.selectAll();
     name.box.insertTextAtCaret ("Take\r\n2");
     EXPECT_EQ (name.box.wholeText(), "Take  2");
+}
+
+TEST (AnyLengthTextBox, CopyCutPasteUndoAndRedoKeepTheWholeTextWhileOnlyItsStartShows)
+{
+    using juce::KeyPress;
+    constexpr auto ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    const KeyPress ctrlA ('a', ctrl, 0), ctrlC ('c', ctrl, 0), ctrlX ('x', ctrl, 0), ctrlV ('v', ctrl, 0), ctrlZ ('z', ctrl, 0),
+        ctrlShiftZ ('z', ctrl | shift, 0), letter ('k', 0, 'k'), shiftRight (KeyPress::rightKey, shift, 0),
+        shiftLeft (KeyPress::leftKey, shift, 0), shiftCtrlEnd (KeyPress::endKey, ctrl | shift, 0);
+    const std::vector<KeyPress> firstFiveSelected (5, shiftRight);
+
+    enum class Holds
+    {
+        theText,
+        theOtherText, // also what the clipboard holds before each case
+        nothing,
+        theLetter,
+        itsFirstFive
+    };
+
+    struct Step
+    {
+        std::vector<KeyPress> keys;
+        Holds box, clipboard;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+        int refused = 0;
+        bool readOnly = false;
+    } cases[] {
+        { "all of it copied", { { { ctrlA, ctrlC }, Holds::theText, Holds::theText } } },
+        { "a part before the first cut copied as it shows, a part past it as all of the text",
+          { { firstFiveSelected, Holds::theText, Holds::theOtherText },
+            { { ctrlC }, Holds::theText, Holds::itsFirstFive },
+            { { shiftCtrlEnd, shiftLeft, ctrlC }, Holds::theText, Holds::theText } } },
+        { "all of it cut, undone and redone",
+          { { { ctrlA, ctrlX }, Holds::nothing, Holds::theText },
+            { { ctrlZ }, Holds::theText, Holds::theText },
+            { { ctrlShiftZ }, Holds::nothing, Holds::theText } } },
+        { "all of it cut and pasted back", { { { ctrlA, ctrlX, ctrlV }, Holds::theText, Holds::theText } } },
+        { "a letter typed over all of it, undone and redone",
+          { { { ctrlA, letter }, Holds::theLetter, Holds::theOtherText },
+            { { ctrlZ }, Holds::theText, Holds::theOtherText },
+            { { ctrlShiftZ }, Holds::theLetter, Holds::theOtherText } } },
+        { "another long text pasted over all of it, undone and redone",
+          { { { ctrlA, ctrlV }, Holds::theOtherText, Holds::theOtherText },
+            { { ctrlZ }, Holds::theText, Holds::theOtherText },
+            { { ctrlShiftZ }, Holds::theOtherText, Holds::theOtherText } } },
+        { "part of its start cut: refused, the clipboard untouched",
+          { { firstFiveSelected, Holds::theText, Holds::theOtherText }, { { ctrlX }, Holds::theText, Holds::theOtherText } }, 1 },
+        { "read-only: all of it copied, nothing cut",
+          { { { ctrlA, ctrlX }, Holds::theText, Holds::theOtherText }, { { ctrlC }, Holds::theText, Holds::theText } }, 0, true },
+    };
+
+    const std::pair<Lines, juce::String> boxes[] {
+        { Lines::wide, presetNamed (word (100'000)) },
+        { Lines::narrow, "Chord chart pasted from a web page: " + juce::String::repeatedString ("Am-F-C-G-", 11'000) },
+        { Lines::one, juce::String::repeatedString ("Intro Verse Chorus ", 6'000).trimEnd() },
+    };
+
+    for (const auto& [lines, text] : boxes)
+    {
+        const auto otherText = "Coda " + text;
+
+        const auto textOf = [&] (Holds holds) -> juce::String
+        {
+            switch (holds)
+            {
+                case Holds::theText: return text;
+                case Holds::theOtherText: return otherText;
+                case Holds::nothing: return {};
+                case Holds::theLetter: return "k";
+                case Holds::itsFirstFive: return text.substring (0, 5);
+            }
+
+            return {};
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + (lines == Lines::wide ? ", wide" : lines == Lines::narrow ? ", narrow" : ", one line"));
+            Box box (lines);
+            RecordingClipboard clipboard;
+            clipboard.text = otherText;
+            ASSERT_FALSE (box.box.showText (text));
+            box.box.setReadOnly (c.readOnly);
+
+            for (size_t step = 0; step < c.steps.size(); ++step)
+            {
+                SCOPED_TRACE ("step " + juce::String (step + 1));
+                const auto& [keys, inTheBox, onTheClipboard] = c.steps[step];
+
+                for (const auto& key : keys)
+                    box.box.keyPressed (key);
+
+                const auto whole = textOf (inTheBox);
+                const auto startShown = inTheBox == Holds::theText || inTheBox == Holds::theOtherText;
+                EXPECT_EQ (box.box.showsStartOnly(), startShown);
+                EXPECT_TRUE (box.box.wholeText() == whole) << box.box.wholeText().length() << " characters, not " << whole.length();
+                EXPECT_TRUE (box.box.getText() == (startShown ? box.box.startOf (whole) : whole)) << "shows " << box.box.getText().substring (0, 40);
+                EXPECT_TRUE (clipboard.text == textOf (onTheClipboard)) << "the clipboard holds " << clipboard.text.length() << " characters: " << clipboard.text.substring (0, 40);
+            }
+
+            EXPECT_EQ (box.refused, c.refused);
+        }
+    }
+}
+
+TEST (AnyLengthTextBox, TheRightClickMenuCopiesCutsAndPastesAllOfATextWhoseStartShows)
+{
+    Box box (Lines::narrow);
+    RecordingClipboard clipboard;
+    const auto text = "Lyrics pasted as one line: " + juce::String::repeatedString ("la", 50'000);
+    box.box.showText (text);
+
+    box.box.selectAll();
+    box.box.performPopupMenuAction (juce::StandardApplicationCommandIDs::copy);
+    EXPECT_TRUE (clipboard.copied == juce::StringArray (text));
+
+    box.box.performPopupMenuAction (juce::StandardApplicationCommandIDs::cut);
+    EXPECT_TRUE (box.box.wholeText().isEmpty());
+    EXPECT_EQ (clipboard.copied.size(), 2);
+    EXPECT_TRUE (clipboard.text == text);
+
+    box.box.performPopupMenuAction (juce::StandardApplicationCommandIDs::paste);
+    EXPECT_TRUE (box.box.showsStartOnly());
+    EXPECT_TRUE (box.box.wholeText() == text);
+
+    box.box.performPopupMenuAction (juce::StandardApplicationCommandIDs::undo);
+    box.box.performPopupMenuAction (juce::StandardApplicationCommandIDs::undo);
+    EXPECT_TRUE (box.box.wholeText() == text) << "the cut undone";
+    EXPECT_EQ (box.refused, 0);
 }
