@@ -266,17 +266,25 @@ TEST (ChordJsonActions, EachFaultTurnsTheOutlineRedForHalfASecond)
 
 TEST (ChordJsonActions, AWindowClosedRightAfterAFaultLeavesNothingBehind)
 {
-    JsonWindow open (numberedChain (1));
-    open.clickJsonButton();
-    open.applyText ("not json");
-    open.probe.reset();
-    open.editor.reset();
+    JsonWindow closing (numberedChain (1));
+    JsonWindow staying (numberedChain (1));
+    closing.clickJsonButton();
+    staying.clickJsonButton();
 
-    // Past the outline's reset, which must not reach the destroyed overlay.
-    const auto closed = juce::Time::getMillisecondCounter();
-    settleUntil ([closed] { return juce::Time::getMillisecondCounter() - closed >= 600; });
+    // No message runs between the fault and the close, so its reset is still to come.
+    closing.overlay().jsonEditor.setText ("not json", false);
+    closing.overlay().apply();
+    ASSERT_EQ (closing.outline(), varnik::theme::palette().red);
+    closing.probe.reset();
+    closing.editor.reset();
+
+    // A later fault's reset falls due no earlier, and timers come in the order they fall due:
+    // once the other window's outline is back, the closed one's reset has had its turn, which
+    // must have gone with its overlay rather than reach into it.
+    staying.applyText ("not json");
+    ASSERT_EQ (staying.outline(), varnik::theme::palette().red);
+    EXPECT_TRUE (settleUntil ([&staying] { return staying.outline() == varnik::theme::palette().surface2; }));
     settle();
-    SUCCEED();
 }
 
 TEST (ChordJsonActions, TheDemoSongGoesOutAndBackAsOneUndoableReplacement)

@@ -1,5 +1,6 @@
 #include "EditorProbe.h"
 #include "HostLocale.h"
+#include "io/ScopedFileSizeLimit.h"
 #include "look/CadrelleUiColours.h"
 #include "panels/ProjectFiles.h"
 #include "platform/PlatformRecorders.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 // The project library's actions on a real processor, through the library's own callbacks: what
 // each writes to disk, leaves in the song and the undo history, and reports on the status line
@@ -403,22 +403,24 @@ TEST (ProjectActions, AFailedWriteIsReportedAndKeepsTheRecord)
     EXPECT_EQ (window.probe->currentProjectPath(), record);
 }
 
-TEST (ProjectActions, AReadOnlyFolderKeepsTheOldBytes)
+TEST (ProjectActions, AWriteThatFailsPartWayKeepsTheOldBytes)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop the superuser";
-
     ProjectWindow window;
     window.save ("Demo");
     const auto before = window.file ("Demo.json").loadFileAsString();
-
-    window.folder().setReadOnly (true);
     window.save ("Demo");
-    window.confirm();
-    window.folder().setReadOnly (false);
+
+    {
+        // Less than the project takes: its write stops part of the way, as on a full disk.
+        const ScopedFileSizeLimit limit (64);
+        window.confirm();
+    }
 
     EXPECT_EQ (window.status(), "Status: Could not save project");
+    EXPECT_EQ (window.libraryMessage(), "Could not save project");
     EXPECT_EQ (window.file ("Demo.json").loadFileAsString(), before);
+    EXPECT_EQ (window.folder().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no).size(), 1)
+        << "nothing half-written stays beside it";
 }
 
 TEST (ProjectActions, ALinkAtTheTargetIsReplacedAndWhatItPointsAtIsLeftAlone)

@@ -93,6 +93,12 @@ int LoopbackHttpServer::connectionCount() const
     return connections;
 }
 
+int LoopbackHttpServer::clientHangUps() const
+{
+    const juce::ScopedLock sl (lock);
+    return hangUps;
+}
+
 bool LoopbackHttpServer::waitForRequests (int count, int timeoutMs) const
 {
     return TestWaits::sleepUntil ([this, count] { return requestCount() >= count; }, timeoutMs);
@@ -185,6 +191,30 @@ bool LoopbackHttpServer::readRequest (juce::StreamingSocket& connection, Request
     return true;
 }
 
+void LoopbackHttpServer::keepSilent (juce::StreamingSocket& connection, int limitMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! threadShouldExit() && (limitMs < 0 || juce::Time::getMillisecondCounter() - start < (juce::uint32) limitMs))
+    {
+        const auto ready = connection.waitUntilReady (true, 20);
+
+        if (ready == 0)
+            continue;
+
+        // The whole request is in, so what is left to read is the end of the connection.
+        char byte = 0;
+
+        if (ready < 0 || connection.read (&byte, 1, false) <= 0)
+        {
+            const juce::ScopedLock sl (lock);
+            ++hangUps;
+        }
+
+        return;
+    }
+}
+
 void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
 {
     Request request;
@@ -232,8 +262,7 @@ void LoopbackHttpServer::serve (juce::StreamingSocket& connection)
             break;
 
         case Reply::Kind::silence:
-            // Until the client hangs up or the server stops.
-            while (! threadShouldExit() && connection.waitUntilReady (true, 20) == 0) {}
+            keepSilent (connection, reply.silenceMs);
             break;
 
         case Reply::Kind::trickle:

@@ -26,7 +26,7 @@ public:
         enum class Kind
         {
             respond,         // status line, headers, body
-            silence,         // reads the request and never answers
+            silence,         // reads the request and never answers, or not for silenceMs
             trickle,         // answers a byte at a time, trickleDelayMs apart
             drop,            // closes the connection without a word
             garbage,         // answers bytes that are no HTTP
@@ -38,9 +38,11 @@ public:
         juce::String body;
         juce::String extraHeaders; // lines ending in CR LF
         int trickleDelayMs = 200;
+        int silenceMs = -1; // how long a silence lasts before the server hangs up; for ever when negative
 
         static Reply json (int status, const juce::String& body) { return { Kind::respond, status, body, "Content-Type: application/json\r\n" }; }
         static Reply of (Kind kind) { Reply r; r.kind = kind; return r; }
+        static Reply silenceFor (int ms) { auto r = of (Kind::silence); r.silenceMs = ms; return r; }
         static Reply redirect (int status, const juce::String& location) { return { Kind::respond, status, {}, "Location: " + location + "\r\n" }; }
     };
 
@@ -72,11 +74,20 @@ public:
     /** Connections accepted, answered or not. */
     int connectionCount() const;
 
+    /** Silences the client ended by hanging up, before the server stopped or hung up itself:
+        with a silence shorter than the client's time-out, the mark of a request cut short.
+    */
+    int clientHangUps() const;
+
 private:
     void run() override;
     void serve (juce::StreamingSocket& connection);
     bool readRequest (juce::StreamingSocket& connection, Request& request);
     bool waitReadable (juce::StreamingSocket& connection, int timeoutMs);
+    /** Answers nothing until the client hangs up, the server stops or limitMs passed (never,
+        when negative).
+    */
+    void keepSilent (juce::StreamingSocket& connection, int limitMs);
 
     std::array<std::unique_ptr<ScopedEnvironmentVariable>, 8> clearedProxies;
     juce::String address;
@@ -86,6 +97,7 @@ private:
     Reply defaultReply = Reply::json (200, "{}");
     std::vector<Request> recorded;
     int connections = 0;
+    int hangUps = 0;
     juce::StreamingSocket* active = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (LoopbackHttpServer)

@@ -1,12 +1,11 @@
 #include "kit/services/MidiFileSaveController.h"
 
+#include "io/ScopedFileSizeLimit.h"
 #include "io/ScopedTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using varnik::MidiFileSaveController;
 using Status = MidiFileSaveController::Result::Status;
@@ -268,18 +267,9 @@ TEST (MidiFileSaveController, AFailedWriteNeverTouchesTheDestination)
     f.dialogs.choosers.back() (destination);
 
     {
-        // The file size limit stops the temporary file's write part of the way, as a full disk
-        // would; root is held to it as well.
-        const auto previousSignal = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit previous {};
-        ::getrlimit (RLIMIT_FSIZE, &previous);
-        const rlimit small { 4096, previous.rlim_max };
-        ::setrlimit (RLIMIT_FSIZE, &small);
-
+        // The temporary file's write stops part of the way.
+        const ScopedFileSizeLimit limit (4096);
         f.dialogs.answers.back() (true);
-
-        ::setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousSignal);
     }
 
     ASSERT_EQ (f.results.size(), 1u);

@@ -4,7 +4,6 @@
 #include "kit/services/UpdateChecker.h"
 #include "kit/settings/SettingsStore.h"
 #include "platform/PlatformRecorders.h"
-#include "processor/CadrelleProcessor.h"
 
 #include <algorithm>
 
@@ -229,15 +228,12 @@ TEST_F (UpdateFeed, TheDownloadPageOpensOnlyAnHttpsLinkAndOpensItAsTheFeedOrItsC
     EXPECT_EQ (browser.opened, juce::StringArray ({ "https://example.com/download", signedLink }));
 }
 
-TEST_F (UpdateFeed, AProcessorDestroyedWhileItsFeedHangsEndsAtOnceAndCachesNothing)
+TEST_F (UpdateFeed, ACheckerDestroyedWhileItsFeedHangsCutsTheRequestAndCachesNothing)
 {
+    // The feed hangs up itself long before the checker's time-out: a hang-up from the checker's
+    // side is its destruction cutting the request, never the request running out.
     LoopbackHttpServer feed;
-    feed.setDefaultReply (Reply::of (Reply::Kind::silence));
-
-    CadrelleProcessor::ServiceSettings services;
-    services.updateFeedEndpoint = feed.url ("/api/updates/cadrelle.json");
-    auto processor = std::make_unique<CadrelleProcessor> (services);
-    ASSERT_TRUE (feed.waitForRequests (1));
+    feed.setDefaultReply (Reply::silenceFor (TestWaits::patientMs));
 
     struct Listener : juce::ChangeListener
     {
@@ -245,15 +241,16 @@ TEST_F (UpdateFeed, AProcessorDestroyedWhileItsFeedHangsEndsAtOnceAndCachesNothi
         int changes = 0;
     } listener;
 
-    processor->getUpdateChecker().addChangeListener (&listener);
+    auto checker = std::make_unique<varnik::UpdateChecker> (configFor (feed, 4 * TestWaits::patientMs));
+    checker->addChangeListener (&listener);
+    checker->checkOnStartup();
+    ASSERT_TRUE (feed.waitForRequests (1));
     TestWaits::runPostedMessages();
     listener.changes = 0;
 
-    // Waited out, the request would end at the processor's ten-second time-out.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0) << "half the time-out it would have waited";
+    checker.reset();
 
+    EXPECT_TRUE (TestWaits::sleepUntil ([&feed] { return feed.clientHangUps() == 1; })) << "the request in flight was cut";
     TestWaits::runPostedMessages();
     EXPECT_EQ (listener.changes, 0) << "no late broadcast";
     EXPECT_FALSE (store.getSection ("updates").isObject());
