@@ -1,5 +1,6 @@
 list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Graphemes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AsciiCase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Blanks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp

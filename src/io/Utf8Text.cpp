@@ -1,5 +1,7 @@
 #include "Utf8Text.h"
 
+#include "Graphemes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -107,8 +109,13 @@ namespace varnik::utf8
         // Back to the first byte of the character that would be cut.
         length = maxBytes;
 
-        while (length > 0 && (static_cast<unsigned char> (bytes[length]) & 0xc0) == 0x80)
+        while (length > 0 && isContinuation (static_cast<std::uint8_t> (bytes[length])))
             --length;
+
+        // A text that starts with one character, as a reader sees it, longer than the room is
+        // cut between the characters it is made of, so that something of it is kept.
+        if (const auto whole = graphemes::atOrBefore (juce::CharPointer_UTF8 (bytes), length); whole > 0)
+            length = whole;
 
         return juce::String::fromUTF8 (bytes, static_cast<int> (length));
     }

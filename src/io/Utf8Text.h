@@ -33,8 +33,9 @@ namespace varnik::utf8
     */
     inline std::size_t byteCount (const juce::String& text) { return std::strlen (text.toRawUTF8()); }
 
-    /** text cut to at most maxBytes of UTF-8, between two characters, never inside one.
-        Any thread.
+    /** text cut to at most maxBytes of UTF-8, never inside a character as a reader sees it (a
+        letter and its marks, an emoji sequence, a flag), unless the text starts with one such
+        character longer than maxBytes; then between the characters it is made of. Any thread.
     */
     juce::String cutToBytes (const juce::String& text, std::size_t maxBytes);
 

@@ -1,6 +1,7 @@
 #include "io/FileNames.h"
 
 #include "io/OwnerOnlyFiles.h"
+#include "io/ReadAsOne.h"
 #include "io/ScratchFolder.h"
 #include "io/Utf8Text.h"
 
@@ -42,6 +43,7 @@ TEST (FileNames, ABaseStaysInItsFolderAndLeavesRoomForAStagedWrite)
         { "71 three-byte characters", repeated (cjk, 71), 5, repeated (cjk, 70) },
         { "300 three-byte characters", repeated (cjk, 300), 5, repeated (cjk, 70) },
         { "a cut that would split a four-byte character", repeated (note, 60), 5, repeated (note, 52) },
+        { "a cut that would split a family", juce::String::repeatedString (readAsOne::family, 10), 5, juce::String::repeatedString (readAsOne::family, 8) },
         { "a cut that leaves a space at the end", juce::String::repeatedString ("x", 100) + " y", 114, juce::String::repeatedString ("x", 100) },
         { "300 one-byte characters, cut at 128 characters first", juce::String::repeatedString ("x", 300), 5, juce::String::repeatedString ("x", 128) },
         { "no room at all", "Intro", 300, "" },

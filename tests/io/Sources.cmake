@@ -1,5 +1,6 @@
 list(APPEND CADRELLE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Utf8TextTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GraphemesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AsciiCaseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BlanksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberTextTest.cpp

@@ -1,3 +1,4 @@
+#include "io/ReadAsOne.h"
 #include "io/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,32 @@ TEST (Utf8Text, FilesAreReadAsCheckedTextWithoutAByteOrderMark)
     EXPECT_FALSE (varnik::utf8::readFile (write ("utf16", std::string ("\xff\xfe{\0}\0", 6))).has_value());
 
     folder.deleteRecursively();
+}
+
+TEST (Utf8Text, ACutToBytesNeverSplitsACharacterAsAReaderSeesIt)
+{
+    using namespace readAsOne;
+
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        std::size_t maxBytes;
+        juce::String cut;
+    } cases[] = {
+        { "short enough", "Intro", 5, "Intro" },
+        { "nothing kept", "Intro", 0, "" },
+        { "inside a character of three bytes", utf8 ("ab\u66f2"), 4, "ab" },
+        { "a mark at the cut", utf8 ("Caffe\u0301"), 6, "Caff" },
+        { "a family at the cut", "ab" + family, 10, "ab" },
+        { "a health worker with a skin tone at the cut", "ab" + healthWorker, 12, "ab" },
+        { "a flag at the cut", "ab" + flag, 7, "ab" },
+        { "four regional indicators at the cut", "ab" + regionalIndicators (4), 15, "ab" + regionalIndicators (2) },
+        { "a Hangul syllable of jamo at the cut", "ab" + hangulSyllable, 9, "ab" },
+        { "a line end of CR LF at the cut", "abc\r\n", 4, "abc" },
+        { "a family longer than the room, cut between its characters", family, 10, utf8 ("\U0001F469\u200D") },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (varnik::utf8::cutToBytes (c.text, c.maxBytes), c.cut) << c.what;
 }

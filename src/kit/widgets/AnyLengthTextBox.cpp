@@ -1,6 +1,6 @@
 #include "AnyLengthTextBox.h"
 
-#include "CombiningMarks.h"
+#include "io/Graphemes.h"
 #include "io/TextReplace.h"
 
 namespace
@@ -8,8 +8,8 @@ namespace
     const juce::String leftOut { "..." };
 
     // What shows of a text too long to lay out quickly. A word shown is cut after
-    // longestWordShown characters, or twice that for a letter with more marks on it than anyone
-    // reads, so that the start lays out quickly.
+    // longestWordShown characters, or twice that inside a character, as a reader sees it, longer
+    // than anyone reads, so that the start lays out quickly.
     constexpr int mostOfAStartShown = 10'000, longestWordShown = 300, longestWordWithItsCut = 2 * longestWordShown + 3;
 
     bool separatesWords (juce::juce_wchar character)
@@ -89,15 +89,19 @@ namespace varnik
         juce::String shown;
         shown.preallocateBytes ((size_t) length * 4 + 8);
         int shownLength = 0, wordLength = 0;
-        auto reading = text.getCharPointer();
+        const auto start = text.getCharPointer();
+        graphemes::Boundaries cuts (start);
+        const auto indexOf = [start] (juce::CharPointer_UTF8 at) { return (size_t) (at.getAddress() - start.getAddress()); };
+        auto reading = start, readOnFromCut = start;
 
         while (! reading.isEmpty() && shownLength < length)
         {
             const auto character = *reading;
             const auto blank = separatesWords (character);
 
-            // Cut where a letter begins, never between a letter and its marks.
-            if (! blank && (wordLength >= 2 * longestWordShown || (wordLength >= longestWordShown && ! isCombiningMark (character))))
+            // Cut where a character as a reader sees it begins, never between a letter and its
+            // marks or inside an emoji sequence.
+            if (! blank && (wordLength >= 2 * longestWordShown || (wordLength >= longestWordShown && cuts.isBoundary (indexOf (reading)))))
             {
                 shown << leftOut;
                 shownLength += leftOut.length();
@@ -105,6 +109,7 @@ namespace varnik
                 while (! reading.isEmpty() && ! separatesWords (*reading))
                     ++reading;
 
+                readOnFromCut = reading;
                 wordLength = 0;
                 continue;
             }
@@ -116,7 +121,13 @@ namespace varnik
         }
 
         if (! reading.isEmpty())
+        {
+            // The start ends where a character as a reader sees it does, after what followed the
+            // last cut at the least.
+            const auto end = juce::jmax (cuts.atOrBefore (indexOf (reading)), indexOf (readOnFromCut));
+            shown = shown.dropLastCharacters ((int) juce::CharPointer_UTF8 (start.getAddress() + end).lengthUpTo (reading));
             shown << (isMultiLine() ? "\n" : " ") << leftOut;
+        }
 
         return shown;
     }

@@ -1,6 +1,6 @@
 #include "LineStart.h"
 
-#include "CombiningMarks.h"
+#include "io/Graphemes.h"
 
 namespace varnik
 {
@@ -15,13 +15,10 @@ namespace varnik
         if (cut.isEmpty())
             return text;
 
-        auto letter = cut;
-
-        while (letter != start && isCombiningMark (*letter))
-            --letter;
-
-        if (letter != start)
-            cut = letter;
+        // A start that is one character, as a reader sees it, longer than all that is kept is
+        // cut inside it, so that something of it shows.
+        if (const auto whole = graphemes::atOrBefore (start, (size_t) (cut.getAddress() - start.getAddress())); whole > 0)
+            cut = juce::CharPointer_UTF8 (start.getAddress() + whole);
 
         return juce::String (start, cut) + "...";
     }

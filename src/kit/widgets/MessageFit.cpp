@@ -1,9 +1,8 @@
 #include "MessageFit.h"
 
-#include "CombiningMarks.h"
+#include "io/Graphemes.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -107,23 +106,50 @@ namespace varnik
             const float width;
         };
 
-        /** Where a word may be cut onto the next line: never before a combining mark, which is
-            drawn onto the letter before it, nor inside the ellipsis that stands for a text's
-            middle.
+        /** Where a word may be cut onto the next line: never inside a character as a reader
+            sees it (a letter and its marks, an emoji sequence, a flag), nor inside the ellipsis
+            that stands for a text's middle.
         */
         class CutPoints
         {
         public:
-            CutPoints() = default;
-            explicit CutPoints (Stretch ellipsisToKeepWhole) : ellipsis (ellipsisToKeepWhole) {}
-
-            /** Whether word may be cut before its character at index, which lies inside it. */
-            bool allowBefore (Stretch word, size_t index) const
+            /** Of text, whose boundaries are given, and whose ellipsis, where it has one, lies
+                in it.
+            */
+            CutPoints (Stretch textToCut, graphemes::Boundaries& textBoundaries, Stretch ellipsisToKeepWhole = {})
+                : text (textToCut), boundaries (&textBoundaries), ellipsis (ellipsisToKeepWhole)
             {
-                const auto* character = word.data() + index;
-                const std::less<const juce::juce_wchar*> before;
-                const auto insideEllipsis = before (ellipsis.data(), character) && before (character, ellipsis.data() + ellipsis.size());
-                return ! insideEllipsis && ! isCombiningMark (*character);
+            }
+
+            /** Whether part may be cut before its character at index, which lies inside it. */
+            bool allowBefore (Stretch part, size_t index) const
+            {
+                const auto at = indexOf (part) + index;
+                return ! insideEllipsis (at) && boundaries->isBoundary (at);
+            }
+
+            /** The last cut allowed in part at or before index; 0 where there is none. */
+            size_t lastUpTo (Stretch part, size_t index) const
+            {
+                const auto start = indexOf (part);
+                auto cut = boundaries->atOrBefore (start + index);
+
+                while (cut > start && insideEllipsis (cut))
+                    cut = boundaries->atOrBefore (cut - 1);
+
+                return cut > start ? cut - start : 0;
+            }
+
+            /** The first cut allowed in part at or after index; part's size where there is none. */
+            size_t firstFrom (Stretch part, size_t index) const
+            {
+                const auto start = indexOf (part), end = start + part.size();
+                auto cut = boundaries->atOrAfter (start + index);
+
+                while (cut < end && insideEllipsis (cut))
+                    cut = boundaries->atOrAfter (cut + 1);
+
+                return juce::jmin (cut, end) - start;
             }
 
             /** The last cut allowed among word's first limit characters (limit below its size);
@@ -131,19 +157,21 @@ namespace varnik
             */
             size_t lastWithin (Stretch word, size_t limit) const
             {
-                for (auto cut = limit; cut > 0; --cut)
-                    if (allowBefore (word, cut))
-                        return cut;
-
-                auto cut = limit + 1;
-
-                while (cut < word.size() && ! allowBefore (word, cut))
-                    ++cut;
-
-                return cut;
+                const auto cut = lastUpTo (word, limit);
+                return cut > 0 ? cut : firstFrom (word, limit + 1);
             }
 
         private:
+            size_t indexOf (Stretch part) const { return (size_t) (part.data() - text.data()); }
+
+            bool insideEllipsis (size_t index) const
+            {
+                const auto ellipsisStart = ellipsis.empty() ? 0 : indexOf (ellipsis);
+                return ellipsisStart < index && index < ellipsisStart + ellipsis.size();
+            }
+
+            Stretch text;
+            graphemes::Boundaries* boundaries;
             Stretch ellipsis;
         };
 
@@ -255,7 +283,7 @@ namespace varnik
             std::vector<Stretch> found;
         };
 
-        std::optional<juce::StringArray> wrappedWords (Words& words, const juce::Font& font, float width, int maxLines, const CutPoints& cuts = {})
+        std::optional<juce::StringArray> wrappedWords (Words& words, const juce::Font& font, float width, int maxLines, const CutPoints& cuts)
         {
             Wrapping wrapping (font, width, maxLines, cuts);
 
@@ -285,22 +313,14 @@ namespace varnik
         class Shortened
         {
         public:
-            /** text with all but keep of its characters taken out of its middle; a letter whose
-                marks would be cut from it goes with them.
+            /** text with all but keep of its characters taken out of its middle; a character,
+                as a reader sees it, that would be cut goes with them. cuts are those of a text
+                that text lies in.
             */
-            Shortened (Stretch text, size_t keep)
+            Shortened (Stretch text, size_t keep, const CutPoints& cuts)
             {
-                auto headLength = (keep + 1) / 2;
-                auto tailStart = text.size() - keep / 2;
-
-                while (headLength > 0 && headLength < text.size() && isCombiningMark (text[headLength]))
-                    --headLength;
-
-                while (tailStart < text.size() && isCombiningMark (text[tailStart]))
-                    ++tailStart;
-
-                const auto head = trimmed (text.first (headLength));
-                const auto tail = trimmed (text.subspan (tailStart));
+                const auto head = trimmed (text.first (cuts.lastUpTo (text, (keep + 1) / 2)));
+                const auto tail = trimmed (text.subspan (cuts.firstFrom (text, text.size() - keep / 2)));
                 characters.assign (head.begin(), head.end());
                 ellipsisStart = characters.size();
 
@@ -313,7 +333,8 @@ namespace varnik
             std::optional<juce::StringArray> wrapped (const juce::Font& font, float width, int maxLines) const
             {
                 Words words (characters);
-                return wrappedWords (words, font, width, maxLines, CutPoints (Stretch (characters).subspan (ellipsisStart, (size_t) ellipsis.length())));
+                graphemes::Boundaries boundaries (characters);
+                return wrappedWords (words, font, width, maxLines, CutPoints (characters, boundaries, Stretch (characters).subspan (ellipsisStart, (size_t) ellipsis.length())));
             }
 
         private:
@@ -328,12 +349,14 @@ namespace varnik
         const auto smallest = juce::jmin (smallestHeight, font.getHeight());
         const auto characters = decoded (text);
         Words words (characters);
+        graphemes::Boundaries boundaries (characters);
+        const CutPoints cuts (characters, boundaries);
 
         for (auto height = font.getHeight(); height >= smallest - 0.001f; height -= 0.5f)
         {
             const auto candidate = font.withHeight (height);
 
-            if (auto lines = wrappedWords (words, candidate, width, linesHeld (candidate, area)))
+            if (auto lines = wrappedWords (words, candidate, width, linesHeld (candidate, area), cuts))
                 return { candidate, std::move (*lines), true };
         }
 
@@ -342,7 +365,7 @@ namespace varnik
         const auto small = font.withHeight (smallest);
         const auto held = linesHeld (small, area);
         const auto whole = trimmed (characters);
-        const auto fits = [&] (size_t keep) { return Shortened (whole, keep).wrapped (small, width, held).has_value(); };
+        const auto fits = [&] (size_t keep) { return Shortened (whole, keep, cuts).wrapped (small, width, held).has_value(); };
         size_t kept = 0, tooMany = juce::jmax<size_t> (1, whole.size());
 
         for (size_t guess = 1; guess < tooMany; guess = juce::jmin (guess * 2, tooMany))
@@ -363,7 +386,7 @@ namespace varnik
                 tooMany = middle;
         }
 
-        return { small, *Shortened (whole, kept).wrapped (small, width, std::numeric_limits<int>::max()), false };
+        return { small, *Shortened (whole, kept, cuts).wrapped (small, width, std::numeric_limits<int>::max()), false };
     }
 
     void MessageFit::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const
@@ -393,9 +416,9 @@ namespace varnik
                 continue;
             }
 
-            // Only a unit wider than the whole area (a letter with its marks, or the ellipsis)
-            // makes a line wider than the area. JUCE would leave it out; drawn whole and clipped,
-            // it shows what the area holds of it.
+            // Only a unit wider than the whole area (a character as a reader sees it, or the
+            // ellipsis) makes a line wider than the area. JUCE would leave it out; drawn whole and
+            // clipped, it shows what the area holds of it.
             const juce::Graphics::ScopedSaveState clipped (g);
             g.reduceClipRegion (lineArea.getSmallestIntegerContainer());
             g.drawText (lines[i], juce::Justification (eachLine).appliedToRectangle (lineArea.withWidth (lineWidth), lineArea), eachLine, false);

@@ -8,13 +8,13 @@ namespace varnik
 {
     /** A message laid out so that it reads whole in the area it is given: wrapped at blanks
         onto as many lines as the area holds (a word wider than the area, such as a path, broken
-        after a slash, hyphen or comma where it can, else where it must, but never between a
-        letter and its combining marks), in the largest font from the one asked for down to a
-        smallest height, in half-pixel steps, that holds it. Only a text that even the smallest
-        font cannot hold loses its middle to one ellipsis, never itself broken, so that its start
-        (what happened) and its end (most often why) still show. A layout costs about what it
-        shows: of a text far longer than its area, only the characters near what shows are
-        measured.
+        after a slash, hyphen or comma where it can, else where it must, but never inside a
+        character as a reader sees it: a letter and its marks, an emoji sequence, a flag), in
+        the largest font from the one asked for down to a smallest height, in half-pixel steps,
+        that holds it. Only a text that even the smallest font cannot hold loses its middle to
+        one ellipsis, never itself broken, so that its start (what happened) and its end (most
+        often why) still show. A layout costs about what it shows: of a text far longer than its
+        area, only the characters near what shows are measured.
 
         Layout and drawing measure alike, so what fits is what is drawn. Message thread (fonts
         are measured).
@@ -29,8 +29,8 @@ namespace varnik
 
         /** The lines in the given colour, one font height apart, the block placed in area by
             justification's vertical flags and each line by its horizontal ones. A line wider than
-            the area (one letter or the ellipsis, in an area too narrow for it) is clipped to it,
-            so that something of it always shows.
+            the area (one character as a reader sees it, or the ellipsis, in an area too narrow
+            for it) is clipped to it, so that something of it always shows.
         */
         void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour) const;
     };

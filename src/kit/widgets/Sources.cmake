@@ -2,7 +2,6 @@ list(APPEND CADRELLE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AnyLengthTextBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnyLengthTextBoxClipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BrandTitle.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CombiningMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardNavigationFocus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineStart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageFit.cpp

@@ -1,4 +1,5 @@
 #include "TestWaits.h"
+#include "io/ReadAsOne.h"
 #include "kit/widgets/AnyLengthTextBox.h"
 #include "platform/PlatformRecorders.h"
 
@@ -108,6 +109,36 @@ TEST (AnyLengthTextBox, ATextThatWouldLayOutSlowlyShowsItsStartAndStaysWhole)
             // marks were left out.
             for (auto at = shown.indexOf ("..."); at > 0; at = shown.indexOf (at + 3, "..."))
                 EXPECT_NE (shown[at - 1], 'e') << shown.substring (at - 10, at + 3);
+        }
+    }
+}
+
+TEST (AnyLengthTextBox, AStartShownNeverSplitsACharacterAsAReaderSeesIt)
+{
+    // A long word is cut, and the start ends, only between whole characters as a reader sees
+    // them. The word's letter ahead of its units puts its cut among them.
+    for (const auto& unit : readAsOne::units)
+    {
+        const struct
+        {
+            const char* what;
+            juce::String lead, text;
+        } texts[] {
+            { "one long word", "x", "x" + juce::String::repeatedString (unit.text, 20'000 / unit.text.length()) },
+            { "many short words", {}, juce::String::repeatedString (unit.text + " ", 60'000) },
+        };
+
+        for (const auto lines : { Lines::wide, Lines::narrow, Lines::one })
+        {
+            for (const auto& t : texts)
+            {
+                SCOPED_TRACE (juce::String (unit.what) + ", " + t.what + (lines == Lines::wide ? ", wide" : lines == Lines::narrow ? ", narrow" : ", one line"));
+                Box box (lines);
+                ASSERT_FALSE (box.box.laysOutQuickly (t.text));
+                const auto shown = box.box.startOf (t.text);
+                ASSERT_TRUE (shown.startsWith (t.lead + unit.text)) << shown.substring (0, 20);
+                EXPECT_EQ (readAsOne::pieceNotWhole (shown.substring (t.lead.length()), unit.text), juce::String());
+            }
         }
     }
 }

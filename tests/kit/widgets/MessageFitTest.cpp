@@ -1,3 +1,4 @@
+#include "io/ReadAsOne.h"
 #include "kit/widgets/MessageLabel.h"
 
 #include <gtest/gtest.h>
@@ -196,30 +197,37 @@ TEST (MessageFit, AMessageLabelShowsItsTextAnewAfterAChangeOfTextFontOrArea)
     }
 }
 
-TEST (MessageFit, AnyAreaShowsSomethingTheEllipsisOnceAndLettersWithTheirMarks)
+TEST (MessageFit, AnyAreaShowsSomethingTheEllipsisOnceAndEachCharacterAsAReaderSeesItWhole)
 {
-    // Each text is one unit written again and again: a letter with the marks that sit on it
-    // is one unit, never cut apart at a line's end or at the ellipsis. The enclosing circle has
-    // an advance of its own in the usual fonts, so a cut by width alone can fall before it.
-    const juce::String markedLetter = juce::CharPointer_UTF8 ("e\xcc\x81\xe2\x83\x9d");
+    // Each text is one unit written again and again: a character as a reader sees it (a letter
+    // with the marks that sit on it, an emoji sequence, a flag, a syllable of jamo) is one unit,
+    // never cut apart at a line's end or at the ellipsis. The enclosing circle has an advance of
+    // its own in the usual fonts, so a cut by width alone can fall before it.
     const juce::String cyrillicZhe = juce::CharPointer_UTF8 ("\xd0\xb6");
 
-    const struct
+    struct Case
     {
-        const char* what;
+        juce::String what;
         juce::String unit;
         int count;
         juce::Rectangle<int> area;
-    } cases[] {
+    };
+
+    std::vector<Case> cases {
         { "one glyph wider than the area", "W", 1, { 0, 0, 4, 20 } },
         { "a word in an area narrower than its first glyph", "W", 30, { 0, 0, 4, 40 } },
         { "zero width", "W", 30, { 0, 0, 0, 40 } },
         { "zero height", "W", 300, { 0, 0, 120, 0 } },
         { "zero width and height", "W", 30, { 0, 0, 0, 0 } },
-        { "combining marks at a line's end", markedLetter, 60, { 0, 0, 70, 200 } },
-        { "combining marks at the ellipsis", markedLetter, 3000, { 0, 0, 200, 24 } },
+        { "combining marks at a line's end", readAsOne::markedLetter, 60, { 0, 0, 70, 200 } },
         { "a two-byte letter at the ellipsis", cyrillicZhe, 3000, { 0, 0, 200, 24 } },
     };
+
+    for (const auto& unit : readAsOne::units)
+    {
+        cases.push_back ({ juce::String (unit.what) + " at the ellipsis", unit.text, 3000, { 0, 0, 200, 24 } });
+        cases.push_back ({ juce::String (unit.what) + " at each line's end, in an area narrower than it", unit.text, 6, { 0, 0, 6, 300 } });
+    }
 
     const juce::Font font (15.0f);
 
@@ -228,21 +236,16 @@ TEST (MessageFit, AnyAreaShowsSomethingTheEllipsisOnceAndLettersWithTheirMarks)
         SCOPED_TRACE (c.what);
         const auto text = juce::String::repeatedString (c.unit, c.count);
         const auto fit = varnik::MessageFit::of (text, font, 10.0f, c.area.toFloat());
-        const auto shown = fit.lines.joinIntoString ("|");
+        const auto shown = fit.lines.joinIntoString ("\n");
 
         ASSERT_FALSE (fit.lines.isEmpty());
         EXPECT_LE (shown.length() - shown.replace ("...", {}).length(), 3) << "one ellipsis at most: " << shown;
+        EXPECT_EQ (readAsOne::pieceNotWhole (shown, c.unit), juce::String()) << "what shows beside the ellipsis is whole units of the text";
 
         int linesWithTheEllipsis = 0;
 
         for (const auto& line : fit.lines)
-        {
             linesWithTheEllipsis += line.contains ("...") ? 1 : 0;
-
-            // What shows beside the ellipsis is whole units of the text, nothing else.
-            for (const auto& piece : juce::StringArray::fromTokens (line.replace ("...", "|"), "|", {}))
-                EXPECT_EQ (piece, juce::String::repeatedString (c.unit, piece.length() / c.unit.length())) << line;
-        }
 
         EXPECT_EQ (linesWithTheEllipsis, fit.whole ? 0 : 1) << "the ellipsis whole on one line: " << shown;
 
