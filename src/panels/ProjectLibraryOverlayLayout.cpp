@@ -2,8 +2,8 @@
 
 namespace
 {
-    constexpr int rowPitch = 34;
-    constexpr int rowHeight = 28;
+    constexpr int projectRowPitch = 34;
+    constexpr int projectRowHeight = 28;
     constexpr int scrollBarRoom = 18;
 }
 
@@ -95,7 +95,7 @@ void ProjectLibraryOverlay::layoutProjectButtons()
     const auto rowWidth = viewportWidth < 20 ? 1 : viewportWidth - scrollBarRoom;
 
     for (int index = 0; index < projectButtons.size(); ++index)
-        projectButtons[index]->setBounds (0, rowPitch * index, rowWidth, rowHeight);
+        projectButtons[index]->setBounds (0, projectRowPitch * index, rowWidth, projectRowHeight);
 
-    projectListContent.setSize (rowWidth, juce::jmax (rowPitch * projectButtons.size(), projectViewport.getHeight()));
+    projectListContent.setSize (rowWidth, juce::jmax (projectRowPitch * projectButtons.size(), projectViewport.getHeight()));
 }
