@@ -1,6 +1,7 @@
 #include "FileNames.h"
 
 #include "Blanks.h"
+#include "Graphemes.h"
 #include "Utf8Text.h"
 
 namespace varnik::fileNames
@@ -31,6 +32,29 @@ namespace varnik::fileNames
         }
     }
 
+    namespace
+    {
+        /** As juce::File::createLegalFileName makes it, without the characters file names must
+            not hold and cut to 128 characters, an ending of a dot and a few characters kept, but
+            cut only where a character as a reader sees it ends. */
+        juce::String legalFileName (const juce::String& name)
+        {
+            constexpr int mostCharacters = 128, longestEnding = 12;
+            const auto legal = name.removeCharacters ("\"#@,;:<>*^|?\\/");
+            const auto length = legal.length();
+
+            if (length <= mostCharacters)
+                return legal;
+
+            const auto lastDot = legal.lastIndexOfChar ('.');
+            const auto ending = lastDot > juce::jmax (0, length - longestEnding) ? legal.substring (lastDot) : juce::String();
+            const auto start = legal.getCharPointer();
+            const auto headEnd = start + (mostCharacters - ending.length());
+            const auto headBytes = graphemes::atOrBefore (start, (size_t) (headEnd.getAddress() - start.getAddress()));
+            return juce::String (start, juce::CharPointer_UTF8 (start.getAddress() + headBytes)) + ending;
+        }
+    }
+
     juce::String makeBase (const juce::String& name, int addedBytes)
     {
         // A stream: each character added to a juce::String walks all the text before it, and a
@@ -43,10 +67,10 @@ namespace varnik::fileNames
 
         const auto kept = stream.toUTF8();
 
-        // Trimmed before juce cuts it to 128 characters too, so a long run of dropped characters
-        // at the start cannot take the place of the name; removing the characters that file
-        // names must not hold can bring a new one to the start.
-        const auto legal = juce::File::createLegalFileName (juce::String (skipDroppedStart (kept.getCharPointer())));
+        // Trimmed before it is cut to 128 characters too, so a long run of dropped characters at
+        // the start cannot take the place of the name; removing the characters that file names
+        // must not hold can bring a new one to the start.
+        const auto legal = legalFileName (juce::String (skipDroppedStart (kept.getCharPointer())));
         const auto start = skipDroppedStart (legal.getCharPointer());
         const auto limit = (size_t) juce::jmax (0, maxBytes - stagingRoomBytes - addedBytes);
         auto base = utf8::cutToBytes (juce::String (start), limit);

@@ -46,6 +46,9 @@ TEST (FileNames, ABaseStaysInItsFolderAndLeavesRoomForAStagedWrite)
         { "a cut that would split a family", juce::String::repeatedString (readAsOne::family, 10), 5, juce::String::repeatedString (readAsOne::family, 8) },
         { "a cut that leaves a space at the end", juce::String::repeatedString ("x", 100) + " y", 114, juce::String::repeatedString ("x", 100) },
         { "300 one-byte characters, cut at 128 characters first", juce::String::repeatedString ("x", 300), 5, juce::String::repeatedString ("x", 128) },
+        { "a cut at 128 characters that would split a family", juce::String::repeatedString ("x", 125) + readAsOne::family, 5, juce::String::repeatedString ("x", 125) },
+        { "a cut at 128 characters that keeps an ending", juce::String::repeatedString ("x", 140) + ".take", 5, juce::String::repeatedString ("x", 123) + ".take" },
+        { "a cut at 128 characters before an ending that would split a flag", juce::String::repeatedString ("x", 122) + readAsOne::flag + ".take", 5, juce::String::repeatedString ("x", 122) + ".take" },
         { "no room at all", "Intro", 300, "" },
     };
 
