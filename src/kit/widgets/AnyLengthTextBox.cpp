@@ -86,8 +86,8 @@ namespace varnik
     juce::String AnyLengthTextBox::startOf (const juce::String& text) const
     {
         const auto length = shownStartLength();
-        juce::String shown;
-        shown.preallocateBytes ((size_t) length * 4 + 8);
+        // A stream: each character added to a juce::String walks all the text before it.
+        juce::MemoryOutputStream shown ((size_t) length * 4 + 8);
         int shownLength = 0, wordLength = 0;
         const auto start = text.getCharPointer();
         graphemes::Boundaries cuts (start);
@@ -115,21 +115,23 @@ namespace varnik
             }
 
             wordLength = blank ? 0 : wordLength + 1;
-            shown += character;
+            shown.appendUTF8Char (character);
             ++shownLength;
             ++reading;
         }
+
+        auto startShown = shown.toUTF8();
 
         if (! reading.isEmpty())
         {
             // The start ends where a character as a reader sees it does, after what followed the
             // last cut at the least.
             const auto end = juce::jmax (cuts.atOrBefore (indexOf (reading)), indexOf (readOnFromCut));
-            shown = shown.dropLastCharacters ((int) juce::CharPointer_UTF8 (start.getAddress() + end).lengthUpTo (reading));
-            shown << (isMultiLine() ? "\n" : " ") << leftOut;
+            startShown = startShown.dropLastCharacters ((int) juce::CharPointer_UTF8 (start.getAddress() + end).lengthUpTo (reading));
+            startShown << (isMultiLine() ? "\n" : " ") << leftOut;
         }
 
-        return shown;
+        return startShown;
     }
 
     // As JUCE's own insertion changes it, so that what is weighed is what would be made.
