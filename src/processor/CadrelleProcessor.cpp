@@ -101,10 +101,6 @@ CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
 
     {
         const juce::ScopedLock lock (stateLock);
-
-        if (! parameters.state.isValid())
-            parameters.state = juce::ValueTree (CadrelleState::stateDocumentType);
-
         rebuildStateTreeLocked();
     }
 

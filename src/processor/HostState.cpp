@@ -19,8 +19,7 @@ void CadrelleProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         // Off the message thread the host's newest values may still wait to be taken up; the
         // parameters show them already, so the document holds them too. The node is built from
-        // the state itself: after a restore on the host's thread, the tree waits for the
-        // message thread.
+        // the state itself.
         const juce::ScopedLock lock (stateLock);
         auto document = parameters.copyState();
         auto saved = persistentState;
