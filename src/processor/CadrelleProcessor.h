@@ -36,12 +36,15 @@ namespace InstanceSync
 /** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
     parameters, the compiled arrangement and every service of the plug-in.
 
-    Threads: processBlock runs on the audio thread and touches only atomics, except in an offline
-    render, where it takes the host's values up and may wait for a compile; parameterChanged may
-    run on any thread; getStateInformation and
-    setStateInformation on any thread the host chooses; everything else on the message thread.
-    Every reader of the persistent state copies it under stateLock; every writer changes it under
-    stateLock and calls rebuildStateTreeLocked before releasing it.
+    Threads: the host may build and destroy the processor on a thread of its own while the
+    message thread runs, as JUCE's VST3 client on Linux does. The constructor starts the timers and
+    threads of its parts only as its last steps, each once all it reaches is whole; off the message
+    thread the destructor holds that thread still until the last part is gone. processBlock runs
+    on the audio thread and touches only atomics, except in an offline render, where it takes the
+    host's values up and may wait for a compile; parameterChanged may run on any thread;
+    getStateInformation and setStateInformation on any thread the host chooses; everything else on
+    the message thread. Every reader of the persistent state copies it under stateLock; every
+    writer changes it under stateLock and calls rebuildStateTreeLocked before releasing it.
 */
 class CadrelleProcessor : public juce::AudioProcessor
                         , public juce::AudioProcessorValueTreeState::Listener
@@ -543,6 +546,10 @@ private:
     bool isCompileStale (juce::uint64 revision) const;
 
     //==============================================================================
+    // Before every member the message thread may reach, so that it is released after the last
+    // of them is gone: taken by a destructor that runs off the message thread.
+    std::optional<juce::MessageManagerLock> messageThreadHeld;
+
     juce::AudioProcessorValueTreeState parameters;
 
     CadrelleSectionParameter* sectionParameter = nullptr;

@@ -32,8 +32,8 @@ namespace InstanceSync
                                , private juce::AsyncUpdater
     {
     public:
-        /** Builds the coordinator and publisher and takes up the state's sync mode; the
-            processor starts publishing with startPublishing once it owns the adapter.
+        /** Builds the coordinator and publisher and starts neither, as the processor may not
+            be whole yet; it takes up the state's sync mode and starts publishing itself.
         */
         explicit CadrelleInstanceSync (CadrelleProcessor& processor);
         ~CadrelleInstanceSync() override;
