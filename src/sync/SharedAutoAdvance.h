@@ -15,8 +15,9 @@ namespace varnik
         wrote after this one started, provided both instances hold the same section names.
         Writes hold a system-wide lock around their read, stamp and replace, so two instances
         writing at once converge on the later writer's setting.
-        Construction on any thread, as it starts nothing: the owner sets the callbacks, then
-        starts the poll. Message thread: start, the poll, write, the callbacks and destruction.
+        Construction and start on any thread: construction starts nothing, so the owner sets the
+        callbacks first and then starts the poll. Message thread: the poll, write, the callbacks
+        and destruction.
     */
     class SharedAutoAdvance : public juce::Timer
     {
