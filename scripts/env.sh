@@ -36,3 +36,13 @@ configure_sanitizers()
     configure "$sanitizer_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCADRELLE_FUZZERS=ON -DCADRELLE_BUILD_BENCH=OFF -DCADRELLE_BUILD_TOOLS=OFF
 }
+
+# ThreadSanitizer cannot share a build with AddressSanitizer: a clang build of its own, of the
+# library and of the test programs whose tests run threads.
+thread_sanitizer_build="$build_root/thread-sanitizer"
+
+configure_thread_sanitizer()
+{
+    configure "$thread_sanitizer_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCADRELLE_THREAD_SANITIZER=ON -DCADRELLE_BUILD_BENCH=OFF -DCADRELLE_BUILD_TOOLS=OFF
+}

@@ -22,6 +22,7 @@ namespace
             auto config = processor.makeMcpBridgeConfig();
             config.instancesDirectory = root;
             bridge = std::make_unique<varnik::McpPluginBridge> (std::move (config));
+            bridge->start();
         }
 
         ~BridgeOn32Sections()

@@ -37,6 +37,7 @@ namespace
 
         {
             varnik::McpPluginBridge bridge (std::move (config));
+            bridge.start();
             body (bridge);
             state.counters["projectBytes"] = (double) bridge.getCurrentSnapshot().canonicalJson.getNumBytesAsUTF8();
         }

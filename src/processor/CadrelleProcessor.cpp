@@ -101,10 +101,6 @@ CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
 
     {
         const juce::ScopedLock lock (stateLock);
-
-        if (! parameters.state.isValid())
-            parameters.state = juce::ValueTree (CadrelleState::stateDocumentType);
-
         rebuildStateTreeLocked();
     }
 
@@ -113,7 +109,6 @@ CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
 
     instanceSync = std::make_unique<InstanceSync::CadrelleInstanceSync> (*this);
     instanceSync->synchroniseModeFromProcessorState();
-    instanceSync->startPublishing();
 
     syncHostParametersFromProcessorState (HostParameterSync::discrete);
 
@@ -123,13 +118,29 @@ CadrelleProcessor::CadrelleProcessor (const ServiceSettings& services)
     connectSharedAutoAdvance();
     mcpBridge = std::make_unique<varnik::McpPluginBridge> (makeMcpBridgeConfig());
 
-    hostChangePoll.startTimer (hostChangePollIntervalMs);
+    // A host may build the processor on its own thread while the message thread runs, where
+    // whatever starts here may reach the processor at once: every part is wired above, and each
+    // starts only after all it reaches. The generation thread, which the others wake, goes first.
     generationThread.startThread();
+    instanceSync->startPublishing();
+    sharedAutoAdvance.start();
+    mcpBridge->start();
+    hostChangePoll.startTimer (hostChangePollIntervalMs);
     updateChecker.checkOnStartup();
 }
 
 CadrelleProcessor::~CadrelleProcessor()
 {
+    // The compile under way needs nothing of the message thread, which is not held while it ends.
+    generationThread.shutdown();
+
+    // A host may destroy the processor on its own thread while the message thread runs. Held
+    // still until the last member is gone, that thread runs no timer, update or callback of a
+    // part that is stopping or gone, and no message posted before finds the processor after.
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        messageManager != nullptr && ! messageManager->currentThreadHasLockedMessageManager())
+        messageThreadHeld.emplace();
+
     mcpBridge.reset();
 
     for (const auto* id : HostParameterIds::all)
@@ -138,7 +149,6 @@ CadrelleProcessor::~CadrelleProcessor()
     hostChangePoll.stopTimer();
     cancelPendingUpdate();
     instanceSync.reset();
-    generationThread.shutdown();
 }
 
 //==============================================================================

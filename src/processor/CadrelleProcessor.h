@@ -38,12 +38,15 @@ namespace InstanceSync
 /** The plug-in's audio processor: a MIDI effect that owns the persistent state, the host
     parameters, the compiled arrangement and every service of the plug-in.
 
-    Threads: processBlock runs on the audio thread and touches only atomics, except in an offline
-    render, where it takes the host's values up and may wait for a compile; parameterChanged may
-    run on any thread; getStateInformation and
-    setStateInformation on any thread the host chooses; everything else on the message thread.
-    Every reader of the persistent state copies it under stateLock; every writer changes it under
-    stateLock and rebuilds the state tree before releasing it.
+    Threads: the host may build and destroy the processor on a thread of its own while the
+    message thread runs, as JUCE's VST3 client on Linux does. The constructor starts the timers and
+    threads of its parts only as its last steps, each once all it reaches is whole; off the message
+    thread the destructor holds that thread still until the last part is gone. processBlock runs
+    on the audio thread and touches only atomics, except in an offline render, where it takes the
+    host's values up and may wait for a compile; parameterChanged may run on any thread;
+    getStateInformation and setStateInformation on any thread the host chooses; everything else on
+    the message thread. Every reader of the persistent state copies it under stateLock; every
+    writer changes it under stateLock and calls rebuildStateTreeLocked before releasing it.
 */
 class CadrelleProcessor : public juce::AudioProcessor
                         , public juce::AudioProcessorValueTreeState::Listener
@@ -181,7 +184,7 @@ public:
     void setArrangeBodyWithShimmer (bool enabled);
 
     /** Edits fields of the stored state that have no setter of their own: edit runs under the
-        state lock, then the state tree is rebuilt and a recompile requested. edit must not call
+        state lock, where the change is marked, then a recompile is requested. edit must not call
         back into the processor.
     */
     void editStoredState (const std::function<void (PersistentState&)>& edit);
@@ -410,11 +413,12 @@ private:
     /** Makes a state built from a portable project the live one. */
     void adoptPortableState (const PersistentState& built);
 
-    /** Marks a change of the state and rebuilds the "PersistentState" node of the state tree;
-        the caller holds stateLock. Off the message thread the tree is rebuilt there soon after. */
+    /** Marks a change of the state: moves its revision, settles every host parameter (a value
+        the host set before the change is older than the state, one set after it newer) and
+        refreshes the selection and section count that the audio thread reads. The caller holds
+        stateLock; any thread. A save builds its "PersistentState" node from the state itself, so
+        no tree keeps a copy. */
     void rebuildStateTreeLocked();
-    /** Writes the state into the tree's "PersistentState" node; message thread, under stateLock. */
-    void mirrorStateIntoTreeLocked();
     /** Makes a state the live one and asks for its bank; true when its section names differ. */
     bool replaceLiveState (const PersistentState& state);
 
@@ -595,6 +599,10 @@ private:
     bool isCompileStale (juce::uint64 revision) const;
 
     //==============================================================================
+    // Before every member the message thread may reach, so that it is released after the last
+    // of them is gone: taken by a destructor that runs off the message thread.
+    std::optional<juce::MessageManagerLock> messageThreadHeld;
+
     juce::AudioProcessorValueTreeState parameters;
 
     CadrelleSectionParameter* sectionParameter = nullptr;
@@ -637,10 +645,6 @@ private:
     // Sync Mode is agreed only once it is in force, so it reads as the running mode throughout its
     // switch.
     HostParameterAgreement hostParameters;
-
-    // Set when the state changed off the message thread, whose asynchronous update then
-    // rebuilds the state tree: only there may the tree change in place.
-    std::atomic<bool> stateTreeIsStale { false };
 
     /** Host automation may arrive on the audio thread, which must not post messages: it raises
         this flag and a short message-thread timer runs the asynchronous update instead.

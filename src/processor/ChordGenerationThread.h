@@ -7,8 +7,9 @@ class CadrelleProcessor;
 /** The background thread that turns recompile requests into compiled section banks.
 
     It sleeps on its wake event for up to 2 seconds at a time, checking after each time-out
-    whether it must stop; requestRecompile and shutdown signal the event. Started last but one by
-    the processor's constructor and stopped by its destructor before any member it reads dies.
+    whether it must stop; requestRecompile and shutdown signal the event. The processor's
+    constructor starts it first of what runs beside it, once the state and the first bank exist,
+    and its destructor stops it first, before any member it reads dies.
 */
 class ChordGenerationThread : public juce::Thread
 {

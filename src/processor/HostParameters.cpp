@@ -152,14 +152,6 @@ void CadrelleProcessor::applyHostChangesWaitingForMessageThread()
 
 void CadrelleProcessor::handleAsyncUpdate()
 {
-    if (stateTreeIsStale.load())
-    {
-        const juce::ScopedLock lock (stateLock);
-
-        if (stateTreeIsStale.exchange (false))
-            mirrorStateIntoTreeLocked();
-    }
-
     applyWaitingSyncMode();
     takeUpWaitingHostValues();
 }

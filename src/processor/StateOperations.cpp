@@ -9,15 +9,6 @@
 namespace
 {
     using SectionMode::clampSelection;
-
-    /** JUCE's parameter timer flushes values into the parameter tree on the message thread,
-        under a lock of the tree's own that only copyState and replaceState take.
-    */
-    bool mayChangeParameterTreeInPlace()
-    {
-        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        return messageManager == nullptr || messageManager->isThisTheMessageThread();
-    }
 }
 
 //==============================================================================
@@ -27,24 +18,6 @@ void CadrelleProcessor::rebuildStateTreeLocked()
     hostParameters.settleAll();
     selectedSectionIndexCache = clampSelection (persistentState.selectedSectionViewIndex, persistentState.sections.size());
     sectionCountCache = persistentState.sections.size();
-
-    if (mayChangeParameterTreeInPlace())
-    {
-        stateTreeIsStale = false;
-        mirrorStateIntoTreeLocked();
-        return;
-    }
-
-    // Elsewhere (a host restoring on its own thread, an offline render) the tree waits for the
-    // message thread: a tree that replaced JUCE's whole would have JUCE write the parameters from
-    // it, values the host may have moved meanwhile. A save builds its node from the state itself.
-    stateTreeIsStale = true;
-    triggerAsyncUpdate();
-}
-
-void CadrelleProcessor::mirrorStateIntoTreeLocked()
-{
-    CadrelleState::replacePersistentNodes (parameters.state, makePersistentValueTree (persistentState));
 }
 
 void CadrelleProcessor::requestRecompile()

@@ -24,16 +24,18 @@ namespace InstanceSync
         entering Follower and restores it on leaving, and publishes every change of shared
         content, coalesced and only from a compiled bank that matches the state.
 
-        Message thread, except publishSharedState and beginHostStateLoad (any thread). Locks,
-        in the order they nest: the coordinator's, the snapshot-cache lock, the payload
-        builder's layer-cache lock, the processor's state lock.
+        Message thread, except publishSharedState and beginHostStateLoad (any thread), and
+        except that the processor's constructor builds it, takes up the mode and starts
+        publishing on whatever thread builds the processor, before any of it runs on the message
+        thread. Locks, in the order they nest: the coordinator's, the snapshot-cache lock, the
+        payload builder's layer-cache lock, the processor's state lock.
     */
     class CadrelleInstanceSync : private juce::Timer
                                , private juce::AsyncUpdater
     {
     public:
-        /** Builds the coordinator and publisher and takes up the state's sync mode; the
-            processor starts publishing with startPublishing once it owns the adapter.
+        /** Builds the coordinator and publisher and starts neither, as the processor may not
+            be whole yet; it takes up the state's sync mode and starts publishing itself.
         */
         explicit CadrelleInstanceSync (CadrelleProcessor& processor);
         ~CadrelleInstanceSync() override;

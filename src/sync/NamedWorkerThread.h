@@ -10,9 +10,10 @@
     thread is for.
 
     Any thread may add or clear jobs; the destructor (on the owner's thread) waits for a
-    running job to finish and drops the queued ones.
+    running job to finish and drops the queued ones. The thread starts as the constructor's last
+    step, when every member it reads is whole; final, so no derived part can still be missing.
 */
-class NamedWorkerThread : private juce::Thread
+class NamedWorkerThread final : private juce::Thread
 {
 public:
     explicit NamedWorkerThread (const juce::String& name);

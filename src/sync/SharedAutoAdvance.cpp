@@ -18,7 +18,10 @@ namespace varnik
     {
         lastText = readFileText();
         lastChangedAtMs = parse (lastText).changedAtMs;
+    }
 
+    void SharedAutoAdvance::start()
+    {
         if (file != juce::File())
             startTimer (250);
     }

@@ -15,7 +15,9 @@ namespace varnik
         wrote after this one started, provided both instances hold the same section names.
         Writes hold a system-wide lock around their read, stamp and replace, so two instances
         writing at once converge on the later writer's setting.
-        Message thread only: construction, the poll, write, the callbacks and destruction.
+        Construction and start on any thread: construction starts nothing, so the owner sets the
+        callbacks first and then starts the poll. Message thread: the poll, write, the callbacks
+        and destruction.
     */
     class SharedAutoAdvance : public juce::Timer
     {
@@ -34,9 +36,7 @@ namespace varnik
             juce::StringArray sections;
         };
 
-        /** Reads the file once, so the entry already there is never applied, and starts the
-            poll unless the path is empty.
-        */
+        /** Reads the file once, so the entry already there is never applied. */
         explicit SharedAutoAdvance (juce::File sharedFile);
 
         /** Stops the poll; the file stays. */
@@ -52,6 +52,9 @@ namespace varnik
 
         /** Another instance picked a section, and set auto-advance with it. */
         std::function<void (int section, bool autoAdvance)> applySection;
+
+        /** Starts the poll, unless the path is empty. */
+        void start();
 
         /** Publishes a change made in this instance: the switch and, when at least 0, the picked
             section. Nothing is written for an instance without sections (when a names callback

@@ -216,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto config = processor.makeMcpBridgeConfig();
     config.instancesDirectory = scene.root;
     varnik::McpPluginBridge bridge (std::move (config), [] { return scene.nowMs; });
+    bridge.start();
 
     if (bridge.getLastError().isNotEmpty())
         FuzzSupport::broken ("the bridge did not start", bridge.getLastError());

@@ -92,6 +92,7 @@ TEST_F (McpBridgeWithProcessor, ApplyingAResolvedProjectLeavesExactlyTheResolved
     processor.resetToPersistentState (state, CadrelleProcessor::RuntimeSyncFields::keep);
 
     McpPluginBridge bridge (processor.makeMcpBridgeConfig());
+    bridge.start();
     ASSERT_EQ (bridge.getLastError(), "");
 
     auto spaced = validProject();
@@ -235,7 +236,7 @@ namespace
     /** A freshly made instance, whose song has no sections, with a bridge on a clock the test moves. */
     struct FreshInstance
     {
-        FreshInstance() : bridge (processor.makeMcpBridgeConfig(), [this] { return nowMs; }) {}
+        FreshInstance() : bridge (processor.makeMcpBridgeConfig(), [this] { return nowMs; }) { bridge.start(); }
 
         juce::var send (const juce::String& operation, McpBridgeTestSupport::McpFileClient::Fields fields = {})
         {

@@ -68,6 +68,7 @@ namespace
             { calls.add ("autoAdvance " + juce::String (on ? "on" : "off")); };
             instance->applySection = [this] (int section, bool on)
             { calls.add ("section " + juce::String (section) + (on ? " on" : " off")); };
+            instance->start();
             return instance;
         }
     };
@@ -204,10 +205,16 @@ TEST_F (SharedAutoAdvanceTest, WithoutNamesProviderOrCallbacksNothingBreaks)
     SUCCEED() << "entries reaching unset callbacks are dropped";
 }
 
-TEST_F (SharedAutoAdvanceTest, PollsOnlyAFileWithAPath)
+TEST_F (SharedAutoAdvanceTest, PollsOnceStartedAndOnlyAFileWithAPath)
 {
-    EXPECT_TRUE (makeInstance()->isTimerRunning()) << "a missing file is still polled for";
-    EXPECT_FALSE (varnik::SharedAutoAdvance (juce::File()).isTimerRunning());
+    varnik::SharedAutoAdvance instance (sharedFile);
+    EXPECT_FALSE (instance.isTimerRunning()) << "nothing polls before the owner has set the callbacks";
+    instance.start();
+    EXPECT_TRUE (instance.isTimerRunning()) << "a missing file is still polled for";
+
+    varnik::SharedAutoAdvance withoutPath { juce::File() };
+    withoutPath.start();
+    EXPECT_FALSE (withoutPath.isTimerRunning());
 }
 
 TEST (SharedAutoAdvanceParse, ReadsEveryFieldWithoutOverflow)

@@ -102,8 +102,12 @@ namespace
         const auto child = ::fork();
         ASSERT_GE (child, 0);
 
+        // Each process keeps only its own ends, so one that dies ends the other's read at once
+        // instead of leaving it waiting for ever.
         if (child == 0)
         {
+            ::close (held[0]);
+            ::close (release[1]);
             varnik::SystemWideLock lock (lockName);
             const char entered = lock.enter (1000) ? 'y' : 'n';
             [[maybe_unused]] const auto written = ::write (held[1], &entered, 1);
@@ -113,6 +117,8 @@ namespace
             ::_exit (0);
         }
 
+        ::close (held[1]);
+        ::close (release[0]);
         char entered = 0;
         ASSERT_EQ (::read (held[0], &entered, 1), 1);
         EXPECT_EQ (entered, 'y');
@@ -127,7 +133,7 @@ namespace
 
         EXPECT_TRUE (lock.enter (80));
 
-        for (auto fd : { held[0], held[1], release[0], release[1] })
+        for (auto fd : { held[0], release[1] })
             ::close (fd);
     }
 }

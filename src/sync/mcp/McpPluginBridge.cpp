@@ -35,20 +35,6 @@ namespace varnik
         , requestsFolder (instanceFolder.getChildFile ("requests"))
         , responsesFolder (instanceFolder.getChildFile ("responses"))
     {
-        if (isOnMessageThread())
-        {
-            if (const auto started = initialise(); started.wasOk())
-            {
-                initialised = true;
-            }
-            else
-            {
-                setLastError (started.getErrorMessage());
-                nextInitialiseAttemptMs = now() + initialiseRetryMs;
-            }
-        }
-
-        startTimer (tickIntervalMs);
     }
 
     McpPluginBridge::~McpPluginBridge()
@@ -72,6 +58,24 @@ namespace varnik
     }
 
     //==============================================================================
+    void McpPluginBridge::start()
+    {
+        if (isOnMessageThread())
+        {
+            if (const auto started = initialise(); started.wasOk())
+            {
+                initialised = true;
+            }
+            else
+            {
+                setLastError (started.getErrorMessage());
+                nextInitialiseAttemptMs = now() + initialiseRetryMs;
+            }
+        }
+
+        startTimer (tickIntervalMs);
+    }
+
     juce::Result McpPluginBridge::initialise()
     {
         if (config.exportJson == nullptr)

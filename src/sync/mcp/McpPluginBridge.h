@@ -19,10 +19,11 @@ namespace varnik
         keeps the project as a canonical snapshot with a content revision (a digest of everything
         but the navigation keys) and a revision number that rises once per content change it sees.
 
-        Message thread: construction (start-up runs at once only there; elsewhere the first tick
-        does it), destruction and every operation, including every Config callback, which run
-        inside the 100 ms timer. getLastError, setLastError and clearLastError may be called from
-        any thread.
+        Construction and start on any thread: construction starts nothing and calls no callback,
+        and start starts up at once only on the message thread, elsewhere the first tick does it.
+        Message thread: destruction and every operation, including every Config callback, which
+        run inside the 100 ms timer. getLastError, setLastError and clearLastError may be called
+        from any thread.
     */
     class McpPluginBridge : public juce::Timer
         , private juce::AsyncUpdater
@@ -168,6 +169,9 @@ namespace varnik
 
         //==============================================================================
         // Start-up, the tick and the presence file
+        /** Once the owner can answer every Config callback: starts up and starts the tick. */
+        void start();
+
         juce::Result initialise();
 
         /** One tick. A tick that leaves requests waiting posts the next one behind whatever the

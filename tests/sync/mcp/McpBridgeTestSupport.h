@@ -126,7 +126,9 @@ namespace McpBridgeTestSupport
 
         std::unique_ptr<varnik::McpPluginBridge> makeBridge (varnik::McpPluginBridge::Config config)
         {
-            return std::make_unique<varnik::McpPluginBridge> (std::move (config), [this] { return nowMs; });
+            auto bridge = std::make_unique<varnik::McpPluginBridge> (std::move (config), [this] { return nowMs; });
+            bridge->start();
+            return bridge;
         }
 
         void setProperty (const juce::Identifier& key, const juce::var& value) { project.getDynamicObject()->setProperty (key, value); }

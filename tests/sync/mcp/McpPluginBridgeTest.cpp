@@ -26,9 +26,30 @@ TEST (McpPluginBridge, StandardInstancesFolderLiesBelowTheApplicationData)
     FakeInstance instance;
     auto config = instance.makeConfig();
     config.instancesDirectory = juce::File();
-    const McpPluginBridge bridge (std::move (config));
+    McpPluginBridge bridge (std::move (config));
+    bridge.start();
 
     EXPECT_EQ (bridge.getInstanceFolder(), expected.getChildFile (bridge.getInstanceId()));
+    EXPECT_TRUE (bridge.getInstanceFolder().getChildFile ("presence.json").existsAsFile());
+}
+
+TEST (McpPluginBridge, AsksAndWritesNothingUntilStarted)
+{
+    FakeInstance instance;
+    auto config = instance.makeConfig();
+    int asked = 0;
+    config.exportJson = [&asked, exportJson = config.exportJson] { ++asked; return exportJson(); };
+    config.describe = [&asked, describe = config.describe] { ++asked; return describe(); };
+    McpPluginBridge bridge (std::move (config), [&instance] { return instance.nowMs; });
+
+    // Its owner may still be wiring what the callbacks reach.
+    EXPECT_EQ (asked, 0);
+    EXPECT_FALSE (bridge.isTimerRunning());
+    EXPECT_FALSE (bridge.getInstanceFolder().exists());
+
+    bridge.start();
+    EXPECT_GT (asked, 0);
+    EXPECT_TRUE (bridge.isTimerRunning());
     EXPECT_TRUE (bridge.getInstanceFolder().getChildFile ("presence.json").existsAsFile());
 }
 
