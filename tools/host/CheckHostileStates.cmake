@@ -1,6 +1,7 @@
 # Hands hostile saved states to a built VST3 plug-in through cadrelle-host, restored from a thread
 # with a 512 KB stack, and checks that each restore returns promptly and that the next save is one
-# readable document holding what the state should restore to:
+# readable document holding what the state should restore to, and what a newer version's document
+# holds that this one does not know:
 #   cmake -DHOST=<cadrelle-host> -DPLUGIN=<bundle.vst3> -DSONG=<state.xml> -DWORK_DIR=<scratch folder>
 #         -P CheckHostileStates.cmake
 # SONG is a state document whose PersistentState element comes first in it and whose progression
@@ -26,6 +27,9 @@ string(REPEAT "</PersistentState>" 100000 deep_close)
 set(two_states "<CadrelleState><PersistentState progression=\"Am F\"/><PersistentState progression=\"C G\"/></CadrelleState>")
 set(extreme_numbers "<CadrelleState><PersistentState progression=\"Am F\" baseOctave=\"99999999999999999999\" syncMode=\"4294967297\" selectedSectionViewIndex=\"-99999999999\"><Sections><SectionChain><Section name=\"A\" bassOctave=\"-99999999999\"/></SectionChain></Sections></PersistentState></CadrelleState>")
 
+# A newer version's document: what this one does not know goes back into the next save untouched.
+set(newer_version "<CadrelleState futureRootFlag=\"7\"><PARAM id=\"futureKnob\" value=\"0.25\"/><FutureMacros><Macro knob=\"3\"/></FutureMacros><PersistentState progression=\"Am F\"/></CadrelleState>")
+
 # Each case: a name, the file's contents, then regular expressions the saved document must match.
 function(check_case name contents)
     set(state_file "${WORK_DIR}/${name}.state")
@@ -50,7 +54,7 @@ function(check_case name contents)
         string(REGEX MATCHALL "<PersistentState[ >/]" state_nodes "${saved}")
         list(LENGTH state_nodes state_node_count)
 
-        if(NOT saved MATCHES "^<\\?xml[^>]*>[ \r\n]*<CadrelleState>" OR NOT state_node_count EQUAL 1)
+        if(NOT saved MATCHES "^<\\?xml[^>]*>[ \r\n]*<CadrelleState[ >]" OR NOT state_node_count EQUAL 1)
             list(APPEND failures "${name}: the next save is not one document with one state node:\n${saved}")
         endif()
 
@@ -71,6 +75,8 @@ check_case(huge-length-field "VC2!${length_byte}${length_byte}${length_byte}${le
 string(REPLACE "${song_progression_attribute}" "progression=\"Am ${truncated_sequence}\"" invalid_utf8 "${song}")
 check_case(invalid-utf8-attribute "${invalid_utf8}" "progression=\"\"")
 check_case(two-state-nodes "${two_states}" "progression=\"Am F\"")
+check_case(newer-version "${newer_version}" "<CadrelleState futureRootFlag=\"7\">" "id=\"futureKnob\" value=\"0.25\""
+           "<FutureMacros>[ \r\n]*<Macro knob=\"3\"/>[ \r\n]*</FutureMacros>" "progression=\"Am F\"")
 check_case(extreme-numbers "${extreme_numbers}"
            "baseOctave=\"2147483647\"" "syncMode=\"0\"" "selectedSectionViewIndex=\"-1\"" "bassOctave=\"-5\"")
 
