@@ -49,7 +49,7 @@ namespace
             section.progression = tokens.joinIntoString (" ");
             SectionMode::SectionChain chain;
             chain.add (section);
-            processor->commitSectionChain (chain, 0, true);
+            processor->commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
 
             window.reset (dynamic_cast<CadrelleEditor*> (processor->createEditor()));
 

@@ -403,7 +403,7 @@ namespace
 
     void restoreSong (OpenSong& song, const SectionMode::SectionChain& chain)
     {
-        song.processor->commitSectionChain (chain, 0, true);
+        song.processor->commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
         song.window->syncFromProcessor (true);
         song.settle();
     }

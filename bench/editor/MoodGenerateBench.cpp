@@ -49,7 +49,7 @@ namespace
                 chain.add (section);
             }
 
-            processor->commitSectionChain (chain, 0, true);
+            processor->commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
             window->syncFromProcessor (true);
             waitForPublishedBank();
         }

@@ -215,7 +215,7 @@ void CadrelleEditor::closeChordProgressionEditorForAcceptedState()
     chordPress = {};
 
     // An empty command ends a held chord and any other preview still sounding.
-    processorRef.publishPreviewCommand ({}, 0, true);
+    processorRef.publishPreviewCommand ({}, 0, CadrelleProcessor::PreviewNotes::allOff);
 
     progressionPanel.setVisible (false);
     chordEditPopover.setVisible (false);

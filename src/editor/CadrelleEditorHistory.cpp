@@ -199,7 +199,7 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
     }
 
     const auto index = sections.isEmpty() ? -1 : juce::jlimit (0, sections.size() - 1, snapshot.activeSectionIndex);
-    processorRef.commitSectionChain (sections, index, true);
+    processorRef.commitSectionChain (sections, index, CadrelleProcessor::SelectedSection::apply);
 
     giveSectionRowChain (sections);
 

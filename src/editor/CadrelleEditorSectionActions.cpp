@@ -79,7 +79,7 @@ void CadrelleEditor::commitSectionReorder()
         return;
 
     // The row moved its selection with the dragged section, so edits stay with it.
-    processorRef.commitSectionChain (sectionRow.sections, sectionRow.selectedIndex, false);
+    processorRef.commitSectionChain (sectionRow.sections, sectionRow.selectedIndex, CadrelleProcessor::SelectedSection::markOnly);
     ensureSelectedSection (false);
     commitProgressionHistoryIfChanged();
 }
@@ -105,7 +105,7 @@ void CadrelleEditor::addEmptySection()
 
     const auto index = chain.size();
     chain.add (section);
-    processorRef.commitSectionChain (chain, index, true);
+    processorRef.commitSectionChain (chain, index, CadrelleProcessor::SelectedSection::apply);
     giveSectionRowChain (chain);
     sectionRow.selectedIndex = index;
 
@@ -184,7 +184,7 @@ void CadrelleEditor::copySection (int index)
 
     const auto copy = chain[index];
     chain.add (copy);
-    processorRef.commitSectionChain (chain, count, true);
+    processorRef.commitSectionChain (chain, count, CadrelleProcessor::SelectedSection::apply);
     giveSectionRowChain (chain);
     sectionRow.selectedIndex = count;
 
@@ -275,7 +275,7 @@ void CadrelleEditor::deleteSectionConfirmed (int index, int expectedCount, const
         chain.add (makeDefaultSection());
     }
 
-    processorRef.commitSectionChain (chain, selected, true);
+    processorRef.commitSectionChain (chain, selected, CadrelleProcessor::SelectedSection::apply);
     giveSectionRowChain (chain);
     sectionRow.selectedIndex = selected;
 
@@ -316,7 +316,7 @@ void CadrelleEditor::renameSection (int index, const juce::String& name)
         selected = clampSelection (state.selectedSectionViewIndex, state.sections.size());
     });
 
-    processorRef.commitSectionChain (chain, selected, false);
+    processorRef.commitSectionChain (chain, selected, CadrelleProcessor::SelectedSection::markOnly);
     ensureSelectedSection (false);
     commitProgressionHistoryIfChanged();
     showStatus ("Status: Section renamed", CadrelleUiColours::colorStatusSuccess());

@@ -53,7 +53,7 @@ void CadrelleEditor::ensureSelectedSection (bool applyToState)
         auto first = makeDefaultSection();
         first.progression = processorRef.captureCurrentState().progression;
         chain.add (first);
-        processorRef.commitSectionChain (chain, 0, false);
+        processorRef.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::markOnly);
         selected = 0;
     }
     else if (selected < 0)

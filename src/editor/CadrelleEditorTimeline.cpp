@@ -67,7 +67,7 @@ void CadrelleEditor::setStripSelection (int index)
 
 void CadrelleEditor::sendPreviewStop()
 {
-    processorRef.publishPreviewCommand ({}, 100, true);
+    processorRef.publishPreviewCommand ({}, 100, CadrelleProcessor::PreviewNotes::allOff);
 }
 
 void CadrelleEditor::endChordPress()

@@ -158,7 +158,14 @@ public:
     // State: edits (message thread)
     void setProgression (const juce::String& text);
     void setSectionChain (const SectionMode::SectionChain& chain);
-    void commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, bool applySelected);
+    /** Whether a commit copies the selected section's fields into the working state. */
+    enum class SelectedSection
+    {
+        apply,
+        markOnly
+    };
+
+    void commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, SelectedSection selectedSection);
     /** Sections a file or the mood generator brought: fitted to what a project keeps, the song's
         key and scale adopted from them, then committed with the selected one applied.
     */
@@ -321,7 +328,14 @@ public:
 
     //==============================================================================
     // Previews (message thread)
-    void publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, bool allNotesOff);
+    /** What a preview command does: sound its notes, or switch every preview note off. */
+    enum class PreviewNotes
+    {
+        sound,
+        allOff
+    };
+
+    void publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, PreviewNotes what);
     void previewArrangementChannelNotes (const std::array<std::vector<int>, 3>& layerNotes, int velocity);
 
     /** The output layer mode the audio thread plays. */
@@ -405,10 +419,14 @@ private:
     /** Hands the seven tree parameters to hostParameters. Constructor. */
     void bindHostParameters();
 
-    /** keepAutoAdvance false: the selector goes where the index and the stored mode say,
-        wherever it stood (a loaded state, the Auto-Advance switch turned off).
-    */
-    void placeSectionParameter (int sectionIndex, bool keepAutoAdvance);
+    /** What a selector on Auto-Advance does when it is placed at a section. */
+    enum class FromAutoAdvance
+    {
+        stays,
+        moves // where the index and the stored mode say (a loaded state, the Auto-Advance switch turned off)
+    };
+
+    void placeSectionParameter (int sectionIndex, FromAutoAdvance fromAutoAdvance);
 
     /** Makes a state built from a portable project the live one. */
     void adoptPortableState (const PersistentState& built);

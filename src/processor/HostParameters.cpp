@@ -488,7 +488,7 @@ void CadrelleProcessor::tellHostOfWrites (const HostParameterWrites& writes)
             tellHostOfWrite ((Parameter) i, *writes.values[(size_t) i]);
 
     if (writes.selectedSection.has_value())
-        placeSectionParameter (*writes.selectedSection, false);
+        placeSectionParameter (*writes.selectedSection, FromAutoAdvance::moves);
 
     // A value the host wrote while the values were agreed may have found nothing waiting yet.
     if (hostParameters.anyHostValueWaits())
@@ -510,10 +510,10 @@ int CadrelleProcessor::sectionParameterIndex() const noexcept
 
 void CadrelleProcessor::setActiveSectionParameterFromProcessor (int sectionIndex)
 {
-    placeSectionParameter (sectionIndex, true);
+    placeSectionParameter (sectionIndex, FromAutoAdvance::stays);
 }
 
-void CadrelleProcessor::placeSectionParameter (int sectionIndex, bool keepAutoAdvance)
+void CadrelleProcessor::placeSectionParameter (int sectionIndex, FromAutoAdvance fromAutoAdvance)
 {
     if (sectionParameter == nullptr)
         return;
@@ -535,7 +535,7 @@ void CadrelleProcessor::placeSectionParameter (int sectionIndex, bool keepAutoAd
     // read as a step, the value would be judged against a section count that may just have
     // shrunk, and a section's step could pass for Auto-Advance.
     if (state.sectionPlaybackMode == SectionMode::SectionPlaybackMode::advanceSections
-        || (keepAutoAdvance && sectionParameter->getValue() >= 0.9999f))
+        || (fromAutoAdvance == FromAutoAdvance::stays && sectionParameter->getValue() >= 0.9999f))
         sectionIndex = sectionCount;
 
     const auto target = juce::jlimit (0, steps - 1, sectionIndex);

@@ -3,11 +3,11 @@
 
 #include <set>
 
-void CadrelleProcessor::publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, bool allNotesOff)
+void CadrelleProcessor::publishPreviewCommand (const std::vector<std::pair<int, int>>& notes, int velocity, PreviewNotes what)
 {
     PreviewCommand command;
     command.velocity = velocity;
-    command.allNotesOff = allNotesOff;
+    command.allNotesOff = what == PreviewNotes::allOff;
     command.sequence = ++previewSequence;
 
     std::set<std::pair<int, int>> pairs;
@@ -45,7 +45,7 @@ void CadrelleProcessor::previewArrangementChannelNotes (const std::array<std::ve
         for (const auto note : layerNotes[layer])
             pairs.emplace_back ((int) layer + 2, note);
 
-    publishPreviewCommand (pairs, velocity, false);
+    publishPreviewCommand (pairs, velocity, PreviewNotes::sound);
 }
 
 void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept

@@ -85,7 +85,7 @@ void CadrelleProcessor::setSectionChain (const SectionMode::SectionChain& chain)
     publishSharedState();
 }
 
-void CadrelleProcessor::commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, bool applySelected)
+void CadrelleProcessor::commitSectionChain (const SectionMode::SectionChain& chain, int selectedIndex, SelectedSection selectedSection)
 {
     bool namesChanged;
     int selected;
@@ -98,7 +98,7 @@ void CadrelleProcessor::commitSectionChain (const SectionMode::SectionChain& cha
         selected = clampSelection (selectedIndex, chain.size());
         persistentState.selectedSectionViewIndex = selected;
 
-        if (applySelected && selected >= 0)
+        if (selectedSection == SelectedSection::apply && selected >= 0)
         {
             applySectionToState (persistentState, persistentState.sections[selected]);
             applied = true;
@@ -131,7 +131,7 @@ void CadrelleProcessor::commitImportedSectionChain (const SectionMode::SectionCh
         SectionMode::adoptSongScaleFromSections (adopted, persistentState.songRootKey, persistentState.songScaleName, false);
     }
 
-    commitSectionChain (adopted, selectedIndex, true);
+    commitSectionChain (adopted, selectedIndex, SelectedSection::apply);
 }
 
 void CadrelleProcessor::selectSection (int index)
@@ -178,7 +178,7 @@ void CadrelleProcessor::setSectionPlaybackModeFromUi (SectionMode::SectionPlayba
 
     // The one road off Auto-Advance: the user turned it off.
     placeSectionParameter (mode != SectionMode::SectionPlaybackMode::loopSection ? sectionCount : juce::jmax (playingSectionIndex.load(), 0),
-                           false);
+                           FromAutoAdvance::moves);
     publishSharedState();
 }
 

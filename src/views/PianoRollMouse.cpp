@@ -113,7 +113,7 @@ void PianoRollComponent::mouseUp (const juce::MouseEvent& e)
     if (onChordReleased != nullptr)
         onChordReleased (chordAt (point), this, point);
     else
-        processor.publishPreviewCommand ({}, previewVelocity, true);
+        processor.publishPreviewCommand ({}, previewVelocity, CadrelleProcessor::PreviewNotes::allOff);
 }
 
 juce::MouseCursor PianoRollComponent::getMouseCursor()

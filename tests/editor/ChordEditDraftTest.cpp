@@ -175,7 +175,7 @@ TEST (ChordEditDraft, AnOutsideCloseEndsPreviewsAndDropsTheDraftWithoutAsking)
     auto& probe = *window.probe;
     PlaybackTestSupport::TestHost host (window.processor);
 
-    window.processor.publishPreviewCommand ({ { 1, 60 } }, 100, false);
+    window.processor.publishPreviewCommand ({ { 1, 60 } }, 100, CadrelleProcessor::PreviewNotes::sound);
     ASSERT_EQ (host.block (0.0, 64, false).size(), 1u);
 
     probe.beginDraftOnChord (1);

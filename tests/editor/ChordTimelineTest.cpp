@@ -189,12 +189,12 @@ TEST (ChordTimeline, ARestOrAnIndexPastTheChordsPreviewsSilence)
     TimelineWindow window;
     auto& probe = *window.probe;
 
-    window.processor.publishPreviewCommand ({ { 2, 48 } }, 100, false);
+    window.processor.publishPreviewCommand ({ { 2, 48 } }, 100, CadrelleProcessor::PreviewNotes::sound);
     ASSERT_EQ (window.nextBlock().size(), 1u);
 
     for (const auto index : { 2, 9, -1 })
     {
-        window.processor.publishPreviewCommand ({ { 2, 48 } }, 100, false);
+        window.processor.publishPreviewCommand ({ { 2, 48 } }, 100, CadrelleProcessor::PreviewNotes::sound);
         window.nextBlock();
         probe.previewChord (index);
         const auto events = window.nextBlock();

@@ -147,7 +147,7 @@ TEST (EditorCallbacks, ShowItChoosesThePlayingSectionOnlyWhenThereIsOne)
     EXPECT_EQ (row.playingIndex, -1);
     EXPECT_EQ (open.editor->getSyncCount(), syncsBefore) << "no section, nothing chosen";
 
-    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 2, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 2, CadrelleProcessor::SelectedSection::apply);
     open.probe.showPlayingSectionButton().triggerClick();
     settle();
     EXPECT_EQ (open.processor.copyPersistentState().selectedSectionViewIndex, 2);
@@ -174,7 +174,7 @@ TEST (EditorCallbacks, RenamingASectionTrimsTheNameAndRefusesAnEmptyOne)
     {
         SCOPED_TRACE (c.typed);
         CallbackEditor open;
-        open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, true);
+        open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, CadrelleProcessor::SelectedSection::apply);
 
         open.probe.sectionRenameDialog().onRename (0, c.typed);
 
@@ -194,7 +194,7 @@ TEST (EditorCallbacks, TheSectionRowAddsSectionsAndCommitsItsListUnlessFollowing
 {
     CallbackEditor open;
     auto& row = open.probe.sectionRow();
-    open.processor.commitSectionChain (chainNamed ({ "A" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A" }), 0, CadrelleProcessor::SelectedSection::apply);
 
     row.onAddSection();
     const auto added = open.processor.getSectionChain();
@@ -245,7 +245,7 @@ TEST (EditorCallbacks, TheScrimClosesOnlyTheSectionScalePopover)
 TEST (EditorCallbacks, TheSectionScalePopoverStoresOrReturnsTheSectionScale)
 {
     CallbackEditor open;
-    open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, CadrelleProcessor::SelectedSection::apply);
     auto& scale = open.probe.sectionScalePopover();
 
     scale.onApplyScale (1, true, "D", "Dorian");
@@ -343,7 +343,7 @@ TEST (EditorCallbacks, HelpShowsTheUpdateNoticeOnlyWhileAnUpdateIsKnown)
 TEST (EditorCallbacks, PlayingASectionFromTheRowSwitchesToItAtOnce)
 {
     CallbackEditor open;
-    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 0, true);
+    open.processor.commitSectionChain (chainNamed ({ "A", "B", "C" }), 0, CadrelleProcessor::SelectedSection::apply);
 
     open.probe.sectionRow().onSectionDoubleClicked (2);
     EXPECT_EQ (open.processor.getActiveSectionParameterIndex(), 2);

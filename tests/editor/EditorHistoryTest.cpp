@@ -327,7 +327,7 @@ TEST (EditorHistory, AnArrangementEditStaysWithItsSection)
     SectionMode::SectionChain chain;
     chain.add (PlaybackTestSupport::sectionWith ("A", "C"));
     chain.add (PlaybackTestSupport::sectionWith ("B", "F"));
-    processor.commitSectionChain (chain, 0, true);
+    processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
     auto editor = openEditorOf (processor);
     CadrelleEditorProbe probe (*editor);
     ASSERT_TRUE (settleUntil ([&probe] { return probe.hasPolled(); })) << "the poll's timer ticks";

@@ -388,7 +388,7 @@ TEST (EditorPoll, HostVoicingAndLegatoShowWithoutTheWindowStoringThemAgain)
         SectionMode::SectionChain chain;
         chain.add (sectionWith ("A", "C:1 G:1"));
         chain.add (sectionWith ("B", "Am:1 F:1 Dm:1"));
-        processor.commitSectionChain (chain, 0, true);
+        processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
         settle (100);
         closed = measure (processor, [] { return true; }, [] {});
@@ -566,7 +566,7 @@ TEST (EditorPoll, AStateTheHostRestoresIsShownWholeAndIsOneUndoStep)
     song.add (sectionWith ("Intro", "Em:1 C:1"));
     song.add (sectionWith ("Verse", "G:1"));
     song.add (sectionWith ("Outro", "D:1"));
-    other.commitSectionChain (song, 0, true);
+    other.commitSectionChain (song, 0, CadrelleProcessor::SelectedSection::apply);
     juce::MemoryBlock saved;
     other.getStateInformation (saved);
 

@@ -14,7 +14,7 @@ EditorFixtureSettings::EditorFixtureSettings()
 
 EditorOnSections::EditorOnSections (const SectionMode::SectionChain& chain, const std::function<void (CadrelleProcessor&)>& prepare)
 {
-    processor.commitSectionChain (chain, 0, true);
+    processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
 
     if (prepare != nullptr)
         prepare (processor);

@@ -95,7 +95,7 @@ TEST (MessageLines, TheLongestTextOfEveryMessageLineShowsWholeAt1xAnd2x)
     const auto saveSong = [&] (const juce::String& progression, const juce::String& name)
     {
         library.cancelConfirmation();
-        open.processor.commitSectionChain (chainOf ({ sectionWith ("A - Intro", progression.toRawUTF8()) }), 0, true);
+        open.processor.commitSectionChain (chainOf ({ sectionWith ("A - Intro", progression.toRawUTF8()) }), 0, CadrelleProcessor::SelectedSection::apply);
         library.onSave (name, {});
     };
 
@@ -149,7 +149,7 @@ TEST (MessageLines, TheLongestTextOfEveryMessageLineShowsWholeAt1xAnd2x)
     // The confirmation questions.
     lines.push_back ({ "confirmation: delete section", [&]
                        {
-                           open.processor.commitSectionChain (chainOf ({ sectionWith ("A - Intro", "Am G"), sectionWith ("B - Verse", "Am G") }), 0, true);
+                           open.processor.commitSectionChain (chainOf ({ sectionWith ("A - Intro", "Am G"), sectionWith ("B - Verse", "Am G") }), 0, CadrelleProcessor::SelectedSection::apply);
                            probe.chooseFromSectionMenu (1, 3);
                        },
                        [&question] { return question.message; }, [&question] { return question.messageFit().whole; } });

@@ -113,7 +113,7 @@ TEST (MoodGeneratorGlue, AFollowerNeitherAsksNorTakesGeneratedSections)
 TEST (MoodGeneratorGlue, ASongWithoutSectionsTakesThemAtOnce)
 {
     MoodWindow window;
-    window.processor.commitSectionChain ({}, -1, false);
+    window.processor.commitSectionChain ({}, -1, CadrelleProcessor::SelectedSection::markOnly);
     ASSERT_TRUE (window.processor.getSectionChain().isEmpty());
 
     window.generate();
@@ -310,6 +310,6 @@ TEST (MoodGeneratorGlue, TheSupportSnapshotIsTheSongInAProjectEnvelope)
     EXPECT_EQ (snapshot()["name"].toString(), "Cadrelle Support Snapshot");
 
     // A song no project can hold is not attached at all.
-    window.processor.commitSectionChain ({}, -1, false);
+    window.processor.commitSectionChain ({}, -1, CadrelleProcessor::SelectedSection::markOnly);
     EXPECT_EQ (window.probe->supportDialog().onCaptureProject(), "");
 }

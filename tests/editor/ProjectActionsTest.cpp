@@ -48,7 +48,7 @@ namespace
     juce::String envelopeOfAnotherSong (const juce::String& id)
     {
         CadrelleProcessor other;
-        other.commitSectionChain (chainOf ({ sectionWith ("Z", "Dm") }), 0, true);
+        other.commitSectionChain (chainOf ({ sectionWith ("Z", "Dm") }), 0, CadrelleProcessor::SelectedSection::apply);
         auto envelope = createProjectEnvelope (id, "Other", "", other.exportPortableProject());
         envelope.getDynamicObject()->setProperty ("savedAt", "2026-12-17T10:00:00.000+01:00");
         return projectEnvelopeText (envelope);

@@ -34,7 +34,7 @@ namespace
         explicit SongWindow (const SectionMode::SectionChain& chain = sectionsOf ({ { "A", "C" }, { "B", "F" }, { "C", "G" } }))
         {
             editor->setSize (600, 860);
-            processor.commitSectionChain (chain, 0, true);
+            processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
             editor->syncFromProcessor (true);
             settle (80);
         }
@@ -293,7 +293,7 @@ TEST (SectionActions, PlayNowAndTheSelectionRepairMarkTheSelectionWithoutACompil
     const EditorFixtureSettings settings;
     const ScopedTheme theme;
     CadrelleProcessor processor;
-    processor.commitSectionChain (sectionsOf ({ { "A", "C" }, { "B", "F" } }), -1, false);
+    processor.commitSectionChain (sectionsOf ({ { "A", "C" }, { "B", "F" } }), -1, CadrelleProcessor::SelectedSection::markOnly);
     ASSERT_EQ (processor.copyPersistentState().selectedSectionViewIndex, -1);
     ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (processor));
     const auto compiles = processor.getRecompileRevision();

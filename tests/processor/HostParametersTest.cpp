@@ -522,7 +522,7 @@ namespace
             chain[i].shimmerTopNote = true;
         }
 
-        processor.commitSectionChain (chain, 1, true);
+        processor.commitSectionChain (chain, 1, CadrelleProcessor::SelectedSection::apply);
     }
 }
 

@@ -50,7 +50,7 @@ namespace
     protected:
         McpClientOfProcessor()
         {
-            processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse", "Chorus" }), 0, true);
+            processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse", "Chorus" }), 0, CadrelleProcessor::SelectedSection::apply);
         }
 
         /** The instance's project with one section's progression replaced. */
@@ -225,7 +225,7 @@ TEST_F (McpClientOfProcessor, UndoKeepsTenStepsAndRefusesAfterAUserEdit)
     ASSERT_EQ (outcomeOf (setJson (projectWith (0, "F:2"), revision(), "set12")), "ok");
     auto chain = processor.getSectionChain();
     chain[0].progression = "G:2";
-    processor.commitSectionChain (chain, 0, true);
+    processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
 
     EXPECT_EQ (outcomeOf (undo (revision(), "undo12")), "UNDO_CONFLICT: Project changed after the MCP update");
     EXPECT_EQ (progressionOf (0), "G:2");
@@ -325,7 +325,7 @@ TEST_F (McpBridgeWithProcessor, AClientStillCannotSetASongWithoutSections)
 {
     using McpBridgeTestSupport::outcomeOf;
     FreshInstance instance;
-    instance.processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse" }), 0, true);
+    instance.processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "Intro", "Verse" }), 0, CadrelleProcessor::SelectedSection::apply);
     const auto sectionless = juce::JSON::parse (instance.freshExport);
     const auto revision = instance.revision();
 
@@ -350,7 +350,7 @@ TEST_F (McpClientOfProcessor, TheKeptExportIsAFreshExportAfterEveryKindOfChange)
     const auto savedHostState = ProcessorTestSupport::savedBlock (processor);
 
     const std::pair<const char*, std::function<void()>> changes[] {
-        { "an edit through the processor's setters", [&] { processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "A", "B" }), 1, true); } },
+        { "an edit through the processor's setters", [&] { processor.commitSectionChain (ProcessorTestSupport::sectionsNamed ({ "A", "B" }), 1, CadrelleProcessor::SelectedSection::apply); } },
         { "a view change only", [&] { processor.selectSection (0); } },
         { "a host restore", [&] { processor.setStateInformation (savedHostState.getData(), (int) savedHostState.getSize()); } },
         { "set_json", [&] { ASSERT_EQ (outcomeOf (setJson (projectWith (0, "Dm G"), revision(), "c1")), "ok"); } },

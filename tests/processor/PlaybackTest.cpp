@@ -213,8 +213,8 @@ TEST_F (Playback, PreviewsKeepTheLastCommandAndAtMost32Pairs)
     many.emplace_back (1, -1);
     many.emplace_back (1, 128);
 
-    processor.publishPreviewCommand ({ { 1, 60 } }, 100, false);
-    processor.publishPreviewCommand (many, 100, false);
+    processor.publishPreviewCommand ({ { 1, 60 } }, 100, CadrelleProcessor::PreviewNotes::sound);
+    processor.publishPreviewCommand (many, 100, CadrelleProcessor::PreviewNotes::sound);
     auto events = host.block (0.0, 64, false);
 
     ASSERT_EQ (events.size(), 32u);
@@ -226,7 +226,7 @@ TEST_F (Playback, PreviewsKeepTheLastCommandAndAtMost32Pairs)
 
     EXPECT_TRUE (host.block (0.0, 64, false).empty()) << "a command is acted on once";
 
-    processor.publishPreviewCommand ({}, 100, true);
+    processor.publishPreviewCommand ({}, 100, CadrelleProcessor::PreviewNotes::allOff);
     events = host.block (0.0, 64);
     EXPECT_EQ (events.size(), 32u);
     EXPECT_TRUE (std::all_of (events.begin(), events.end(), [] (const Event& e) { return ! e.on; }));
@@ -640,7 +640,7 @@ TEST_F (Playback, BypassingSwitchesOffEveryNoteAndResumingStrikesTheChordAgain)
     const auto countOf = [] (const std::vector<Event>& events, bool on)
     { return std::count_if (events.begin(), events.end(), [on] (const Event& e) { return e.on == on; }); };
 
-    processor.publishPreviewCommand ({ { 5, 40 } }, 100, false);
+    processor.publishPreviewCommand ({ { 5, 40 } }, 100, CadrelleProcessor::PreviewNotes::sound);
     const auto started = host.block (0.0, 256);
     const auto chordOns = countOf (started, true) - 1;
     ASSERT_GT (chordOns, 0);

@@ -15,7 +15,7 @@ namespace
     protected:
         ServiceCallbacks()
         {
-            processor.commitSectionChain (sectionsNamed ({ "Intro", " Verse ", "" }), 1, true);
+            processor.commitSectionChain (sectionsNamed ({ "Intro", " Verse ", "" }), 1, CadrelleProcessor::SelectedSection::apply);
             processor.onSharedSelectionApplied = [this] { ++editorRefreshes; };
         }
 

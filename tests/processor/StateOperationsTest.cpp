@@ -146,7 +146,7 @@ TEST_F (StateOperations, ASectionRequestIsStoredBeforeTheSelectorMoves)
         HostEventLog log (processor);
 
         if (c.throughCommit)
-            processor.commitSectionChain (threeSections(), 1, false);
+            processor.commitSectionChain (threeSections(), 1, CadrelleProcessor::SelectedSection::markOnly);
         else
             processor.selectSection (1);
 
@@ -210,7 +210,7 @@ TEST_F (StateOperations, CommitSectionChainCopiesOnlyWhenAsked)
         processor.setProgression ("Em:1");
         const auto recompiles = processor.getRecompileRevision();
 
-        processor.commitSectionChain (c.chain, c.index, c.apply);
+        processor.commitSectionChain (c.chain, c.index, c.apply ? CadrelleProcessor::SelectedSection::apply : CadrelleProcessor::SelectedSection::markOnly);
 
         const auto state = processor.copyPersistentState();
         EXPECT_EQ (state.sections.size(), c.chain.size());
@@ -262,7 +262,7 @@ TEST_F (StateOperations, OnlySectionNameChangesNotifyTheHost)
             HostEventLog log (processor);
 
             if (throughCommit)
-                processor.commitSectionChain (c.chain, 0, false);
+                processor.commitSectionChain (c.chain, 0, CadrelleProcessor::SelectedSection::markOnly);
             else
                 processor.setSectionChain (c.chain);
 

@@ -212,9 +212,9 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorFrees)
     host.play (64.0, 50);                                           // a position jump
     ProcessorTestSupport::sectionParameterOf (processor).setValueNotifyingHost (0.5f); // the selector moves
     host.play (70.0, 50);
-    processor.publishPreviewCommand ({ { 1, 60 }, { 2, 64 } }, 100, false);
+    processor.publishPreviewCommand ({ { 1, 60 }, { 2, 64 } }, 100, CadrelleProcessor::PreviewNotes::sound);
     host.play (72.0, 20);
-    processor.publishPreviewCommand ({}, 100, true);
+    processor.publishPreviewCommand ({}, 100, CadrelleProcessor::PreviewNotes::allOff);
     host.bypass (5);                                                // the host bypasses us
     host.play (72.5, 5);
     host.play (73.0, 20, 512, false);                               // stop

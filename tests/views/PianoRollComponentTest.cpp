@@ -514,7 +514,7 @@ TEST (PianoRollMouse, AReleaseNobodyHandlesStopsTheAudition)
     fixture.roll.onChordReleased = nullptr;
     PlaybackTestSupport::TestHost host (fixture.processor);
 
-    fixture.processor.publishPreviewCommand ({ { 3, 64 } }, 100, false);
+    fixture.processor.publishPreviewCommand ({ { 3, 64 } }, 100, CadrelleProcessor::PreviewNotes::sound);
     ASSERT_EQ (host.block (0.0, 64, false).size(), 1u);
 
     fixture.roll.mouseUp (fixture.at (560, 100));

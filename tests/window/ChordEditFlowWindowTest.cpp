@@ -49,7 +49,7 @@ namespace
             section.rootKey = "A";
             section.scale = "Minor";
             section.ownScale = true;
-            open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ section }), 0, true);
+            open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ section }), 0, CadrelleProcessor::SelectedSection::apply);
             ProcessorTestSupport::waitForPublishedBank (open.processor);
             open.editor->syncFromProcessor (true);
             open.handled();

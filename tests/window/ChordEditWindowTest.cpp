@@ -19,7 +19,7 @@ namespace
         {
             SectionMode::SectionChain chain;
             chain.add (PlaybackTestSupport::sectionWith ("A", "C F G Am"));
-            open.processor.commitSectionChain (chain, 0, true);
+            open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
             open.editor->syncFromProcessor (true);
             probe.beginDraftOnChord (1);
             open.handled();

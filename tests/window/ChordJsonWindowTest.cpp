@@ -26,7 +26,7 @@ namespace
         {
             using PlaybackTestSupport::sectionWith;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("A", "Am7 Fmaj7 C G"), sectionWith ("B", "Am7 Fmaj7 C G") }),
-                                               0, true);
+                                               0, CadrelleProcessor::SelectedSection::apply);
             open.handled();
         }
 

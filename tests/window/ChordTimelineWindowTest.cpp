@@ -80,7 +80,7 @@ namespace
         {
             SectionMode::SectionChain chain;
             chain.add (section);
-            open.processor.commitSectionChain (chain, 0, true);
+            open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
             open.editor->syncFromProcessor (true);
             open.handled();
 

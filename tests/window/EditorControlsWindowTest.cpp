@@ -169,7 +169,7 @@ TEST (EditorControlsWindow, TheShimmerPillFadesToAlpha045WhereTheSectionHasNoShi
         section.shimmerTopNote = withShimmer;
         SectionMode::SectionChain chain;
         chain.add (section);
-        open.processor.commitSectionChain (chain, 0, true);
+        open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
         open.editor->syncFromProcessor (true);
     };

@@ -81,7 +81,7 @@ TEST (EditorHintsWindow, AMessageTheUserJustCausedReadsWholeWhileThePointerRests
         section.progression = "Am7 Fmaj7 C G";
         SectionMode::SectionChain chain;
         chain.add (section);
-        open.processor.commitSectionChain (chain, 0, true);
+        open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
         open.editor->getEditorScaling().applyScale (scale);
         ASSERT_TRUE (EditorWindow::waitUntil ([&] { return arrow.isEnabled() && open.editor->getWidth() == juce::roundToInt (600 * scale); }))
             << where << ": the section's chords make the arrow usable";

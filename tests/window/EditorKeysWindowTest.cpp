@@ -137,7 +137,7 @@ TEST (EditorKeysWindow, UndoAndRedoWalkBackAndForthAcrossThreeSections)
 {
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     TypingWindow window;
-    window.open.processor.commitSectionChain (threeSections(), 0, true);
+    window.open.processor.commitSectionChain (threeSections(), 0, CadrelleProcessor::SelectedSection::apply);
     window.open.editor->syncFromProcessor (true);
 
     const juce::StringArray original { "C", "F", "G" };
@@ -253,7 +253,7 @@ TEST (EditorKeysWindow, WhilePlayingTheWindowNamesThePlayingSectionAndDrawsThePl
     SectionMode::SectionChain chain;
     chain.add (PlaybackTestSupport::sectionWith ("A", "C:1 F:1"));
     chain.add (PlaybackTestSupport::sectionWith ("B", "G:1 Am:1"));
-    open.processor.commitSectionChain (chain, 0, true);
+    open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
     ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
 
     const auto statusColour = [&probe] { return probe.statusLabel().findColour (juce::Label::textColourId); };

@@ -62,7 +62,7 @@ namespace
         {
             SectionMode::SectionChain chain;
             chain.add (sectionOf (sectionName, progression));
-            open.processor.commitSectionChain (chain, 0, true);
+            open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
 
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return ! open.processor.isRecompilePending(); })) << "the section compiled";
             open.editor->syncFromProcessor (true);

@@ -26,7 +26,7 @@ namespace
     {
         explicit RowWindow (const juce::StringArray& names = { "A", "B", "C" })
         {
-            open.processor.commitSectionChain (sectionsNamed (names), 0, true);
+            open.processor.commitSectionChain (sectionsNamed (names), 0, CadrelleProcessor::SelectedSection::apply);
             open.editor->syncFromProcessor (true);
             open.handled();
         }
