@@ -128,7 +128,7 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     }
 
-    telemetry.recordHostPlayback (numSamples, true);
+    telemetry.recordHostPlayback (numSamples, varnik::TelemetryClient::HostTransport::playing);
     const ScopedAudioBank audioBank (publishedBanks);
     const auto ppqPosition = position.getPpqPosition();
 
