@@ -50,7 +50,7 @@ namespace
             }
 
             processor->commitSectionChain (chain, 0, true);
-            window->syncFromProcessor (true);
+            window->syncFromProcessor (CadrelleEditor::Refresh::full);
             waitForPublishedBank();
         }
 

@@ -160,11 +160,15 @@ public:
     /** Recolours every child from the current theme. */
     void applyThemeColours();
 
-    /** Copies the processor's state into every widget and refills the poll's mirror. False
-        only from the first poll, which shows the active section as stored; true after any
-        wholesale change, which re-applies the selected section to the working state.
-    */
-    void syncFromProcessor (bool fullRefresh);
+    /** How much of the window a copy of the processor's state renews. */
+    enum class Refresh
+    {
+        asStored, // the first poll: shows the active section as it is stored
+        full      // after any wholesale change: re-applies the selected section to the working state
+    };
+
+    /** Copies the processor's state into every widget and refills the poll's mirror. */
+    void syncFromProcessor (Refresh refresh);
 
     /** A wholesale change of the song made by the window itself (a deletion, generated
         sections, an import, a load): one full refresh, then one undo step for all of it.
@@ -415,7 +419,7 @@ private:
     void commitProgressionHistoryIfChanged();
     void applyProgressionHistorySnapshot (const ProgressionUndoRedoSnapshot& snapshot);
     void stepProgressionHistory (bool redo);
-    void followHistoryAfterRefresh (bool fullRefresh);
+    void followHistoryAfterRefresh (Refresh refresh);
     void leaveEditsOfAnotherSection();
     bool isQuestionOpen() const;
 

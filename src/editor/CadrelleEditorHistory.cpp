@@ -137,13 +137,13 @@ void CadrelleEditor::commitProgressionHistoryIfChanged()
         progressionHistory.commitIfChanged (captureProgressionHistorySnapshot());
 }
 
-void CadrelleEditor::followHistoryAfterRefresh (bool fullRefresh)
+void CadrelleEditor::followHistoryAfterRefresh (Refresh refresh)
 {
     const auto followsLeader = isFollower();
     const auto snapshot = captureProgressionHistorySnapshot();
 
     // A follower's song is its leader's: nothing of it is the user's to undo here.
-    if (! fullRefresh || followsLeader || followsLeader != historyFollowsLeader || ! progressionHistory.hasCurrent)
+    if (refresh != Refresh::full || followsLeader || followsLeader != historyFollowsLeader || ! progressionHistory.hasCurrent)
         progressionHistory.reset (snapshot);
     else if (ProgressionUndoRedoHistory::sectionsMatch (progressionHistory.current, snapshot))
         progressionHistory.current.activeSectionIndex = snapshot.activeSectionIndex;
@@ -209,7 +209,7 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
         sectionRow.repaint();
     }
 
-    syncFromProcessor (index >= 0);
+    syncFromProcessor (index >= 0 ? Refresh::full : Refresh::asStored);
     applyPianoRollLayerMode();
 }
 

@@ -124,7 +124,7 @@ void CadrelleEditor::updateTransportDisplay()
 }
 
 //==============================================================================
-void CadrelleEditor::syncFromProcessor (bool fullRefresh)
+void CadrelleEditor::syncFromProcessor (Refresh refresh)
 {
     ++syncCount;
 
@@ -133,6 +133,8 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
     processorRef.readStoredState ([&stored] (const CadrelleProcessor::PersistentState& state) { stored = state.selectedSectionViewIndex; });
 
     const auto viewMoved = sectionRow.selectedIndex != clampSelection (stored, chain.size()) || ! (sectionRow.sections == chain);
+
+    const auto fullRefresh = refresh == Refresh::full;
 
     if (fullRefresh && viewMoved)
         leaveEditsOfAnotherSection();
@@ -213,14 +215,14 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
     refreshSectionScalePopover();
 
     if (! applyingProgressionHistory)
-        followHistoryAfterRefresh (fullRefresh);
+        followHistoryAfterRefresh (refresh);
 }
 
 void CadrelleEditor::syncFromProcessorAsOneUndoStep()
 {
     {
         const ScopedHistoryGuard guard (*this);
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
     }
 
     commitProgressionHistoryIfChanged();

@@ -148,7 +148,7 @@ void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::
 
     {
         const ScopedHistoryGuard guard (*this);
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
     }
 
     if (! guardWasSet)

@@ -385,5 +385,5 @@ void CadrelleEditor::toggleAutoAdvance()
 
 void CadrelleEditor::onSharedSelectionApplied()
 {
-    syncFromProcessor (true);
+    syncFromProcessor (Refresh::full);
 }

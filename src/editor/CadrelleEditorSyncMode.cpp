@@ -52,7 +52,7 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
         dockTipLabel.setText (leaderElsewhereText, juce::dontSendNotification);
     }
 
-    syncFromProcessor (true);
+    syncFromProcessor (Refresh::full);
 }
 
 void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)

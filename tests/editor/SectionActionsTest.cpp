@@ -35,7 +35,7 @@ namespace
         {
             editor->setSize (600, 860);
             processor.commitSectionChain (chain, 0, true);
-            editor->syncFromProcessor (true);
+            editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             settle (80);
         }
 
