@@ -403,7 +403,15 @@ private:
     void toggleAutoAdvance();
     void onSharedSelectionApplied();
     void giveSectionRowChain (const SectionMode::SectionChain& chain);
-    void ensureSelectedSection (bool applyToState);
+
+    /** Whether making sure of a selected section also copies it into the working state. */
+    enum class WorkingState
+    {
+        keep,
+        takeSelectedSection
+    };
+
+    void ensureSelectedSection (WorkingState workingState);
     void updateSectionNameLabel();
 
     /** Whole bars until the next section as the section name line counts them; -1 for none. */

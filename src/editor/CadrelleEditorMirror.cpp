@@ -139,7 +139,8 @@ void CadrelleEditor::syncFromProcessor (Refresh refresh)
     if (fullRefresh && viewMoved)
         leaveEditsOfAnotherSection();
 
-    ensureSelectedSection (fullRefresh || chain.isEmpty() || stored < 0);
+    const auto takesSelectedSection = fullRefresh || chain.isEmpty() || stored < 0;
+    ensureSelectedSection (takesSelectedSection ? WorkingState::takeSelectedSection : WorkingState::keep);
 
     chain = processorRef.getSectionChain();
     const auto state = processorRef.copyPersistentState();

@@ -80,7 +80,7 @@ void CadrelleEditor::commitSectionReorder()
 
     // The row moved its selection with the dragged section, so edits stay with it.
     processorRef.commitSectionChain (sectionRow.sections, sectionRow.selectedIndex, false);
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     commitProgressionHistoryIfChanged();
 }
 
@@ -89,7 +89,7 @@ void CadrelleEditor::addEmptySection()
     if (isFollower())
         return;
 
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     auto chain = processorRef.getSectionChain();
 
     if (chain.size() >= SectionMode::SectionChain::maxSections)
@@ -317,7 +317,7 @@ void CadrelleEditor::renameSection (int index, const juce::String& name)
     });
 
     processorRef.commitSectionChain (chain, selected, false);
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     commitProgressionHistoryIfChanged();
     showStatus ("Status: Section renamed", CadrelleUiColours::colorStatusSuccess());
     layoutChildren();
