@@ -227,7 +227,7 @@ private:
     void configureKnob (juce::Slider& knob, const juce::String& tooltip, double minimum, double maximum, std::function<juce::String (double)> textFunction);
     void configureOutputPill (juce::TextButton& pill, const juce::String& caption);
     void configureScaleCombo (juce::ComboBox& combo);
-    void styleLabel (juce::Label& label, const juce::String& text, float height, bool bold, juce::Justification justification);
+    void styleLabel (juce::Label& label, const juce::String& text, float height, juce::Font::FontStyleFlags style, juce::Justification justification);
 
     // Layout (CadrelleEditorLayout.cpp)
     void layoutHeader();

@@ -150,9 +150,9 @@ void CadrelleEditor::configureOctavesAndVoicings()
 
 void CadrelleEditor::configureOutputs()
 {
-    styleLabel (channelOneLabel, "Ch 1", 12.0f, true, juce::Justification::centredLeft);
-    styleLabel (outputsLabel, "Outputs", 12.0f, true, juce::Justification::centredLeft);
-    styleLabel (outputHintLabel, {}, 10.5f, true, juce::Justification::centredRight);
+    styleLabel (channelOneLabel, "Ch 1", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
+    styleLabel (outputsLabel, "Outputs", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
+    styleLabel (outputHintLabel, {}, 10.5f, juce::Font::bold, juce::Justification::centredRight);
     outputHintLabel.setInterceptsMouseClicks (false, false);
 
     configureOutputPill (outputAllPill, "All");
@@ -165,7 +165,7 @@ void CadrelleEditor::configureOutputs()
     outputShimmerPill.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     configureKnob (outputLayerKnob, "Drag to set Channel 1 output", 1.0, 7.0, outputText);
-    styleLabel (outputLayerKnobLabel, {}, 12.0f, true, juce::Justification::centred);
+    styleLabel (outputLayerKnobLabel, {}, 12.0f, juce::Font::bold, juce::Justification::centred);
 
     const auto mode = processorRef.activeOutputLayerMode.load();
     syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0), false);
