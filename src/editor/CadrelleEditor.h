@@ -219,7 +219,14 @@ private:
 
     // Control factories (CadrelleEditorFactories.cpp)
     void show (juce::Component& control);
-    void configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, bool clickingTogglesState);
+    /** Whether a click on a text button flips its toggle state or only presses it. */
+    enum class ButtonClick
+    {
+        presses,
+        toggles
+    };
+
+    void configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, ButtonClick click);
     void configureLabel (juce::Label& label, const juce::String& text);
     void configureCaptionLabel (juce::Label& label, const juce::String& text);
     void configureOctaveChoice (juce::Label& label, juce::ComboBox& combo, const juce::String& text, int octave);

@@ -130,11 +130,11 @@ void CadrelleEditor::configureMusicArea()
     bpmContextLabel.setMouseCursor ({});
     bpmContextLabel.addMouseListener (this, false);
 
-    configureTextButton (syncOffButton, "Off", "Keep this Cadrelle instance independent.", false);
+    configureTextButton (syncOffButton, "Off", "Keep this Cadrelle instance independent.", ButtonClick::presses);
     syncOffButton.setConnectedEdges (juce::Button::ConnectedOnRight);
-    configureTextButton (syncLeaderButton, "Leader", "Publish progression, key, scale, BPM, and sections to followers.", false);
+    configureTextButton (syncLeaderButton, "Leader", "Publish progression, key, scale, BPM, and sections to followers.", ButtonClick::presses);
     syncLeaderButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    configureTextButton (syncFollowerButton, "Follower", "Follow the shared musical context from the active leader.", false);
+    configureTextButton (syncFollowerButton, "Follower", "Follow the shared musical context from the active leader.", ButtonClick::presses);
     syncFollowerButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     updateSyncModeButtons (processorRef.getSyncMode());
@@ -142,7 +142,7 @@ void CadrelleEditor::configureMusicArea()
 
 void CadrelleEditor::configureHelp()
 {
-    configureTextButton (helpButton, "?", "Show help, privacy & tips", false);
+    configureTextButton (helpButton, "?", "Show help, privacy & tips", ButtonClick::presses);
     addChildComponent (helpPanel, -1);
 
     const auto instanceId = processorRef.getMcpBridgeInstanceId();
@@ -181,8 +181,8 @@ void CadrelleEditor::configureJsonAndProjects()
     addChildComponent (*chordJsonOverlay, -1);
     addChildComponent (projectLibrary, -1);
 
-    configureTextButton (chordJsonButton, "{}", "Import/export chord preset as JSON", false);
-    configureTextButton (projectsButton, "Projects", "Save, load, or delete local projects", false);
+    configureTextButton (chordJsonButton, "{}", "Import/export chord preset as JSON", ButtonClick::presses);
+    configureTextButton (projectsButton, "Projects", "Save, load, or delete local projects", ButtonClick::presses);
 }
 
 void CadrelleEditor::configureSections()

@@ -26,11 +26,11 @@ void CadrelleEditor::styleLabel (juce::Label& label, const juce::String& text, f
     label.setJustificationType (justification);
 }
 
-void CadrelleEditor::configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, bool clickingTogglesState)
+void CadrelleEditor::configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, ButtonClick click)
 {
     show (button);
     button.setButtonText (caption);
-    button.setClickingTogglesState (clickingTogglesState);
+    button.setClickingTogglesState (click == ButtonClick::toggles);
     button.setTooltip (tooltip);
     button.addListener (this);
     button.addMouseListener (this, false);
