@@ -481,10 +481,17 @@ private:
     void applyOutputLayerKnobColours();
     void updateShimmerControlsEnabledState();
     bool currentProgressionHasShimmerOutput() const;
-    /** Shows a mode on the output buttons; commit first makes the processor agree, folding a
-        Shimmer mode to All where the section has no Shimmer notes.
+
+    enum class OutputLayerSync
+    {
+        buttonsOnly,
+        processorToo
+    };
+
+    /** Shows a mode on the output buttons; with the processor too, first makes the processor
+        agree, folding a Shimmer mode to All where the section has no Shimmer notes.
     */
-    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool commit);
+    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, OutputLayerSync sync);
     void refreshMidiExportTooltips();
 
     // MIDI export (CadrelleEditorMidiExport.cpp): the section on screen as a file, from the four

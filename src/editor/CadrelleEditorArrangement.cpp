@@ -168,5 +168,6 @@ void CadrelleEditor::configureOutputs()
     styleLabel (outputLayerKnobLabel, {}, 12.0f, juce::Font::bold, juce::Justification::centred);
 
     const auto mode = processorRef.activeOutputLayerMode.load();
-    syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0), false);
+    syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0),
+                            OutputLayerSync::buttonsOnly);
 }

@@ -168,7 +168,7 @@ void CadrelleEditor::syncFromProcessor (Refresh refresh)
     selectId (shimmerVoicingCombo, (int) MusicTheory::voicingTypeFromName (record.shimmerVoicing) + 1);
 
     const auto outputMode = juce::isPositiveAndBelow (state.outputLayerMode, 7) ? state.outputLayerMode : 0;
-    syncOutputLayerButtons ((Mode) outputMode, false);
+    syncOutputLayerButtons ((Mode) outputMode, OutputLayerSync::buttonsOnly);
     applyPianoRollLayerMode();
 
     const auto syncMode = processorRef.getSyncMode();

@@ -221,7 +221,7 @@ void CadrelleEditor::mirrorChangedHostValues()
 
     if (outputMode != pollCache.outputLayerMode)
     {
-        syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) outputMode, false);
+        syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) outputMode, OutputLayerSync::buttonsOnly);
         applyPianoRollLayerMode();
         refreshMidiExportTooltips();
         pollCache.outputLayerMode = outputMode;
