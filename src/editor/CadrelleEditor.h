@@ -569,7 +569,15 @@ private:
     /** After chords left the draft: no chord open, the popover empty, one history step. */
     void showDraftWithNoChordOpen (const juce::String& statusText);
     void setProgressionFromTokens (std::vector<EditableProgressionToken> tokens, const juce::String& statusText);
-    void clearChordEditPreview (bool restoreTimeline);
+
+    /** Whether ending a chord-edit draft also brings the timeline back to the stored song. */
+    enum class Timeline
+    {
+        leave,
+        restore
+    };
+
+    void clearChordEditPreview (Timeline timeline);
     void closeChordProgressionEditorForAcceptedState();
     void confirmAbandonChordProgressionEditorThen (std::function<void()> action);
     /** After a voicing, key or scale change: the draft renders again with the new settings. */

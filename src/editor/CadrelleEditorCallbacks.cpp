@@ -60,7 +60,7 @@ void CadrelleEditor::connectChordEditCallbacks()
             if (chordEditDraftChanged)
                 setProgressionFromTokens (chordEditDraftTokens, "Status: Chord updated");
             else
-                clearChordEditPreview (false);
+                clearChordEditPreview (Timeline::leave);
         }
 
         chordEditPopover.setVisible (false);
@@ -73,7 +73,7 @@ void CadrelleEditor::connectChordEditCallbacks()
 
     chordEditPopover.onCancel = [this]
     {
-        clearChordEditPreview (true);
+        clearChordEditPreview (Timeline::restore);
         chordEditScrim.setVisible (false);
         // Held like any other: closing the popover changes what the next poll reads, and an
         // unheld message would give way to the compile state at once, unseen.

@@ -151,7 +151,7 @@ void CadrelleEditor::setProgressionFromTokens (std::vector<EditableProgressionTo
     if (isFollower())
         return;
 
-    clearChordEditPreview (false);
+    clearChordEditPreview (Timeline::leave);
 
     const auto text = serializeProgressionTokens (tokens);
     progressionEditor.setText (text, false);
@@ -166,7 +166,7 @@ void CadrelleEditor::setProgressionFromTokens (std::vector<EditableProgressionTo
     showStatus (statusText, CadrelleUiColours::colorStatusSuccess());
 }
 
-void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
+void CadrelleEditor::clearChordEditPreview (Timeline timeline)
 {
     const auto wasActive = chordEditDraftActive;
     chordEditDraftActive = false;
@@ -191,7 +191,7 @@ void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
 
     applyPianoRollLayerMode();
 
-    if (! restoreTimeline)
+    if (timeline == Timeline::leave)
         return;
 
     chordEditInsertAnchor = -1;
@@ -220,7 +220,7 @@ void CadrelleEditor::closeChordProgressionEditorForAcceptedState()
     progressionPanel.setVisible (false);
     chordEditPopover.setVisible (false);
     chordEditScrim.setVisible (false);
-    clearChordEditPreview (true);
+    clearChordEditPreview (Timeline::restore);
     setTimelineSelection (-1);
     setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
 }

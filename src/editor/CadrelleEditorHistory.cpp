@@ -177,7 +177,7 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
 {
     const ScopedHistoryGuard guard (*this);
     stopTimer (2);
-    clearChordEditPreview (false);
+    clearChordEditPreview (Timeline::leave);
 
     auto sections = snapshot.sections;
     juce::String songRoot, songScale;
