@@ -344,8 +344,14 @@ private:
     juce::String dockTipFor (const juce::Component* control) const;
 
     // Sync segments and the follower's read-only window (CadrelleEditorSyncMode.cpp)
-    /** takeOver forces leadership away from another live leader, as "Kick Off" does. */
-    void applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver);
+    /** What asking for Leader does while another live leader holds the leader file. */
+    enum class OtherLeader
+    {
+        askFirst,
+        kickOff // forces leadership away from it, as "Kick Off" does
+    };
+
+    void applySyncModeFromUi (InstanceSync::Mode mode, OtherLeader otherLeader);
     bool closeSharedEditorsForFollower();
     void updateLeaderSegmentForOutsideLeader();
 

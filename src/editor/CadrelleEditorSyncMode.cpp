@@ -14,8 +14,10 @@ namespace
     const juce::String leaderElsewhereText { "Another Cadrelle leader is already active somewhere" };
 }
 
-void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver)
+void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, OtherLeader otherLeader)
 {
+    const auto takeOver = otherLeader == OtherLeader::kickOff;
+
     if (mode == InstanceSync::Mode::leader && ! takeOver && processorRef.hasActiveExternalLeader())
     {
         // The poll's remembered look at the leader file may predate that leader.
@@ -26,7 +28,7 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
                                  "Kick Off", [safeEditor]
                                  {
                                      if (safeEditor != nullptr)
-                                         safeEditor->applySyncModeFromUi (InstanceSync::Mode::leader, true);
+                                         safeEditor->applySyncModeFromUi (InstanceSync::Mode::leader, OtherLeader::kickOff);
                                  });
         dockTipLabel.setText (leaderElsewhereText, juce::dontSendNotification);
         layoutChildren();

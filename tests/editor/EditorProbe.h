@@ -159,7 +159,7 @@ public:
     juce::PopupMenu outputLayerKnobMenu() const { return editor.makeOutputLayerKnobMenu(); }
     void chooseFromKnobMenu (juce::ComboBox& combo, int id) { editor.chooseFromArrangementKnobMenu (combo, id); }
     void openKnobMenu (juce::Slider& knob, juce::ComboBox& combo) { editor.showArrangementKnobMenu (knob, combo); }
-    void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }
+    void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, CadrelleEditor::OtherLeader::askFirst); }
     void followSyncMode() { editor.updateSharedEditingControlsForSyncMode(); }
     bool isPollRunning() const { return editor.isTimerRunning (1); }
     bool hasPolled() const { return ! editor.firstPollPending; }
