@@ -553,8 +553,19 @@ private:
     void openChordEditorForInsert (int index, bool before);
     EditableProgressionToken makeDefaultAddToken() const;
     std::vector<EditableProgressionToken> beginChordEditOpening();
+
+    /** Where a chord edit opens: on a chord of the song, on a new chord after the last, or on
+        a new chord inserted beside another.
+    */
+    enum class ChordEditPlace
+    {
+        onChord,
+        afterLast,
+        beside
+    };
+
     void openChordEditorOn (std::vector<EditableProgressionToken> tokens, int index, const EditableProgressionToken& token,
-                            int contextIndex, bool replacesChord, bool insert);
+                            int contextIndex, ChordEditPlace place);
 
     // The chord-edit draft (CadrelleEditorChordEditDraft.cpp, its history in
     // CadrelleEditorChordEditDraftHistory.cpp): while the popover is open the timeline shows the
@@ -590,7 +601,7 @@ private:
     void rerenderChordEditDraft();
     void showDraftPreview (const std::vector<EditableProgressionToken>& tokens);
     void setTimelineSelection (int index);
-    void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord);
+    void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, ChordEditPlace place);
     void animatePlayhead();
 
     /** The running press on a chord of either timeline view. */

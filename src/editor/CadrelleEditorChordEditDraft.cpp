@@ -297,7 +297,7 @@ void CadrelleEditor::setTimelineSelection (int index)
     select (pianoRoll, pianoRoll.selectedChordIndex);
 }
 
-void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord)
+void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, ChordEditPlace place)
 {
     juce::String root, scale;
     processorRef.readStoredState ([&] (const CadrelleProcessor::PersistentState& state)
@@ -311,7 +311,7 @@ void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressio
     popover.moodName = moodGenerator.moodCombo.getText();
     popover.contextTokens = tokens;
     popover.contextIndex = index;
-    popover.contextReplacesChord = replacesChord;
+    popover.contextReplacesChord = place == ChordEditPlace::onChord;
     popover.suggestionOffset = 0;
     popover.refreshContextualSuggestions();
 }

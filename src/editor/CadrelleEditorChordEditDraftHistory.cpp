@@ -128,8 +128,8 @@ void CadrelleEditor::applyChordEditDraftHistorySnapshot (const ChordEditDraftSna
         chordEditTokenText = token.text;
         chordEditTokenIndex = index;
         chordEditTokenOpen = true;
-        applyChordEditContext (chordEditDraftTokens, index, true);
-        chordEditPopover.open (index, token, false);
+        applyChordEditContext (chordEditDraftTokens, index, ChordEditPlace::onChord);
+        chordEditPopover.open (index, token, ChordEditPopover::Opening::inPlace);
         updateChordEditPreview (index, token.text);
     }
     else

@@ -505,12 +505,12 @@ void ChordEditPopover::auditionSuggestion (size_t index)
 }
 
 //==============================================================================
-void ChordEditPopover::open (int index, const EditableProgressionToken& token, bool insert)
+void ChordEditPopover::open (int index, const EditableProgressionToken& token, Opening mode)
 {
     const juce::ScopedValueSetter<bool> opening (openingGuard, true);
     hasToken = true;
     editIndex = index;
-    insertMode = insert;
+    insertMode = mode == Opening::insertion;
     title = panelTitle;
     applyButton.setButtonText (applyCaption);
     applyButton.setVisible (true);

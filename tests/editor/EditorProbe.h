@@ -97,8 +97,8 @@ public:
 
         e.chordEditInsertAnchor = -1;
         const auto token = tokens.at ((size_t) index);
-        e.applyChordEditContext (tokens, index, true);
-        e.chordEditPopover.open (index, token, false);
+        e.applyChordEditContext (tokens, index, CadrelleEditor::ChordEditPlace::onChord);
+        e.chordEditPopover.open (index, token, ChordEditPopover::Opening::inPlace);
         e.beginChordEditPreview (tokens, index, token.text);
         e.layoutChildren();
     }
