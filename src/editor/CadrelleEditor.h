@@ -439,7 +439,14 @@ private:
     ProgressionUndoRedoSnapshot captureProgressionHistorySnapshot() const;
     void commitProgressionHistoryIfChanged();
     void applyProgressionHistorySnapshot (const ProgressionUndoRedoSnapshot& snapshot);
-    void stepProgressionHistory (bool redo);
+
+    enum class HistoryStep
+    {
+        undo,
+        redo
+    };
+
+    void stepProgressionHistory (HistoryStep step);
     void followHistoryAfterRefresh (Refresh refresh);
     void leaveEditsOfAnotherSection();
     bool isQuestionOpen() const;
@@ -577,9 +584,7 @@ private:
     bool makeChordEditDraftTokens (int index, const juce::String& tokenText, std::vector<EditableProgressionToken>& out, int& outIndex) const;
     ChordEditDraftSnapshot captureChordEditDraftSnapshot() const;
     void commitChordEditDraftHistoryIfChanged();
-    void undoChordEditDraftEdit();
-    void redoChordEditDraftEdit();
-    void stepChordEditDraftHistory (bool redo);
+    void stepChordEditDraftHistory (HistoryStep step);
     void applyChordEditDraftHistorySnapshot (const ChordEditDraftSnapshot& snapshot);
     void deleteChordEditPreviewToken (int index);
 

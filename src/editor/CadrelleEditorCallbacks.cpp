@@ -86,7 +86,7 @@ void CadrelleEditor::connectChordEditCallbacks()
     chordEditPopover.onUndoRedo = [this] (bool redo)
     {
         if (! isFollower())
-            stepChordEditDraftHistory (redo);
+            stepChordEditDraftHistory (redo ? HistoryStep::redo : HistoryStep::undo);
     };
 
     chordEditPopover.onLayoutChanged = [this] { layoutChildren(); };

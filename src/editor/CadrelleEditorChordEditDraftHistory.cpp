@@ -75,18 +75,9 @@ void CadrelleEditor::commitChordEditDraftHistoryIfChanged()
     chordEditBaseline = snapshot;
 }
 
-void CadrelleEditor::undoChordEditDraftEdit()
+void CadrelleEditor::stepChordEditDraftHistory (HistoryStep step)
 {
-    stepChordEditDraftHistory (false);
-}
-
-void CadrelleEditor::redoChordEditDraftEdit()
-{
-    stepChordEditDraftHistory (true);
-}
-
-void CadrelleEditor::stepChordEditDraftHistory (bool redo)
-{
+    const auto redo = step == HistoryStep::redo;
     auto& source = redo ? chordEditRedoSnapshots : chordEditUndoSnapshots;
     auto& opposite = redo ? chordEditUndoSnapshots : chordEditRedoSnapshots;
 

@@ -213,8 +213,9 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
     applyPianoRollLayerMode();
 }
 
-void CadrelleEditor::stepProgressionHistory (bool redo)
+void CadrelleEditor::stepProgressionHistory (HistoryStep step)
 {
+    const auto redo = step == HistoryStep::redo;
     auto& source = redo ? progressionHistory.redoStack : progressionHistory.undoStack;
     auto& opposite = redo ? progressionHistory.undoStack : progressionHistory.redoStack;
     const auto current = captureProgressionHistorySnapshot();
@@ -284,12 +285,12 @@ bool CadrelleEditor::keyPressed (const juce::KeyPress& key)
     if (isFollower() || isQuestionOpen())
         return true;
 
-    const auto redo = key.getModifiers().isShiftDown();
+    const auto step = key.getModifiers().isShiftDown() ? HistoryStep::redo : HistoryStep::undo;
 
     if (chordEditPopover.isVisible() && chordEditDraftActive)
-        redo ? redoChordEditDraftEdit() : undoChordEditDraftEdit();
+        stepChordEditDraftHistory (step);
     else
-        stepProgressionHistory (redo);
+        stepProgressionHistory (step);
 
     return true;
 }
