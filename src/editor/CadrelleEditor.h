@@ -286,8 +286,16 @@ private:
     void openProjectLibrary();
     void saveProjectRequested (const juce::String& name, const juce::String& description);
     void saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target);
+
+    /** What a save does with a file already at its target that this window did not load. */
+    enum class ExistingFile
+    {
+        refuse,
+        overwrite
+    };
+
     void writeProjectFile (const juce::File& target, const juce::var& project, const juce::String& name,
-                           const juce::String& description, bool overwrite);
+                           const juce::String& description, ExistingFile existingFile);
     void loadProjectFile (const juce::File& file);
     void deleteProjectFile (const juce::File& file);
     void openProjectFolder();
@@ -295,7 +303,7 @@ private:
 
     /** One outcome of a project action, on the status line and in the library's message line. */
     void reportProjectOutcome (const juce::String& statusText, juce::Colour statusColour, int holdMs,
-                               const juce::String& libraryText, bool libraryError);
+                               const juce::String& libraryText, ProjectLibraryOverlay::MessageKind libraryMessage);
 
     // Chord preset JSON and the channel-routing card (CadrelleEditorChordJson.cpp)
     void connectChordJsonCallbacks();

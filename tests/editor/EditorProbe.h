@@ -181,10 +181,12 @@ public:
     const juce::String& currentProjectPath() const { return editor.currentProjectPath; }
     const juce::String& currentProjectHash() const { return editor.currentProjectHash; }
 
+    using ExistingFile = CadrelleEditor::ExistingFile;
+
     /** The save's write step as a confirmation runs it, with the song as it is now. */
-    void writeProjectFile (const juce::File& target, const juce::String& name, bool overwrite)
+    void writeProjectFile (const juce::File& target, const juce::String& name, ExistingFile existingFile)
     {
-        editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, overwrite);
+        editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, existingFile);
     }
 
     // MIDI export: the icons by layer (0 All, 1 Bass, 2 Body, 3 Shimmer) and what they do.
