@@ -531,7 +531,14 @@ private:
     void handleMidiExportMenuChoice (juce::Component* button, int choice);
     void copyMidiExportToClipboard (const juce::File& file, const juce::String& layerText);
     void saveMidiExportToDrive (const juce::File& file, const juce::String& layerText);
-    void showMidiExportStatus (const juce::String& text, bool succeeded);
+
+    enum class ExportOutcome
+    {
+        succeeded,
+        failed
+    };
+
+    void showMidiExportStatus (const juce::String& text, ExportOutcome outcome);
 
     void updateSyncModeButtons (InstanceSync::Mode mode);
     void refreshProgressionStrip (const juce::String& progression);
