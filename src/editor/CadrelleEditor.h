@@ -247,7 +247,7 @@ private:
     void placeStatusLine();
     void layoutOverlays();
     void layoutSectionScalePopover();
-    void setAddChordColumn (bool wanted);
+    void setAddChordColumnShown (bool shown);
     void placeResizeCorner();
     void paintContent (juce::Graphics& g);
     void paintContentOverChildren (juce::Graphics& g);

@@ -234,7 +234,7 @@ void CadrelleEditor::layoutNormalMode()
     hideAll ({ &outputLayerKnob, &outputLayerKnobLabel });
 
     layoutArrangementPanel();
-    setAddChordColumn (false);
+    setAddChordColumnShown (false);
 }
 
 void CadrelleEditor::layoutArrangementPanel()
@@ -328,22 +328,18 @@ void CadrelleEditor::layoutPopoverMode()
                                                                  &channelOneLabel, &outputsLabel, &outputHintLabel, &legatoButton, &outputAllPill })
         hideEmpty (*child);
 
-    setAddChordColumn (processorRef.getSyncMode() != InstanceSync::Mode::follower);
+    setAddChordColumnShown (processorRef.getSyncMode() != InstanceSync::Mode::follower);
 }
 
-void CadrelleEditor::setAddChordColumn (bool wanted)
+void CadrelleEditor::setAddChordColumnShown (bool shown)
 {
-    if (pianoRoll.showAddChordColumn == wanted)
+    if (pianoRoll.showAddChordColumn == shown)
         return;
 
-    pianoRoll.showAddChordColumn = wanted;
+    pianoRoll.showAddChordColumn = shown;
 
-    if (! wanted && pianoRoll.addChordColumnHovered)
-    {
-        pianoRoll.addChordColumnHovered = false;
-        if (pianoRoll.onAddChordHoverChanged != nullptr)
-            pianoRoll.onAddChordHoverChanged (false);
-    }
+    if (! shown)
+        pianoRoll.setAddChordColumnHovered (false);
 
     pianoRoll.repaint();
 }

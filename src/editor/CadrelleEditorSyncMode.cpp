@@ -162,14 +162,7 @@ void CadrelleEditor::updateSharedEditingControlsForSyncMode()
 
         if (follower)
         {
-            if (pianoRoll.addChordColumnHovered)
-            {
-                pianoRoll.addChordColumnHovered = false;
-
-                if (pianoRoll.onAddChordHoverChanged != nullptr)
-                    pianoRoll.onAddChordHoverChanged (false);
-            }
-
+            pianoRoll.setAddChordColumnHovered (false);
             pianoRoll.hoveredChordIndex = pianoRoll.selectedChordIndex = -1;
         }
 
