@@ -17,15 +17,16 @@ namespace
     constexpr int statusRowHeight = 24;
     constexpr int dockGap = 8;
 
-    void place (juce::Component& child, juce::Rectangle<int> bounds, bool visible = true)
+    void place (juce::Component& child, juce::Rectangle<int> bounds)
     {
         child.setBounds (bounds);
-        child.setVisible (visible);
+        child.setVisible (true);
     }
 
     void hideEmpty (juce::Component& child)
     {
-        place (child, {}, false);
+        child.setBounds ({});
+        child.setVisible (false);
     }
 
     void hideAll (std::initializer_list<juce::Component*> children)
