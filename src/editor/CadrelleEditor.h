@@ -420,7 +420,7 @@ private:
     void confirmDeleteSection (int index);
     void deleteSectionConfirmed (int index, int expectedCount, const juce::String& expectedName);
     void renameSection (int index, const juce::String& name);
-    void applySectionScale (int index, bool ownScale, const juce::String& rootKey, const juce::String& scaleName);
+    void applySectionScale (int index, SectionScalePopover::ScaleSource source, const juce::String& rootKey, const juce::String& scaleName);
     void toggleAutoAdvance();
     void onSharedSelectionApplied();
     void giveSectionRowChain (const SectionMode::SectionChain& chain);

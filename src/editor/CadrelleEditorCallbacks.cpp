@@ -121,9 +121,9 @@ void CadrelleEditor::connectDialogCallbacks()
     sectionRenameDialog.onStatus = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorWarningText()); };
     sectionRenameDialog.onClosed = [this] { layoutChildren(); };
 
-    sectionScalePopover.onApplyScale = [this] (int section, bool ownScale, const juce::String& root, const juce::String& scale)
+    sectionScalePopover.onApplyScale = [this] (int section, SectionScalePopover::ScaleSource source, const juce::String& root, const juce::String& scale)
     {
-        applySectionScale (section, ownScale, root, scale);
+        applySectionScale (section, source, root, scale);
     };
 
     sectionScalePopover.onClosed = [this] { layoutChildren(); };

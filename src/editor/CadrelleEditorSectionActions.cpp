@@ -323,11 +323,12 @@ void CadrelleEditor::renameSection (int index, const juce::String& name)
     layoutChildren();
 }
 
-void CadrelleEditor::applySectionScale (int index, bool ownScale, const juce::String& rootKey, const juce::String& scaleName)
+void CadrelleEditor::applySectionScale (int index, SectionScalePopover::ScaleSource source, const juce::String& rootKey, const juce::String& scaleName)
 {
     if (isFollower() || ! juce::isPositiveAndBelow (index, processorRef.getSectionChain().size()))
         return;
 
+    const auto ownScale = source == SectionScalePopover::ScaleSource::own;
     const auto scale = MusicTheory::normaliseScaleName (scaleName);
     auto selected = -1;
     juce::String currentRoot, currentScale, progression;
