@@ -501,7 +501,8 @@ void ChordEditPopover::auditionSuggestion (size_t index)
         return;
 
     const auto& suggestion = contextualSuggestions[(size_t) ((index + suggestionOffset) % count)];
-    onAuditionInContext (editIndex, buildTokenWith (suggestion.root, suggestion.quality, false));
+    constexpr auto suggestionIsARest = false;
+    onAuditionInContext (editIndex, buildTokenWith (suggestion.root, suggestion.quality, suggestionIsARest));
 }
 
 //==============================================================================
