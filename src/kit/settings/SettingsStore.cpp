@@ -246,7 +246,9 @@ namespace varnik
 
     bool SettingsStore::changeSettings (const std::function<void (juce::DynamicObject&)>& change) const
     {
-        return withLocks (false, [&]
+        constexpr auto notSaved = false;
+
+        return withLocks (notSaved, [&]
         {
             auto settings = loadForChange();
             auto* object = settings.getDynamicObject();
