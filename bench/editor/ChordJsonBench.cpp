@@ -46,7 +46,7 @@ namespace
         JsonWindow() : BenchEditorWindow ("cadrelle-bench-json-app-data")
         {
             loaded = BenchSong::load (*processor, false);
-            window->syncFromProcessor (true);
+            window->syncFromProcessor (CadrelleEditor::Refresh::full);
         }
 
         ChordJsonOverlay& overlay() { return probe->chordJsonOverlay(); }

@@ -298,7 +298,7 @@ namespace
 
         for (auto _ : state)
         {
-            window.syncFromProcessor (true);
+            window.syncFromProcessor (CadrelleEditor::Refresh::full);
 
             // A full refresh writes the selected section back and so asks for a compile.
             state.PauseTiming();
@@ -404,7 +404,7 @@ namespace
     void restoreSong (OpenSong& song, const SectionMode::SectionChain& chain)
     {
         song.processor->commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
-        song.window->syncFromProcessor (true);
+        song.window->syncFromProcessor (CadrelleEditor::Refresh::full);
         song.settle();
     }
 

@@ -50,7 +50,7 @@ namespace
             }
 
             processor->commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
-            window->syncFromProcessor (true);
+            window->syncFromProcessor (CadrelleEditor::Refresh::full);
             waitForPublishedBank();
         }
 

@@ -37,7 +37,7 @@ namespace
         client.prepareForHostPlayback (1.0e15); // armed, never reached
 
         for (auto _ : state)
-            client.recordHostPlayback (512, true);
+            client.recordHostPlayback (512, varnik::TelemetryClient::HostTransport::playing);
     }
 
     // Target: under 100 ms: a host scan destroys processors at once, feed request in flight.

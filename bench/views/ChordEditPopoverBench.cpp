@@ -12,7 +12,7 @@ namespace
         const juce::ScopedJuceInitialiser_GUI juce;
         ChordEditPopover popover;
         popover.setScaleLensDefaults ("C", "Major");
-        popover.open (0, parseProgressionToken ("G7"), false);
+        popover.open (0, parseProgressionToken ("G7"), ChordEditPopover::Opening::inPlace);
         size_t pad = 0;
 
         for (auto _ : state)
@@ -29,7 +29,7 @@ namespace
         const juce::ScopedJuceInitialiser_GUI juce;
         ChordEditPopover popover;
         popover.setScaleLensDefaults ("A", "Minor");
-        popover.open (32, parseProgressionToken ("Dm7"), false);
+        popover.open (32, parseProgressionToken ("Dm7"), ChordEditPopover::Opening::inPlace);
 
         juce::StringArray chords;
 
@@ -80,7 +80,7 @@ namespace
         popover.contextTokens = { parseProgressionToken ("C"), parseProgressionToken ("G7/F"), parseProgressionToken ("F") };
         popover.contextIndex = 1;
         popover.contextReplacesChord = true;
-        popover.open (1, parseProgressionToken ("G7/F"), false);
+        popover.open (1, parseProgressionToken ("G7/F"), ChordEditPopover::Opening::inPlace);
 
         if (expert)
             popover.buttonClicked (&popover.expertButton);

@@ -111,7 +111,7 @@ void CadrelleEditor::startUp()
         refreshProgressionStrip (progression);
     }
 
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     historyFollowsLeader = isFollower();
     progressionHistory.reset (captureProgressionHistorySnapshot());
     pollCache.projectApplyCount = processorRef.portableProjectApplyCount.load(); // only later ones are announced

@@ -160,11 +160,15 @@ public:
     /** Recolours every child from the current theme. */
     void applyThemeColours();
 
-    /** Copies the processor's state into every widget and refills the poll's mirror. False
-        only from the first poll, which shows the active section as stored; true after any
-        wholesale change, which re-applies the selected section to the working state.
-    */
-    void syncFromProcessor (bool fullRefresh);
+    /** How much of the window a copy of the processor's state renews. */
+    enum class Refresh
+    {
+        asStored, // the first poll: shows the active section as it is stored
+        full      // after any wholesale change: re-applies the selected section to the working state
+    };
+
+    /** Copies the processor's state into every widget and refills the poll's mirror. */
+    void syncFromProcessor (Refresh refresh);
 
     /** A wholesale change of the song made by the window itself (a deletion, generated
         sections, an import, a load): one full refresh, then one undo step for all of it.
@@ -215,7 +219,14 @@ private:
 
     // Control factories (CadrelleEditorFactories.cpp)
     void show (juce::Component& control);
-    void configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, bool clickingTogglesState);
+    /** Whether a click on a text button flips its toggle state or only presses it. */
+    enum class ButtonClick
+    {
+        presses,
+        toggles
+    };
+
+    void configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, ButtonClick click);
     void configureLabel (juce::Label& label, const juce::String& text);
     void configureCaptionLabel (juce::Label& label, const juce::String& text);
     void configureOctaveChoice (juce::Label& label, juce::ComboBox& combo, const juce::String& text, int octave);
@@ -223,7 +234,7 @@ private:
     void configureKnob (juce::Slider& knob, const juce::String& tooltip, double minimum, double maximum, std::function<juce::String (double)> textFunction);
     void configureOutputPill (juce::TextButton& pill, const juce::String& caption);
     void configureScaleCombo (juce::ComboBox& combo);
-    void styleLabel (juce::Label& label, const juce::String& text, float height, bool bold, juce::Justification justification);
+    void styleLabel (juce::Label& label, const juce::String& text, float height, juce::Font::FontStyleFlags style, juce::Justification justification);
 
     // Layout (CadrelleEditorLayout.cpp)
     void layoutHeader();
@@ -236,7 +247,7 @@ private:
     void placeStatusLine();
     void layoutOverlays();
     void layoutSectionScalePopover();
-    void setAddChordColumn (bool wanted);
+    void setAddChordColumnShown (bool shown);
     void placeResizeCorner();
     void paintContent (juce::Graphics& g);
     void paintContentOverChildren (juce::Graphics& g);
@@ -275,8 +286,16 @@ private:
     void openProjectLibrary();
     void saveProjectRequested (const juce::String& name, const juce::String& description);
     void saveProjectFile (const juce::String& name, const juce::String& description, const juce::File& target);
+
+    /** What a save does with a file already at its target that this window did not load. */
+    enum class ExistingFile
+    {
+        refuse,
+        overwrite
+    };
+
     void writeProjectFile (const juce::File& target, const juce::var& project, const juce::String& name,
-                           const juce::String& description, bool overwrite);
+                           const juce::String& description, ExistingFile existingFile);
     void loadProjectFile (const juce::File& file);
     void deleteProjectFile (const juce::File& file);
     void openProjectFolder();
@@ -284,7 +303,7 @@ private:
 
     /** One outcome of a project action, on the status line and in the library's message line. */
     void reportProjectOutcome (const juce::String& statusText, juce::Colour statusColour, int holdMs,
-                               const juce::String& libraryText, bool libraryError);
+                               const juce::String& libraryText, ProjectLibraryOverlay::MessageKind libraryMessage);
 
     // Chord preset JSON and the channel-routing card (CadrelleEditorChordJson.cpp)
     void connectChordJsonCallbacks();
@@ -333,8 +352,14 @@ private:
     juce::String dockTipFor (const juce::Component* control) const;
 
     // Sync segments and the follower's read-only window (CadrelleEditorSyncMode.cpp)
-    /** takeOver forces leadership away from another live leader, as "Kick Off" does. */
-    void applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver);
+    /** What asking for Leader does while another live leader holds the leader file. */
+    enum class OtherLeader
+    {
+        askFirst,
+        kickOff // forces leadership away from it, as "Kick Off" does
+    };
+
+    void applySyncModeFromUi (InstanceSync::Mode mode, OtherLeader otherLeader);
     bool closeSharedEditorsForFollower();
     void updateLeaderSegmentForOutsideLeader();
 
@@ -395,11 +420,19 @@ private:
     void confirmDeleteSection (int index);
     void deleteSectionConfirmed (int index, int expectedCount, const juce::String& expectedName);
     void renameSection (int index, const juce::String& name);
-    void applySectionScale (int index, bool ownScale, const juce::String& rootKey, const juce::String& scaleName);
+    void applySectionScale (int index, SectionScalePopover::ScaleSource source, const juce::String& rootKey, const juce::String& scaleName);
     void toggleAutoAdvance();
     void onSharedSelectionApplied();
     void giveSectionRowChain (const SectionMode::SectionChain& chain);
-    void ensureSelectedSection (bool applyToState);
+
+    /** Whether making sure of a selected section also copies it into the working state. */
+    enum class WorkingState
+    {
+        keep,
+        takeSelectedSection
+    };
+
+    void ensureSelectedSection (WorkingState workingState);
     void updateSectionNameLabel();
 
     /** Whole bars until the next section as the section name line counts them; -1 for none. */
@@ -414,8 +447,15 @@ private:
     ProgressionUndoRedoSnapshot captureProgressionHistorySnapshot() const;
     void commitProgressionHistoryIfChanged();
     void applyProgressionHistorySnapshot (const ProgressionUndoRedoSnapshot& snapshot);
-    void stepProgressionHistory (bool redo);
-    void followHistoryAfterRefresh (bool fullRefresh);
+
+    enum class HistoryStep
+    {
+        undo,
+        redo
+    };
+
+    void stepProgressionHistory (HistoryStep step);
+    void followHistoryAfterRefresh (Refresh refresh);
     void leaveEditsOfAnotherSection();
     bool isQuestionOpen() const;
 
@@ -462,10 +502,17 @@ private:
     void applyOutputLayerKnobColours();
     void updateShimmerControlsEnabledState();
     bool currentProgressionHasShimmerOutput() const;
-    /** Shows a mode on the output buttons; commit first makes the processor agree, folding a
-        Shimmer mode to All where the section has no Shimmer notes.
+
+    enum class OutputLayerSync
+    {
+        buttonsOnly,
+        processorToo
+    };
+
+    /** Shows a mode on the output buttons; with the processor too, first makes the processor
+        agree, folding a Shimmer mode to All where the section has no Shimmer notes.
     */
-    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, bool commit);
+    void syncOutputLayerButtons (CadrelleProcessor::OutputLayerMode mode, OutputLayerSync sync);
     void refreshMidiExportTooltips();
 
     // MIDI export (CadrelleEditorMidiExport.cpp): the section on screen as a file, from the four
@@ -484,7 +531,14 @@ private:
     void handleMidiExportMenuChoice (juce::Component* button, int choice);
     void copyMidiExportToClipboard (const juce::File& file, const juce::String& layerText);
     void saveMidiExportToDrive (const juce::File& file, const juce::String& layerText);
-    void showMidiExportStatus (const juce::String& text, bool succeeded);
+
+    enum class ExportOutcome
+    {
+        succeeded,
+        failed
+    };
+
+    void showMidiExportStatus (const juce::String& text, ExportOutcome outcome);
 
     void updateSyncModeButtons (InstanceSync::Mode mode);
     void refreshProgressionStrip (const juce::String& progression);
@@ -521,8 +575,19 @@ private:
     void openChordEditorForInsert (int index, bool before);
     EditableProgressionToken makeDefaultAddToken() const;
     std::vector<EditableProgressionToken> beginChordEditOpening();
+
+    /** Where a chord edit opens: on a chord of the song, on a new chord after the last, or on
+        a new chord inserted beside another.
+    */
+    enum class ChordEditPlace
+    {
+        onChord,
+        afterLast,
+        beside
+    };
+
     void openChordEditorOn (std::vector<EditableProgressionToken> tokens, int index, const EditableProgressionToken& token,
-                            int contextIndex, bool replacesChord, bool insert);
+                            int contextIndex, ChordEditPlace place);
 
     // The chord-edit draft (CadrelleEditorChordEditDraft.cpp, its history in
     // CadrelleEditorChordEditDraftHistory.cpp): while the popover is open the timeline shows the
@@ -534,23 +599,29 @@ private:
     bool makeChordEditDraftTokens (int index, const juce::String& tokenText, std::vector<EditableProgressionToken>& out, int& outIndex) const;
     ChordEditDraftSnapshot captureChordEditDraftSnapshot() const;
     void commitChordEditDraftHistoryIfChanged();
-    void undoChordEditDraftEdit();
-    void redoChordEditDraftEdit();
-    void stepChordEditDraftHistory (bool redo);
+    void stepChordEditDraftHistory (HistoryStep step);
     void applyChordEditDraftHistorySnapshot (const ChordEditDraftSnapshot& snapshot);
     void deleteChordEditPreviewToken (int index);
 
     /** After chords left the draft: no chord open, the popover empty, one history step. */
     void showDraftWithNoChordOpen (const juce::String& statusText);
     void setProgressionFromTokens (std::vector<EditableProgressionToken> tokens, const juce::String& statusText);
-    void clearChordEditPreview (bool restoreTimeline);
+
+    /** Whether ending a chord-edit draft also brings the timeline back to the stored song. */
+    enum class Timeline
+    {
+        leave,
+        restore
+    };
+
+    void clearChordEditPreview (Timeline timeline);
     void closeChordProgressionEditorForAcceptedState();
     void confirmAbandonChordProgressionEditorThen (std::function<void()> action);
     /** After a voicing, key or scale change: the draft renders again with the new settings. */
     void rerenderChordEditDraft();
     void showDraftPreview (const std::vector<EditableProgressionToken>& tokens);
     void setTimelineSelection (int index);
-    void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord);
+    void applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, ChordEditPlace place);
     void animatePlayhead();
 
     /** The running press on a chord of either timeline view. */

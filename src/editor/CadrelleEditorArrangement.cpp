@@ -65,10 +65,10 @@ void CadrelleEditor::configureExportIcons()
 
 void CadrelleEditor::configureVoiceTabs()
 {
-    configureTextButton (allTabButton, "All", "Use the full Channel 1 output.", false);
-    configureTextButton (bassTabButton, "Bass", "Show Bass arrangement controls.", false);
-    configureTextButton (bodyTabButton, "Body", "Show Body arrangement controls.", false);
-    configureTextButton (shimmerTabButton, "Shimmer", "Show Shimmer arrangement controls.", false);
+    configureTextButton (allTabButton, "All", "Use the full Channel 1 output.", ButtonClick::presses);
+    configureTextButton (bassTabButton, "Bass", "Show Bass arrangement controls.", ButtonClick::presses);
+    configureTextButton (bodyTabButton, "Body", "Show Body arrangement controls.", ButtonClick::presses);
+    configureTextButton (shimmerTabButton, "Shimmer", "Show Shimmer arrangement controls.", ButtonClick::presses);
 
     for (auto* tab : { &bassTabButton, &bodyTabButton, &shimmerTabButton })
         tab->setLookAndFeel (&roleTabLookAndFeel);
@@ -87,28 +87,28 @@ void CadrelleEditor::configureLayerSwitches()
     const auto state = processorRef.copyPersistentState();
 
     configureLabel (bassHeaderLabel, "Bass");
-    configureTextButton (bassAddOctaveButton, "+Oct", "Bass: Add a lower octave for extra weight.", true);
+    configureTextButton (bassAddOctaveButton, "+Oct", "Bass: Add a lower octave for extra weight.", ButtonClick::toggles);
     bassAddOctaveButton.setToggleState (state.arrangeBassAddOctave, juce::dontSendNotification);
-    configureTextButton (bassAddFifthButton, "+5th", "Bass: Add the fifth for power-chord or cinematic weight.", true);
+    configureTextButton (bassAddFifthButton, "+5th", "Bass: Add the fifth for power-chord or cinematic weight.", ButtonClick::toggles);
     bassAddFifthButton.setToggleState (state.arrangeBassAddFifth, juce::dontSendNotification);
     for (auto* button : { &bassAddOctaveButton, &bassAddFifthButton })
         button->setLookAndFeel (&outputPillLookAndFeel);
 
     configureLabel (bodyHeaderLabel, "Body");
-    configureTextButton (bodyAddRootButton, "Root", "Body: Include the root in the chord layer.", true);
+    configureTextButton (bodyAddRootButton, "Root", "Body: Include the root in the chord layer.", ButtonClick::toggles);
     bodyAddRootButton.setToggleState (state.arrangeBodyAddRoot, juce::dontSendNotification);
-    configureTextButton (bodyAddFifthButton, "5th", "Body: Include the fifth in the chord layer.", true);
+    configureTextButton (bodyAddFifthButton, "5th", "Body: Include the fifth in the chord layer.", ButtonClick::toggles);
     bodyAddFifthButton.setToggleState (state.arrangeBodyAddFifth, juce::dontSendNotification);
-    configureTextButton (bodyWithShimmerButton, "Shimmer", "Body: Include written Shimmer color tones.", true);
+    configureTextButton (bodyWithShimmerButton, "Shimmer", "Body: Include written Shimmer color tones.", ButtonClick::toggles);
     for (auto* button : { &bodyAddRootButton, &bodyAddFifthButton, &bodyWithShimmerButton })
         button->setLookAndFeel (&outputPillLookAndFeel);
     bodyWithShimmerButton.setToggleState (state.arrangeBodyWithShimmer, juce::dontSendNotification);
 
     configureLabel (shimmerHeaderLabel, "Shimmer");
-    configureTextButton (shimmerLaneOffButton, "Off", "No separate Shimmer lane.", false);
-    configureTextButton (shimmerLaneTopButton, "Top", "One high note from the voicing.", false);
-    configureTextButton (shimmerLaneColorButton, "Color", "Written 7ths, 9ths, 11ths, 13ths, #11s, etc.", false);
-    configureTextButton (shimmerLaneHaloButton, "Halo", "Color notes plus an extra shimmer chord anchor.", false);
+    configureTextButton (shimmerLaneOffButton, "Off", "No separate Shimmer lane.", ButtonClick::presses);
+    configureTextButton (shimmerLaneTopButton, "Top", "One high note from the voicing.", ButtonClick::presses);
+    configureTextButton (shimmerLaneColorButton, "Color", "Written 7ths, 9ths, 11ths, 13ths, #11s, etc.", ButtonClick::presses);
+    configureTextButton (shimmerLaneHaloButton, "Halo", "Color notes plus an extra shimmer chord anchor.", ButtonClick::presses);
     shimmerLaneOffButton.setConnectedEdges (juce::Button::ConnectedOnRight);
     shimmerLaneTopButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     shimmerLaneColorButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
@@ -150,9 +150,9 @@ void CadrelleEditor::configureOctavesAndVoicings()
 
 void CadrelleEditor::configureOutputs()
 {
-    styleLabel (channelOneLabel, "Ch 1", 12.0f, true, juce::Justification::centredLeft);
-    styleLabel (outputsLabel, "Outputs", 12.0f, true, juce::Justification::centredLeft);
-    styleLabel (outputHintLabel, {}, 10.5f, true, juce::Justification::centredRight);
+    styleLabel (channelOneLabel, "Ch 1", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
+    styleLabel (outputsLabel, "Outputs", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
+    styleLabel (outputHintLabel, {}, 10.5f, juce::Font::bold, juce::Justification::centredRight);
     outputHintLabel.setInterceptsMouseClicks (false, false);
 
     configureOutputPill (outputAllPill, "All");
@@ -165,8 +165,9 @@ void CadrelleEditor::configureOutputs()
     outputShimmerPill.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     configureKnob (outputLayerKnob, "Drag to set Channel 1 output", 1.0, 7.0, outputText);
-    styleLabel (outputLayerKnobLabel, {}, 12.0f, true, juce::Justification::centred);
+    styleLabel (outputLayerKnobLabel, {}, 12.0f, juce::Font::bold, juce::Justification::centred);
 
     const auto mode = processorRef.activeOutputLayerMode.load();
-    syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0), false);
+    syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) (juce::isPositiveAndBelow (mode, CadrelleProcessor::numOutputLayerModes) ? mode : 0),
+                            OutputLayerSync::buttonsOnly);
 }

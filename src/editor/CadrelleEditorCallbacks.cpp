@@ -60,7 +60,7 @@ void CadrelleEditor::connectChordEditCallbacks()
             if (chordEditDraftChanged)
                 setProgressionFromTokens (chordEditDraftTokens, "Status: Chord updated");
             else
-                clearChordEditPreview (false);
+                clearChordEditPreview (Timeline::leave);
         }
 
         chordEditPopover.setVisible (false);
@@ -73,7 +73,7 @@ void CadrelleEditor::connectChordEditCallbacks()
 
     chordEditPopover.onCancel = [this]
     {
-        clearChordEditPreview (true);
+        clearChordEditPreview (Timeline::restore);
         chordEditScrim.setVisible (false);
         // Held like any other: closing the popover changes what the next poll reads, and an
         // unheld message would give way to the compile state at once, unseen.
@@ -86,7 +86,7 @@ void CadrelleEditor::connectChordEditCallbacks()
     chordEditPopover.onUndoRedo = [this] (bool redo)
     {
         if (! isFollower())
-            stepChordEditDraftHistory (redo);
+            stepChordEditDraftHistory (redo ? HistoryStep::redo : HistoryStep::undo);
     };
 
     chordEditPopover.onLayoutChanged = [this] { layoutChildren(); };
@@ -121,9 +121,9 @@ void CadrelleEditor::connectDialogCallbacks()
     sectionRenameDialog.onStatus = [this] (const juce::String& message) { showStatus (message, CadrelleUiColours::colorWarningText()); };
     sectionRenameDialog.onClosed = [this] { layoutChildren(); };
 
-    sectionScalePopover.onApplyScale = [this] (int section, bool ownScale, const juce::String& root, const juce::String& scale)
+    sectionScalePopover.onApplyScale = [this] (int section, SectionScalePopover::ScaleSource source, const juce::String& root, const juce::String& scale)
     {
-        applySectionScale (section, ownScale, root, scale);
+        applySectionScale (section, source, root, scale);
     };
 
     sectionScalePopover.onClosed = [this] { layoutChildren(); };

@@ -151,7 +151,7 @@ void CadrelleEditor::setProgressionFromTokens (std::vector<EditableProgressionTo
     if (isFollower())
         return;
 
-    clearChordEditPreview (false);
+    clearChordEditPreview (Timeline::leave);
 
     const auto text = serializeProgressionTokens (tokens);
     progressionEditor.setText (text, false);
@@ -166,7 +166,7 @@ void CadrelleEditor::setProgressionFromTokens (std::vector<EditableProgressionTo
     showStatus (statusText, CadrelleUiColours::colorStatusSuccess());
 }
 
-void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
+void CadrelleEditor::clearChordEditPreview (Timeline timeline)
 {
     const auto wasActive = chordEditDraftActive;
     chordEditDraftActive = false;
@@ -191,7 +191,7 @@ void CadrelleEditor::clearChordEditPreview (bool restoreTimeline)
 
     applyPianoRollLayerMode();
 
-    if (! restoreTimeline)
+    if (timeline == Timeline::leave)
         return;
 
     chordEditInsertAnchor = -1;
@@ -220,7 +220,7 @@ void CadrelleEditor::closeChordProgressionEditorForAcceptedState()
     progressionPanel.setVisible (false);
     chordEditPopover.setVisible (false);
     chordEditScrim.setVisible (false);
-    clearChordEditPreview (true);
+    clearChordEditPreview (Timeline::restore);
     setTimelineSelection (-1);
     setChordTimelineHoverIndex (-1, ChordTimelineHoverSource::none);
 }
@@ -297,7 +297,7 @@ void CadrelleEditor::setTimelineSelection (int index)
     select (pianoRoll, pianoRoll.selectedChordIndex);
 }
 
-void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, bool replacesChord)
+void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressionToken>& tokens, int index, ChordEditPlace place)
 {
     juce::String root, scale;
     processorRef.readStoredState ([&] (const CadrelleProcessor::PersistentState& state)
@@ -311,7 +311,7 @@ void CadrelleEditor::applyChordEditContext (const std::vector<EditableProgressio
     popover.moodName = moodGenerator.moodCombo.getText();
     popover.contextTokens = tokens;
     popover.contextIndex = index;
-    popover.contextReplacesChord = replacesChord;
+    popover.contextReplacesChord = place == ChordEditPlace::onChord;
     popover.suggestionOffset = 0;
     popover.refreshContextualSuggestions();
 }

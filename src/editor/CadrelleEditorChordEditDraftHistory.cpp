@@ -75,18 +75,9 @@ void CadrelleEditor::commitChordEditDraftHistoryIfChanged()
     chordEditBaseline = snapshot;
 }
 
-void CadrelleEditor::undoChordEditDraftEdit()
+void CadrelleEditor::stepChordEditDraftHistory (HistoryStep step)
 {
-    stepChordEditDraftHistory (false);
-}
-
-void CadrelleEditor::redoChordEditDraftEdit()
-{
-    stepChordEditDraftHistory (true);
-}
-
-void CadrelleEditor::stepChordEditDraftHistory (bool redo)
-{
+    const auto redo = step == HistoryStep::redo;
     auto& source = redo ? chordEditRedoSnapshots : chordEditUndoSnapshots;
     auto& opposite = redo ? chordEditUndoSnapshots : chordEditRedoSnapshots;
 
@@ -128,8 +119,8 @@ void CadrelleEditor::applyChordEditDraftHistorySnapshot (const ChordEditDraftSna
         chordEditTokenText = token.text;
         chordEditTokenIndex = index;
         chordEditTokenOpen = true;
-        applyChordEditContext (chordEditDraftTokens, index, true);
-        chordEditPopover.open (index, token, false);
+        applyChordEditContext (chordEditDraftTokens, index, ChordEditPlace::onChord);
+        chordEditPopover.open (index, token, ChordEditPopover::Opening::inPlace);
         updateChordEditPreview (index, token.text);
     }
     else

@@ -30,11 +30,12 @@ std::vector<EditableProgressionToken> CadrelleEditor::beginChordEditOpening()
 }
 
 void CadrelleEditor::openChordEditorOn (std::vector<EditableProgressionToken> tokens, int index, const EditableProgressionToken& token,
-                                        int contextIndex, bool replacesChord, bool insert)
+                                        int contextIndex, ChordEditPlace place)
 {
     setStripSelection (index);
-    applyChordEditContext (tokens, contextIndex, replacesChord);
-    chordEditPopover.open (index, token, insert);
+    applyChordEditContext (tokens, contextIndex, place);
+    chordEditPopover.open (index, token, place == ChordEditPlace::beside ? ChordEditPopover::Opening::insertion
+                                                                         : ChordEditPopover::Opening::inPlace);
     beginChordEditPreview (std::move (tokens), index, token.text);
     layoutChildren();
 }
@@ -64,7 +65,7 @@ void CadrelleEditor::openChordEditorForIndex (int index)
         return;
     }
 
-    openChordEditorOn (std::move (tokens), index, token, index, true, false);
+    openChordEditorOn (std::move (tokens), index, token, index, ChordEditPlace::onChord);
 }
 
 void CadrelleEditor::openChordEditorForAppend()
@@ -77,7 +78,7 @@ void CadrelleEditor::openChordEditorForAppend()
     chordEditInsertBefore = false;
 
     const auto count = (int) tokens.size();
-    openChordEditorOn (std::move (tokens), count, makeDefaultAddToken(), count, false, false);
+    openChordEditorOn (std::move (tokens), count, makeDefaultAddToken(), count, ChordEditPlace::afterLast);
 }
 
 void CadrelleEditor::openChordEditorForInsert (int index, bool before)
@@ -92,7 +93,7 @@ void CadrelleEditor::openChordEditorForInsert (int index, bool before)
 
     chordEditInsertAnchor = index;
     chordEditInsertBefore = before;
-    openChordEditorOn (std::move (tokens), index, makeDefaultAddToken(), before ? index : index + 1, false, true);
+    openChordEditorOn (std::move (tokens), index, makeDefaultAddToken(), before ? index : index + 1, ChordEditPlace::beside);
 }
 
 EditableProgressionToken CadrelleEditor::makeDefaultAddToken() const

@@ -62,13 +62,13 @@ void CadrelleEditor::configureChordEditing()
 
 void CadrelleEditor::configurePianoRoll()
 {
-    styleLabel (pianoRollTitleLabel, "Piano Roll", 12.0f, true, juce::Justification::centredLeft);
+    styleLabel (pianoRollTitleLabel, "Piano Roll", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
     pianoRollTitleLabel.setInterceptsMouseClicks (false, false);
 
     showPlayingSectionButton.setTooltip ("Show the section that is playing");
     addChildComponent (showPlayingSectionButton, -1);
 
-    styleLabel (pianoRollHintLabel, {}, 10.5f, true, juce::Justification::centredRight);
+    styleLabel (pianoRollHintLabel, {}, 10.5f, juce::Font::bold, juce::Justification::centredRight);
     pianoRollHintLabel.setMinimumHorizontalScale (0.72f);
     pianoRollHintLabel.setInterceptsMouseClicks (false, false);
 
@@ -104,7 +104,7 @@ void CadrelleEditor::configureStatusLine()
 
 void CadrelleEditor::configureMusicArea()
 {
-    styleLabel (musicLabel, "Music", 12.0f, true, juce::Justification::centredLeft);
+    styleLabel (musicLabel, "Music", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
     configureCaptionLabel (keyCaptionLabel, "Key:");
     configureCaptionLabel (scaleCaptionLabel, "Scale:");
     configureCaptionLabel (bpmCaptionLabel, "BPM:");
@@ -124,17 +124,17 @@ void CadrelleEditor::configureMusicArea()
         ++id;
     }
 
-    styleLabel (bpmContextLabel, recommendedBpmContextText ({}), 15.0f, true, juce::Justification::centredLeft);
+    styleLabel (bpmContextLabel, recommendedBpmContextText ({}), 15.0f, juce::Font::bold, juce::Justification::centredLeft);
     bpmContextLabel.setMinimumHorizontalScale (0.72f);
     bpmContextLabel.setTooltip ("Recommended range only; DAW tempo is unchanged");
     bpmContextLabel.setMouseCursor ({});
     bpmContextLabel.addMouseListener (this, false);
 
-    configureTextButton (syncOffButton, "Off", "Keep this Cadrelle instance independent.", false);
+    configureTextButton (syncOffButton, "Off", "Keep this Cadrelle instance independent.", ButtonClick::presses);
     syncOffButton.setConnectedEdges (juce::Button::ConnectedOnRight);
-    configureTextButton (syncLeaderButton, "Leader", "Publish progression, key, scale, BPM, and sections to followers.", false);
+    configureTextButton (syncLeaderButton, "Leader", "Publish progression, key, scale, BPM, and sections to followers.", ButtonClick::presses);
     syncLeaderButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
-    configureTextButton (syncFollowerButton, "Follower", "Follow the shared musical context from the active leader.", false);
+    configureTextButton (syncFollowerButton, "Follower", "Follow the shared musical context from the active leader.", ButtonClick::presses);
     syncFollowerButton.setConnectedEdges (juce::Button::ConnectedOnLeft);
 
     updateSyncModeButtons (processorRef.getSyncMode());
@@ -142,7 +142,7 @@ void CadrelleEditor::configureMusicArea()
 
 void CadrelleEditor::configureHelp()
 {
-    configureTextButton (helpButton, "?", "Show help, privacy & tips", false);
+    configureTextButton (helpButton, "?", "Show help, privacy & tips", ButtonClick::presses);
     addChildComponent (helpPanel, -1);
 
     const auto instanceId = processorRef.getMcpBridgeInstanceId();
@@ -181,8 +181,8 @@ void CadrelleEditor::configureJsonAndProjects()
     addChildComponent (*chordJsonOverlay, -1);
     addChildComponent (projectLibrary, -1);
 
-    configureTextButton (chordJsonButton, "{}", "Import/export chord preset as JSON", false);
-    configureTextButton (projectsButton, "Projects", "Save, load, or delete local projects", false);
+    configureTextButton (chordJsonButton, "{}", "Import/export chord preset as JSON", ButtonClick::presses);
+    configureTextButton (projectsButton, "Projects", "Save, load, or delete local projects", ButtonClick::presses);
 }
 
 void CadrelleEditor::configureSections()
@@ -193,13 +193,13 @@ void CadrelleEditor::configureSections()
     autoAdvanceButton.addMouseListener (this, false);
     autoAdvanceButton.setTitle ("Auto-Advance section playback");
 
-    styleLabel (sectionsLabel, "Sections", 12.0f, true, juce::Justification::centredLeft);
+    styleLabel (sectionsLabel, "Sections", 12.0f, juce::Font::bold, juce::Justification::centredLeft);
 
-    styleLabel (sectionNameLabel, {}, 10.5f, true, juce::Justification::centredRight);
+    styleLabel (sectionNameLabel, {}, 10.5f, juce::Font::bold, juce::Justification::centredRight);
     sectionNameLabel.setMinimumHorizontalScale (0.72f);
     sectionNameLabel.setInterceptsMouseClicks (false, false);
 
-    styleLabel (playbackSummaryLabel, {}, 12.5f, true, juce::Justification::centred);
+    styleLabel (playbackSummaryLabel, {}, 12.5f, juce::Font::bold, juce::Justification::centred);
     playbackSummaryLabel.setMinimumHorizontalScale (0.72f);
     playbackSummaryLabel.setInterceptsMouseClicks (false, false);
 }

@@ -4,11 +4,6 @@
 
 namespace
 {
-    juce::Font fontOf (float height, bool bold)
-    {
-        return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
-    }
-
     // Label::setFont repaints even for an equal font; the window assigns only real changes.
     void setFontIfChanged (juce::Label& label, const juce::Font& font)
     {
@@ -23,19 +18,19 @@ void CadrelleEditor::show (juce::Component& control)
     addChildComponent (control, -1);
 }
 
-void CadrelleEditor::styleLabel (juce::Label& label, const juce::String& text, float height, bool bold, juce::Justification justification)
+void CadrelleEditor::styleLabel (juce::Label& label, const juce::String& text, float height, juce::Font::FontStyleFlags style, juce::Justification justification)
 {
     show (label);
     label.setText (text, juce::dontSendNotification);
-    setFontIfChanged (label, fontOf (height, bold));
+    setFontIfChanged (label, juce::Font (height, style));
     label.setJustificationType (justification);
 }
 
-void CadrelleEditor::configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, bool clickingTogglesState)
+void CadrelleEditor::configureTextButton (juce::TextButton& button, const juce::String& caption, const juce::String& tooltip, ButtonClick click)
 {
     show (button);
     button.setButtonText (caption);
-    button.setClickingTogglesState (clickingTogglesState);
+    button.setClickingTogglesState (click == ButtonClick::toggles);
     button.setTooltip (tooltip);
     button.addListener (this);
     button.addMouseListener (this, false);
@@ -46,17 +41,17 @@ void CadrelleEditor::configureLabel (juce::Label& label, const juce::String& tex
 {
     show (label);
     label.setText (text, juce::dontSendNotification);
-    setFontIfChanged (label, fontOf (12.0f, false));
+    setFontIfChanged (label, juce::Font (12.0f, juce::Font::plain));
 }
 
 void CadrelleEditor::configureCaptionLabel (juce::Label& label, const juce::String& text)
 {
-    styleLabel (label, text, 11.0f, true, juce::Justification::centredRight);
+    styleLabel (label, text, 11.0f, juce::Font::bold, juce::Justification::centredRight);
 }
 
 void CadrelleEditor::configureOctaveChoice (juce::Label& label, juce::ComboBox& combo, const juce::String& text, int octave)
 {
-    styleLabel (label, text, 12.0f, false, juce::Justification::centredLeft);
+    styleLabel (label, text, 12.0f, juce::Font::plain, juce::Justification::centredLeft);
     show (combo);
 
     for (int value = -4; value <= 4; ++value)
@@ -68,7 +63,7 @@ void CadrelleEditor::configureOctaveChoice (juce::Label& label, juce::ComboBox& 
 
 void CadrelleEditor::configureVoicingChoice (juce::Label& label, juce::ComboBox& combo, const juce::String& text, int voicing)
 {
-    styleLabel (label, text, 12.0f, false, juce::Justification::centredLeft);
+    styleLabel (label, text, 12.0f, juce::Font::plain, juce::Justification::centredLeft);
     show (combo);
 
     int id = 1;

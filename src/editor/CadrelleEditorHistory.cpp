@@ -137,13 +137,13 @@ void CadrelleEditor::commitProgressionHistoryIfChanged()
         progressionHistory.commitIfChanged (captureProgressionHistorySnapshot());
 }
 
-void CadrelleEditor::followHistoryAfterRefresh (bool fullRefresh)
+void CadrelleEditor::followHistoryAfterRefresh (Refresh refresh)
 {
     const auto followsLeader = isFollower();
     const auto snapshot = captureProgressionHistorySnapshot();
 
     // A follower's song is its leader's: nothing of it is the user's to undo here.
-    if (! fullRefresh || followsLeader || followsLeader != historyFollowsLeader || ! progressionHistory.hasCurrent)
+    if (refresh != Refresh::full || followsLeader || followsLeader != historyFollowsLeader || ! progressionHistory.hasCurrent)
         progressionHistory.reset (snapshot);
     else if (ProgressionUndoRedoHistory::sectionsMatch (progressionHistory.current, snapshot))
         progressionHistory.current.activeSectionIndex = snapshot.activeSectionIndex;
@@ -177,7 +177,7 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
 {
     const ScopedHistoryGuard guard (*this);
     stopTimer (2);
-    clearChordEditPreview (false);
+    clearChordEditPreview (Timeline::leave);
 
     auto sections = snapshot.sections;
     juce::String songRoot, songScale;
@@ -209,12 +209,13 @@ void CadrelleEditor::applyProgressionHistorySnapshot (const ProgressionUndoRedoS
         sectionRow.repaint();
     }
 
-    syncFromProcessor (index >= 0);
+    syncFromProcessor (index >= 0 ? Refresh::full : Refresh::asStored);
     applyPianoRollLayerMode();
 }
 
-void CadrelleEditor::stepProgressionHistory (bool redo)
+void CadrelleEditor::stepProgressionHistory (HistoryStep step)
 {
+    const auto redo = step == HistoryStep::redo;
     auto& source = redo ? progressionHistory.redoStack : progressionHistory.undoStack;
     auto& opposite = redo ? progressionHistory.undoStack : progressionHistory.redoStack;
     const auto current = captureProgressionHistorySnapshot();
@@ -284,12 +285,12 @@ bool CadrelleEditor::keyPressed (const juce::KeyPress& key)
     if (isFollower() || isQuestionOpen())
         return true;
 
-    const auto redo = key.getModifiers().isShiftDown();
+    const auto step = key.getModifiers().isShiftDown() ? HistoryStep::redo : HistoryStep::undo;
 
     if (chordEditPopover.isVisible() && chordEditDraftActive)
-        redo ? redoChordEditDraftEdit() : undoChordEditDraftEdit();
+        stepChordEditDraftHistory (step);
     else
-        stepProgressionHistory (redo);
+        stepProgressionHistory (step);
 
     return true;
 }

@@ -17,15 +17,16 @@ namespace
     constexpr int statusRowHeight = 24;
     constexpr int dockGap = 8;
 
-    void place (juce::Component& child, juce::Rectangle<int> bounds, bool visible = true)
+    void place (juce::Component& child, juce::Rectangle<int> bounds)
     {
         child.setBounds (bounds);
-        child.setVisible (visible);
+        child.setVisible (true);
     }
 
     void hideEmpty (juce::Component& child)
     {
-        place (child, {}, false);
+        child.setBounds ({});
+        child.setVisible (false);
     }
 
     void hideAll (std::initializer_list<juce::Component*> children)
@@ -234,7 +235,7 @@ void CadrelleEditor::layoutNormalMode()
     hideAll ({ &outputLayerKnob, &outputLayerKnobLabel });
 
     layoutArrangementPanel();
-    setAddChordColumn (false);
+    setAddChordColumnShown (false);
 }
 
 void CadrelleEditor::layoutArrangementPanel()
@@ -328,22 +329,18 @@ void CadrelleEditor::layoutPopoverMode()
                                                                  &channelOneLabel, &outputsLabel, &outputHintLabel, &legatoButton, &outputAllPill })
         hideEmpty (*child);
 
-    setAddChordColumn (processorRef.getSyncMode() != InstanceSync::Mode::follower);
+    setAddChordColumnShown (processorRef.getSyncMode() != InstanceSync::Mode::follower);
 }
 
-void CadrelleEditor::setAddChordColumn (bool wanted)
+void CadrelleEditor::setAddChordColumnShown (bool shown)
 {
-    if (pianoRoll.showAddChordColumn == wanted)
+    if (pianoRoll.showAddChordColumn == shown)
         return;
 
-    pianoRoll.showAddChordColumn = wanted;
+    pianoRoll.showAddChordColumn = shown;
 
-    if (! wanted && pianoRoll.addChordColumnHovered)
-    {
-        pianoRoll.addChordColumnHovered = false;
-        if (pianoRoll.onAddChordHoverChanged != nullptr)
-            pianoRoll.onAddChordHoverChanged (false);
-    }
+    if (! shown)
+        pianoRoll.setAddChordColumnHovered (false);
 
     pianoRoll.repaint();
 }

@@ -119,9 +119,9 @@ void CadrelleEditor::updateMidiExportIconStates()
     refreshMidiExportTooltips();
 }
 
-void CadrelleEditor::showMidiExportStatus (const juce::String& text, bool succeeded)
+void CadrelleEditor::showMidiExportStatus (const juce::String& text, ExportOutcome outcome)
 {
-    showStatus ("Status: " + text, succeeded ? CadrelleUiColours::colorStatusSuccess() : CadrelleUiColours::colorDangerText(),
+    showStatus ("Status: " + text, outcome == ExportOutcome::succeeded ? CadrelleUiColours::colorStatusSuccess() : CadrelleUiColours::colorDangerText(),
                 defaultStatusHoldMs);
 }
 
@@ -159,7 +159,7 @@ void CadrelleEditor::handleMidiExportDrag (const juce::MouseEvent& e)
                                                   ProductInfo::productName + " " + ProductInfo::version + " " + layerText, {});
 
     if (const auto text = varnik::FileDragController::message (result, layerText); text.isNotEmpty())
-        showMidiExportStatus (text, result == varnik::FileDragController::started);
+        showMidiExportStatus (text, result == varnik::FileDragController::started ? ExportOutcome::succeeded : ExportOutcome::failed);
 }
 
 juce::PopupMenu CadrelleEditor::makeMidiExportOptionsMenu() const
@@ -197,7 +197,7 @@ void CadrelleEditor::handleMidiExportMenuChoice (juce::Component* button, int ch
     const auto file = createMidiExportFileForButton (button);
 
     if (file == juce::File() || ! file.existsAsFile())
-        return showMidiExportStatus ("Could not create MIDI file.", false);
+        return showMidiExportStatus ("Could not create MIDI file.", ExportOutcome::failed);
 
     if (choice == copyItem)
         copyMidiExportToClipboard (file, layerText);
@@ -212,7 +212,7 @@ void CadrelleEditor::copyMidiExportToClipboard (const juce::File& file, const ju
     varnik::FileClipboard::copyFile (file, this, [safeEditor, layerText] (varnik::FileClipboard::Result result)
     {
         if (safeEditor != nullptr)
-            safeEditor->showMidiExportStatus (result.message (layerText), result.ok);
+            safeEditor->showMidiExportStatus (result.message (layerText), result.ok ? ExportOutcome::succeeded : ExportOutcome::failed);
     });
 }
 
@@ -225,7 +225,7 @@ void CadrelleEditor::saveMidiExportToDrive (const juce::File& file, const juce::
     varnik::FileClipboard::removeExportDirectory (file.getParentDirectory());
 
     if (! read)
-        return showMidiExportStatus ("Could not prepare " + layerText + " MIDI clip for saving.", false);
+        return showMidiExportStatus ("Could not prepare " + layerText + " MIDI clip for saving.", ExportOutcome::failed);
 
     const auto& p = varnik::theme::palette();
     varnik::MidiFileSaveController::Presentation presentation {
@@ -239,8 +239,9 @@ void CadrelleEditor::saveMidiExportToDrive (const juce::File& file, const juce::
                                  [safeEditor, layerText] (varnik::MidiFileSaveController::Result result)
                                  {
                                      const auto text = result.message (layerText);
+                                     const auto saved = result.status == varnik::MidiFileSaveController::Result::Status::saved;
 
                                      if (safeEditor != nullptr && text.isNotEmpty())
-                                         safeEditor->showMidiExportStatus (text, result.status == varnik::MidiFileSaveController::Result::Status::saved);
+                                         safeEditor->showMidiExportStatus (text, saved ? ExportOutcome::succeeded : ExportOutcome::failed);
                                  });
 }

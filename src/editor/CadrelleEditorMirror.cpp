@@ -124,7 +124,7 @@ void CadrelleEditor::updateTransportDisplay()
 }
 
 //==============================================================================
-void CadrelleEditor::syncFromProcessor (bool fullRefresh)
+void CadrelleEditor::syncFromProcessor (Refresh refresh)
 {
     ++syncCount;
 
@@ -134,10 +134,13 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
 
     const auto viewMoved = sectionRow.selectedIndex != clampSelection (stored, chain.size()) || ! (sectionRow.sections == chain);
 
+    const auto fullRefresh = refresh == Refresh::full;
+
     if (fullRefresh && viewMoved)
         leaveEditsOfAnotherSection();
 
-    ensureSelectedSection (fullRefresh || chain.isEmpty() || stored < 0);
+    const auto takesSelectedSection = fullRefresh || chain.isEmpty() || stored < 0;
+    ensureSelectedSection (takesSelectedSection ? WorkingState::takeSelectedSection : WorkingState::keep);
 
     chain = processorRef.getSectionChain();
     const auto state = processorRef.copyPersistentState();
@@ -165,7 +168,7 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
     selectId (shimmerVoicingCombo, (int) MusicTheory::voicingTypeFromName (record.shimmerVoicing) + 1);
 
     const auto outputMode = juce::isPositiveAndBelow (state.outputLayerMode, 7) ? state.outputLayerMode : 0;
-    syncOutputLayerButtons ((Mode) outputMode, false);
+    syncOutputLayerButtons ((Mode) outputMode, OutputLayerSync::buttonsOnly);
     applyPianoRollLayerMode();
 
     const auto syncMode = processorRef.getSyncMode();
@@ -213,14 +216,14 @@ void CadrelleEditor::syncFromProcessor (bool fullRefresh)
     refreshSectionScalePopover();
 
     if (! applyingProgressionHistory)
-        followHistoryAfterRefresh (fullRefresh);
+        followHistoryAfterRefresh (refresh);
 }
 
 void CadrelleEditor::syncFromProcessorAsOneUndoStep()
 {
     {
         const ScopedHistoryGuard guard (*this);
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
     }
 
     commitProgressionHistoryIfChanged();

@@ -22,7 +22,7 @@ namespace
 
 void CadrelleEditor::configureMoodGenerator()
 {
-    configureTextButton (moodGeneratorButton, "Mood Generator", "Open mood-based chord generator", false);
+    configureTextButton (moodGeneratorButton, "Mood Generator", "Open mood-based chord generator", ButtonClick::presses);
     addChildComponent (moodGenerator, -1);
 
     // A stored id that names nothing shows the first item but is not written back: the state
@@ -148,7 +148,7 @@ void CadrelleEditor::applyGeneratedMoodSections (const std::vector<SectionMode::
 
     {
         const ScopedHistoryGuard guard (*this);
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
     }
 
     if (! guardWasSet)

@@ -65,7 +65,7 @@ void CadrelleEditor::setOutputLayerModeFromUi (Mode mode)
     const auto effective = ! currentProgressionHasShimmerOutput() && foldsWithoutShimmer (mode) ? Mode::all : mode;
     processorRef.setOutputLayerMode (effective);
     applyPianoRollLayerMode();
-    syncOutputLayerButtons (effective, true);
+    syncOutputLayerButtons (effective, OutputLayerSync::processorToo);
 }
 
 void CadrelleEditor::toggleOutputLayerModeFromUi (Mode layer)
@@ -79,11 +79,11 @@ void CadrelleEditor::toggleOutputLayerModeFromUi (Mode layer)
     setOutputLayerModeFromUi (current == Mode::all ? layer : modeOf (layersOf (current) ^ layersOf (layer)));
 }
 
-void CadrelleEditor::syncOutputLayerButtons (Mode mode, bool commit)
+void CadrelleEditor::syncOutputLayerButtons (Mode mode, OutputLayerSync sync)
 {
     const auto shimmer = currentProgressionHasShimmerOutput();
 
-    if (commit)
+    if (sync == OutputLayerSync::processorToo)
     {
         mode = ! shimmer && foldsWithoutShimmer (mode) ? Mode::all : mode;
 
@@ -152,5 +152,5 @@ void CadrelleEditor::updateShimmerControlsEnabledState()
 
     shimmerOctaveLabel.setEnabled (! follower);
     updateMidiExportIconStates();
-    syncOutputLayerButtons (currentOutputLayerMode(), false);
+    syncOutputLayerButtons (currentOutputLayerMode(), OutputLayerSync::buttonsOnly);
 }

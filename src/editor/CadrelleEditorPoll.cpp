@@ -77,7 +77,7 @@ void CadrelleEditor::pollProcessor()
     if (firstPollPending)
     {
         firstPollPending = false;
-        syncFromProcessor (false);
+        syncFromProcessor (Refresh::asStored);
     }
 
     const auto key = readPollKey();
@@ -96,7 +96,7 @@ void CadrelleEditor::pollProcessor()
     if (const auto replaced = processorRef.getStateReplacementCount(); replaced != pollCache.stateReplacements)
     {
         pollCache.stateReplacements = replaced;
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
     }
 
     if (const auto applied = processorRef.portableProjectApplyCount.load(); applied != pollCache.projectApplyCount)
@@ -104,7 +104,7 @@ void CadrelleEditor::pollProcessor()
         // A chord edit belongs to the song it was opened on.
         pollCache.projectApplyCount = applied;
         closeChordProgressionEditorForAcceptedState();
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
         showStatus ("Status: Updated by Varnik MCP", CadrelleUiColours::colorAccentText());
     }
 
@@ -207,7 +207,7 @@ void CadrelleEditor::mirrorChangedHostValues()
 
     if (selected != pollCache.selectedSectionIndex)
     {
-        syncFromProcessor (true);
+        syncFromProcessor (Refresh::full);
         return;
     }
 
@@ -221,7 +221,7 @@ void CadrelleEditor::mirrorChangedHostValues()
 
     if (outputMode != pollCache.outputLayerMode)
     {
-        syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) outputMode, false);
+        syncOutputLayerButtons ((CadrelleProcessor::OutputLayerMode) outputMode, OutputLayerSync::buttonsOnly);
         applyPianoRollLayerMode();
         refreshMidiExportTooltips();
         pollCache.outputLayerMode = outputMode;

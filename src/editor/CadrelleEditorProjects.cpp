@@ -66,10 +66,10 @@ void CadrelleEditor::openProjectLibrary()
 }
 
 void CadrelleEditor::reportProjectOutcome (const juce::String& statusText, juce::Colour statusColour, int holdMs,
-                                           const juce::String& libraryText, bool libraryError)
+                                           const juce::String& libraryText, ProjectLibraryOverlay::MessageKind libraryMessage)
 {
     showStatus (statusText, statusColour, holdMs);
-    projectLibrary.showMessage (libraryText, libraryError);
+    projectLibrary.showMessage (libraryText, libraryMessage);
 }
 
 void CadrelleEditor::refreshProjectLibrary (const juce::String& selectedPath)
@@ -86,14 +86,14 @@ void CadrelleEditor::saveProjectRequested (const juce::String& name, const juce:
     if (legal.isEmpty())
     {
         reportProjectOutcome ("Status: Project name required", CadrelleUiColours::colorWarningText(), defaultStatusHoldMs,
-                              "Project name required", true);
+                              "Project name required", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
     if (! ensureFolder (folder))
     {
         reportProjectOutcome ("Status: Could not create project folder", CadrelleUiColours::colorDangerText(), defaultStatusHoldMs,
-                              "Could not create project folder", true);
+                              "Could not create project folder", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -129,14 +129,14 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
     if (n.isEmpty())
     {
         reportProjectOutcome ("Status: Project name required", CadrelleUiColours::colorWarningText(), defaultStatusHoldMs,
-                              "Project name required", true);
+                              "Project name required", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
     if (! ensureFolder (target.getParentDirectory()))
     {
         reportProjectOutcome ("Status: Could not create project folder", CadrelleUiColours::colorDangerText(), defaultStatusHoldMs,
-                              "Could not create project folder", true);
+                              "Could not create project folder", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -145,7 +145,7 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
     if (const auto error = processorRef.validatePortableProject (project); error.isNotEmpty())
     {
         reportProjectOutcome ("Status: Current project is invalid", CadrelleUiColours::colorDangerText(), defaultStatusHoldMs,
-                              "Current project is invalid: " + error, true);
+                              "Current project is invalid: " + error, ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -153,7 +153,7 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
 
     if (! overwrite)
     {
-        writeProjectFile (target, project, n, d, false);
+        writeProjectFile (target, project, n, d, ExistingFile::refuse);
         return;
     }
 
@@ -163,12 +163,12 @@ void CadrelleEditor::saveProjectFile (const juce::String& name, const juce::Stri
     const auto replaced = varnik::ascii::equalsIgnoreCase (shownName, n) ? n : shownName;
 
     projectLibrary.openConfirmation ("Overwrite existing project \"" + ProjectLibraryOverlay::shownName (replaced) + "\"?", "Overwrite",
-                                     [this, target, project, n, d] { writeProjectFile (target, project, n, d, true); },
-                                     false);
+                                     [this, target, project, n, d] { writeProjectFile (target, project, n, d, ExistingFile::overwrite); },
+                                     ProjectLibraryOverlay::ConfirmButton::normal);
 }
 
 void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var& project, const juce::String& name,
-                                       const juce::String& description, bool overwrite)
+                                       const juce::String& description, ExistingFile existingFile)
 {
     const auto warning = CadrelleUiColours::colorWarningText();
 
@@ -178,22 +178,22 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
         if (! target.existsAsFile())
         {
             reportProjectOutcome ("Status: Project was deleted outside Cadrelle", warning, outsideChangeHoldMs,
-                                  "Project was deleted outside Cadrelle. Reload or save with a new name.", true);
+                                  "Project was deleted outside Cadrelle. Reload or save with a new name.", ProjectLibraryOverlay::MessageKind::error);
             return;
         }
 
         if (projectFileHash (target) != currentProjectHash)
         {
             reportProjectOutcome ("Status: Project changed outside Cadrelle", warning, outsideChangeHoldMs,
-                                  "Project changed outside Cadrelle. Reload it before saving.", true);
+                                  "Project changed outside Cadrelle. Reload it before saving.", ProjectLibraryOverlay::MessageKind::error);
             return;
         }
     }
 
-    if (! overwrite && target.existsAsFile())
+    if (existingFile == ExistingFile::refuse && target.existsAsFile())
     {
         reportProjectOutcome ("Status: Project file appeared outside Cadrelle", warning, outsideChangeHoldMs,
-                              "A project with this name was created outside Cadrelle. Choose another name.", true);
+                              "A project with this name was created outside Cadrelle. Choose another name.", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -215,7 +215,7 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
     if (varnik::replaceOwnerOnlyFile (target, text) != varnik::OwnerOnlyReplace::replaced)
     {
         reportProjectOutcome ("Status: Could not save project", CadrelleUiColours::colorDangerText(), defaultStatusHoldMs,
-                              "Could not save project", true);
+                              "Could not save project", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -225,7 +225,7 @@ void CadrelleEditor::writeProjectFile (const juce::File& target, const juce::var
     const auto shown = ProjectLibraryOverlay::shownName (name);
     reportProjectOutcome ((overwritten ? "Status: Project overwritten - " : "Status: Project saved - ") + shown,
                           CadrelleUiColours::colorStatusSuccess(), defaultStatusHoldMs,
-                          (overwritten ? "Overwritten: " : "Saved: ") + shown, false);
+                          (overwritten ? "Overwritten: " : "Saved: ") + shown, ProjectLibraryOverlay::MessageKind::success);
     refreshProjectLibrary (target.getFullPathName());
 }
 
@@ -285,7 +285,7 @@ void CadrelleEditor::deleteProjectFile (const juce::File& file)
     if (! file.deleteFile())
     {
         reportProjectOutcome ("Status: Could not delete project", CadrelleUiColours::colorDangerText(), defaultStatusHoldMs,
-                              "Could not delete project", true);
+                              "Could not delete project", ProjectLibraryOverlay::MessageKind::error);
         return;
     }
 
@@ -296,7 +296,7 @@ void CadrelleEditor::deleteProjectFile (const juce::File& file)
     }
 
     reportProjectOutcome ("Status: Project deleted - " + shown, CadrelleUiColours::colorStatusSuccess(), defaultStatusHoldMs,
-                          "Deleted: " + shown, false);
+                          "Deleted: " + shown, ProjectLibraryOverlay::MessageKind::success);
 
     const auto& entries = projectLibrary.projects;
     const auto selected = projectLibrary.selectedIndex;
@@ -311,5 +311,5 @@ void CadrelleEditor::openProjectFolder()
     if (ensureFolder (folder))
         varnik::platform::revealFolder (folder);
     else
-        projectLibrary.showMessage ("Could not open project folder.", true);
+        projectLibrary.showMessage ("Could not open project folder.", ProjectLibraryOverlay::MessageKind::error);
 }

@@ -36,9 +36,9 @@ void CadrelleEditor::buttonClicked (juce::Button* button)
     else if (button == &shimmerLaneTopButton)          applyShimmerLaneMode (1);
     else if (button == &shimmerLaneColorButton)        applyShimmerLaneMode (2);
     else if (button == &shimmerLaneHaloButton)         applyShimmerLaneMode (3);
-    else if (button == &syncOffButton)                 applySyncModeFromUi (InstanceSync::Mode::off, false);
-    else if (button == &syncLeaderButton)              applySyncModeFromUi (InstanceSync::Mode::leader, false);
-    else if (button == &syncFollowerButton)            applySyncModeFromUi (InstanceSync::Mode::follower, false);
+    else if (button == &syncOffButton)                 applySyncModeFromUi (InstanceSync::Mode::off, OtherLeader::askFirst);
+    else if (button == &syncLeaderButton)              applySyncModeFromUi (InstanceSync::Mode::leader, OtherLeader::askFirst);
+    else if (button == &syncFollowerButton)            applySyncModeFromUi (InstanceSync::Mode::follower, OtherLeader::askFirst);
     else if (button == &outputAllPill || button == &allTabButton) setOutputLayerModeFromUi (Mode::all);
     else if (button == &outputBassPill)                toggleOutputLayerModeFromUi (Mode::bass);
     else if (button == &outputBodyPill)                toggleOutputLayerModeFromUi (Mode::body);

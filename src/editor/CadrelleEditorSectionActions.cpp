@@ -80,7 +80,7 @@ void CadrelleEditor::commitSectionReorder()
 
     // The row moved its selection with the dragged section, so edits stay with it.
     processorRef.commitSectionChain (sectionRow.sections, sectionRow.selectedIndex, CadrelleProcessor::SelectedSection::markOnly);
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     commitProgressionHistoryIfChanged();
 }
 
@@ -89,7 +89,7 @@ void CadrelleEditor::addEmptySection()
     if (isFollower())
         return;
 
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     auto chain = processorRef.getSectionChain();
 
     if (chain.size() >= SectionMode::SectionChain::maxSections)
@@ -317,17 +317,18 @@ void CadrelleEditor::renameSection (int index, const juce::String& name)
     });
 
     processorRef.commitSectionChain (chain, selected, CadrelleProcessor::SelectedSection::markOnly);
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
     commitProgressionHistoryIfChanged();
     showStatus ("Status: Section renamed", CadrelleUiColours::colorStatusSuccess());
     layoutChildren();
 }
 
-void CadrelleEditor::applySectionScale (int index, bool ownScale, const juce::String& rootKey, const juce::String& scaleName)
+void CadrelleEditor::applySectionScale (int index, SectionScalePopover::ScaleSource source, const juce::String& rootKey, const juce::String& scaleName)
 {
     if (isFollower() || ! juce::isPositiveAndBelow (index, processorRef.getSectionChain().size()))
         return;
 
+    const auto ownScale = source == SectionScalePopover::ScaleSource::own;
     const auto scale = MusicTheory::normaliseScaleName (scaleName);
     auto selected = -1;
     juce::String currentRoot, currentScale, progression;
@@ -385,5 +386,5 @@ void CadrelleEditor::toggleAutoAdvance()
 
 void CadrelleEditor::onSharedSelectionApplied()
 {
-    syncFromProcessor (true);
+    syncFromProcessor (Refresh::full);
 }

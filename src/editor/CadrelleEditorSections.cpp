@@ -37,7 +37,7 @@ void CadrelleEditor::giveSectionRowChain (const SectionMode::SectionChain& chain
     sectionRow.repaint();
 }
 
-void CadrelleEditor::ensureSelectedSection (bool applyToState)
+void CadrelleEditor::ensureSelectedSection (WorkingState workingState)
 {
     auto chain = processorRef.getSectionChain();
     int selected = -1;
@@ -78,7 +78,7 @@ void CadrelleEditor::ensureSelectedSection (bool applyToState)
 
     updateSectionNameLabel();
 
-    if (applyToState && juce::isPositiveAndBelow (selected, chain.size()))
+    if (workingState == WorkingState::takeSelectedSection && juce::isPositiveAndBelow (selected, chain.size()))
     {
         processorRef.editStoredState ([&chain, selected] (CadrelleProcessor::PersistentState& state)
         {
@@ -91,7 +91,7 @@ void CadrelleEditor::ensureSelectedSection (bool applyToState)
 
 void CadrelleEditor::syncToActiveSection()
 {
-    ensureSelectedSection (false);
+    ensureSelectedSection (WorkingState::keep);
 
     auto chain = processorRef.getSectionChain();
     const auto index = sectionRow.selectedIndex;

@@ -14,8 +14,10 @@ namespace
     const juce::String leaderElsewhereText { "Another Cadrelle leader is already active somewhere" };
 }
 
-void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver)
+void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, OtherLeader otherLeader)
 {
+    const auto takeOver = otherLeader == OtherLeader::kickOff;
+
     if (mode == InstanceSync::Mode::leader && ! takeOver && processorRef.hasActiveExternalLeader())
     {
         // The poll's remembered look at the leader file may predate that leader.
@@ -26,7 +28,7 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
                                  "Kick Off", [safeEditor]
                                  {
                                      if (safeEditor != nullptr)
-                                         safeEditor->applySyncModeFromUi (InstanceSync::Mode::leader, true);
+                                         safeEditor->applySyncModeFromUi (InstanceSync::Mode::leader, OtherLeader::kickOff);
                                  });
         dockTipLabel.setText (leaderElsewhereText, juce::dontSendNotification);
         layoutChildren();
@@ -52,7 +54,7 @@ void CadrelleEditor::applySyncModeFromUi (InstanceSync::Mode mode, bool takeOver
         dockTipLabel.setText (leaderElsewhereText, juce::dontSendNotification);
     }
 
-    syncFromProcessor (true);
+    syncFromProcessor (Refresh::full);
 }
 
 void CadrelleEditor::updateSyncModeButtons (InstanceSync::Mode mode)
@@ -160,14 +162,7 @@ void CadrelleEditor::updateSharedEditingControlsForSyncMode()
 
         if (follower)
         {
-            if (pianoRoll.addChordColumnHovered)
-            {
-                pianoRoll.addChordColumnHovered = false;
-
-                if (pianoRoll.onAddChordHoverChanged != nullptr)
-                    pianoRoll.onAddChordHoverChanged (false);
-            }
-
+            pianoRoll.setAddChordColumnHovered (false);
             pianoRoll.hoveredChordIndex = pianoRoll.selectedChordIndex = -1;
         }
 

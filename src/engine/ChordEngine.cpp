@@ -94,14 +94,17 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
     std::vector<int> previousVoicing;
     auto hasPreviousVoicing = false;
 
-    auto appendUnvoiced = [&] (ChordData entry, bool rejected)
+    auto appendUnvoiced = [&] (ChordData entry)
     {
-        if (rejected)
-            rejectedChords.add (entry.symbol);
-
         hasPreviousVoicing = false;
         runningStart += entry.lengthTicks;
         chords.push_back (std::move (entry));
+    };
+
+    auto appendRejected = [&] (ChordData entry)
+    {
+        rejectedChords.add (entry.symbol);
+        appendUnvoiced (std::move (entry));
     };
 
     for (const auto& token : juce::StringArray::fromTokens (trimmed, " ", {}))
@@ -130,7 +133,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
         {
             entry.symbol = "R";
             entry.functionTag = 0;
-            appendUnvoiced (std::move (entry), false);
+            appendUnvoiced (std::move (entry));
             continue;
         }
 
@@ -138,7 +141,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
 
         if (! match.has_value())
         {
-            appendUnvoiced (std::move (entry), true);
+            appendRejected (std::move (entry));
             continue;
         }
 
@@ -153,7 +156,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
 
             if (formula == CHORD_FORMULAS.end())
             {
-                appendUnvoiced (std::move (entry), true);
+                appendRejected (std::move (entry));
                 continue;
             }
 
@@ -182,7 +185,7 @@ std::vector<ChordData> ChordEngine::parseProgression (const juce::String& text,
             entry.notes.clear();
             entry.voicedNotes.clear();
             entry.valid = false;
-            appendUnvoiced (std::move (entry), true);
+            appendRejected (std::move (entry));
         }
     }
 

@@ -70,12 +70,19 @@ public:
     static constexpr int bodyLayer = 2;
     static constexpr int shimmerLayer = 3;
 
+    /** Whether an analysis counts the colour tones among the body's tones as well. */
+    enum class BodyRoles
+    {
+        withoutColour,
+        withColour
+    };
+
     /** Re-reads the chord's quality from its text and sorts the tones into roles; every list
         but intervals is ascending without duplicates. An invalid chord or an unknown quality
         gives an invalid analysis. Throws std::runtime_error when a valid chord with a known
         quality carries an unreadable root name.
     */
-    ChordRoleAnalysis analyzeChordRoles (const ChordData& chord, int octave, bool includeColorInBody) const;
+    ChordRoleAnalysis analyzeChordRoles (const ChordData& chord, int octave, BodyRoles bodyRoles) const;
 
     /** The MIDI notes one layer plays, ascending, 0..127, no duplicates.
         Bass rebuilds the slash bass or root in the given octave (and optionally its fifth),

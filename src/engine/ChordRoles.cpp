@@ -232,7 +232,7 @@ namespace
 
 ChordEngine::ChordRoleAnalysis ChordEngine::analyzeChordRoles (const ChordData& chord,
                                                                int octave,
-                                                               bool includeColorInBody) const
+                                                               BodyRoles bodyRoles) const
 {
     ChordRoleAnalysis analysis;
 
@@ -260,7 +260,7 @@ ChordEngine::ChordRoleAnalysis ChordEngine::analyzeChordRoles (const ChordData& 
     {
         analysis.colorIntervals.push_back (interval);
 
-        if (includeColorInBody)
+        if (bodyRoles == BodyRoles::withColour)
             analysis.bodyIntervals.push_back (interval);
     };
 
@@ -316,7 +316,7 @@ std::vector<int> ChordEngine::getArrangementNotesForChord (const ChordData& chor
     if (rootPitchClass < 0)
         return {};
 
-    const auto analysis = analyzeChordRoles (chord, octave, bodyWithShimmer);
+    const auto analysis = analyzeChordRoles (chord, octave, bodyWithShimmer ? BodyRoles::withColour : BodyRoles::withoutColour);
     std::vector<int> notes;
 
     if (layer == bassLayer)
@@ -340,7 +340,7 @@ std::vector<int> ChordEngine::getExplicitExtensionNotesForChord (const ChordData
     if (! chord.valid || MusicTheory::pitchClassForNote (chord.root) < 0)
         return {};
 
-    const auto analysis = analyzeChordRoles (chord, octave, false);
+    const auto analysis = analyzeChordRoles (chord, octave, BodyRoles::withoutColour);
     std::vector<int> notes;
 
     if (! analysis.valid)

@@ -39,8 +39,6 @@ namespace
         { "Halo: color tones plus a chord tone.", noteColour, 12.0f, false, 40, 257, 20 },
         { "No extensions? Color is silent; Halo uses Top.", noteColour, 11.0f, false, 40, 275, 20 },
     };
-
-    juce::Font fontOf (float height, bool bold) { return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain); }
 }
 
 ArrangementHelpComponent::ArrangementHelpComponent()
@@ -77,7 +75,7 @@ void ArrangementHelpComponent::paint (juce::Graphics& g)
     g.fillPath (header);
 
     g.setColour (palette.text);
-    g.setFont (fontOf (24.0f, true));
+    g.setFont (juce::Font (24.0f, juce::Font::bold));
     g.drawText ("MIDI routing", 25, 0, w - 50, 55, juce::Justification::centredLeft, true);
 
     g.setColour (palette.overlay2);
@@ -86,7 +84,7 @@ void ArrangementHelpComponent::paint (juce::Graphics& g)
     for (const auto& line : routingLines)
     {
         g.setColour (line.colour());
-        g.setFont (fontOf (line.fontHeight, line.bold));
+        g.setFont (juce::Font (line.fontHeight, line.bold ? juce::Font::bold : juce::Font::plain));
         g.drawText (line.text, line.x, line.y, w - line.x - 25, line.height, juce::Justification::centredLeft, true);
     }
 
@@ -94,11 +92,11 @@ void ArrangementHelpComponent::paint (juce::Graphics& g)
     g.drawLine (25.0f, 300.0f, (float) (w - 25), 300.0f, 1.0f);
 
     g.setColour (shimmerColour());
-    g.setFont (fontOf (12.0f, true));
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
     g.drawText ("Tip:", 25, 312, 40, 18, juce::Justification::topLeft, true);
 
     g.setColour (palette.subtext1);
-    g.setFont (fontOf (12.0f, false));
+    g.setFont (juce::Font (12.0f, juce::Font::plain));
     g.drawFittedText ("Receive channel 1 or separate channels 2-4 to avoid duplicate notes.", 65, 312, w - 90, 36,
                       juce::Justification::topLeft, 2);
 }

@@ -98,10 +98,10 @@ MoodGeneratorComponent::MoodGeneratorComponent()
     descriptionLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (descriptionLabel);
 
-    addHarmonicOption (fifthOfFifthToggle, "Fifth of Fifth", false);
-    addHarmonicOption (tritoneSubToggle, "Tritone Sub", false);
-    addHarmonicOption (chromaticMediantToggle, "Chromatic Mediant", false);
-    addHarmonicOption (slashChordsToggle, "Slash Chords", true);
+    addHarmonicOption (fifthOfFifthToggle, "Fifth of Fifth", InitialState::off);
+    addHarmonicOption (tritoneSubToggle, "Tritone Sub", InitialState::off);
+    addHarmonicOption (chromaticMediantToggle, "Chromatic Mediant", InitialState::off);
+    addHarmonicOption (slashChordsToggle, "Slash Chords", InitialState::on);
     varnik::theme::applyStandardColours (harmonicLookAndFeel);
 
     applyThemeColours();
@@ -118,12 +118,12 @@ MoodGeneratorComponent::~MoodGeneratorComponent()
     }
 }
 
-void MoodGeneratorComponent::addHarmonicOption (juce::TextButton& toggle, const juce::String& text, bool initiallyOn)
+void MoodGeneratorComponent::addHarmonicOption (juce::TextButton& toggle, const juce::String& text, InitialState initialState)
 {
     addAndMakeVisible (toggle);
     toggle.setButtonText (text);
     toggle.setClickingTogglesState (true);
-    toggle.setToggleState (initiallyOn, juce::dontSendNotification);
+    toggle.setToggleState (initialState == InitialState::on, juce::dontSendNotification);
     toggle.setLookAndFeel (&harmonicLookAndFeel);
     toggle.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     toggle.onClick = [this]

@@ -137,7 +137,13 @@ private:
     std::vector<KeyHitZone> keyHitZones;
     juce::String hoveredMood, hoveredKey;
 
-    void addHarmonicOption (juce::TextButton& toggle, const juce::String& text, bool initiallyOn);
+    enum class InitialState
+    {
+        off,
+        on
+    };
+
+    void addHarmonicOption (juce::TextButton& toggle, const juce::String& text, InitialState initialState);
     juce::String profileDescription (const juce::String& mood) const;
     bool isHarmonicOption (const juce::Component* component) const;
     void setHover (const juce::String& mood, const juce::String& key);

@@ -30,7 +30,7 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     nameEditor.setJustification (juce::Justification::centredLeft);
     nameEditor.setIndents (10, 5);
     nameEditor.onReturnKey = [this] { handleSave(); };
-    nameEditor.onEditRefused = [this] { showMessage (nameEditor.showsStartOnly() ? startOnlyNote : nameEditTooLong, true); };
+    nameEditor.onEditRefused = [this] { showMessage (nameEditor.showsStartOnly() ? startOnlyNote : nameEditTooLong, MessageKind::error); };
     nameEditor.onTextChange = [this] { followStartNote (nameEditor); };
 
     descriptionEditor.setMultiLine (true, true);
@@ -38,7 +38,7 @@ ProjectLibraryOverlay::ProjectLibraryOverlay()
     descriptionEditor.setIndents (10, 6);
     descriptionEditor.onEditRefused = [this]
     {
-        showMessage (descriptionEditor.showsStartOnly() ? startOnlyNote : descriptionEditTooLong, true);
+        showMessage (descriptionEditor.showsStartOnly() ? startOnlyNote : descriptionEditTooLong, MessageKind::error);
     };
     descriptionEditor.onTextChange = [this] { followStartNote (descriptionEditor); };
 
@@ -162,7 +162,7 @@ void ProjectLibraryOverlay::prefillFieldsFromSelection()
 void ProjectLibraryOverlay::followStartNote (const varnik::AnyLengthTextBox& edited)
 {
     if (edited.showsStartOnly())
-        showMessage (startOnlyNote, true);
+        showMessage (startOnlyNote, MessageKind::error);
     else
         dropStartNoteOnceWhole();
 }
@@ -170,7 +170,7 @@ void ProjectLibraryOverlay::followStartNote (const varnik::AnyLengthTextBox& edi
 void ProjectLibraryOverlay::dropStartNoteOnceWhole()
 {
     if (! nameEditor.showsStartOnly() && ! descriptionEditor.showsStartOnly() && messageLabel.getText() == startOnlyNote)
-        showMessage ({}, false);
+        showMessage ({}, MessageKind::success);
 }
 
 juce::String ProjectLibraryOverlay::shownName (const juce::String& name)

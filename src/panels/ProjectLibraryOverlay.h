@@ -64,12 +64,25 @@ public:
     */
     void setProjectsKeepingSelection (std::vector<ProjectEntry> entries, const juce::String& selectedPath);
 
+    /** Whether a question's Confirm button warns of an action that cannot be taken back. */
+    enum class ConfirmButton
+    {
+        normal,
+        danger
+    };
+
     /** Shows the question in place of Save, Load and Delete; Confirm then runs action. A
         pending action of an earlier question is dropped unrun.
     */
-    void openConfirmation (const juce::String& message, const juce::String& actionLabel, std::function<void()> action, bool isDanger);
+    void openConfirmation (const juce::String& message, const juce::String& actionLabel, std::function<void()> action, ConfirmButton confirmButtonStyle);
 
-    void showMessage (const juce::String& text, bool isError);
+    enum class MessageKind
+    {
+        success,
+        error
+    };
+
+    void showMessage (const juce::String& text, MessageKind kind);
 
     /** The overlay's part of an opening: both fields and the message line empty, no question. */
     void resetForOpening();

@@ -13,7 +13,7 @@ void ProjectLibraryOverlay::handleSave()
 
     if (name.isEmpty())
     {
-        showMessage ("Name cannot be empty.", true);
+        showMessage ("Name cannot be empty.", MessageKind::error);
         return;
     }
 
@@ -28,7 +28,7 @@ const ProjectLibraryOverlay::ProjectEntry* ProjectLibraryOverlay::selectedEntryF
 
     if (! hasValidSelection())
     {
-        showMessage ("Choose a project first.", true);
+        showMessage ("Choose a project first.", MessageKind::error);
         return nullptr;
     }
 
@@ -65,11 +65,11 @@ void ProjectLibraryOverlay::handleDelete()
                           if (onDelete != nullptr)
                               onDelete (file);
                       },
-                      true);
+                      ConfirmButton::danger);
 }
 
 void ProjectLibraryOverlay::openConfirmation (const juce::String& message, const juce::String& actionLabel, std::function<void()> action,
-                                              bool isDanger)
+                                              ConfirmButton confirmButtonStyle)
 {
     confirmationVisible = true;
     confirmLabel.setText (message, juce::dontSendNotification);
@@ -77,10 +77,10 @@ void ProjectLibraryOverlay::openConfirmation (const juce::String& message, const
     if (confirmButton.getButtonText() != actionLabel)
         confirmButton.setButtonText (actionLabel);
 
-    confirmationIsDanger = isDanger;
+    confirmationIsDanger = confirmButtonStyle == ConfirmButton::danger;
     styleButton (confirmButton, confirmButtonFill());
     pendingConfirmAction = std::move (action);
-    showMessage ({}, false);
+    showMessage ({}, MessageKind::success);
     updateControls();
 
     if (auto* parent = getParentComponent())
@@ -129,15 +129,15 @@ void ProjectLibraryOverlay::resetForOpening()
 {
     nameEditor.clear();
     descriptionEditor.clear();
-    showMessage ({}, false);
+    showMessage ({}, MessageKind::success);
     confirmationVisible = false;
     pendingConfirmAction = nullptr;
     refreshAfterConfirmationChange();
 }
 
-void ProjectLibraryOverlay::showMessage (const juce::String& text, bool isError)
+void ProjectLibraryOverlay::showMessage (const juce::String& text, MessageKind kind)
 {
-    messageIsError = isError;
+    messageIsError = kind == MessageKind::error;
     messageLabel.setText (text, juce::dontSendNotification);
     applyMessageColour();
 }

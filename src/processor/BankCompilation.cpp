@@ -30,13 +30,19 @@ namespace
             && a.suggestedBpm == b.suggestedBpm;
     }
 
+    enum class SectionName
+    {
+        mustMatch,
+        mayDiffer
+    };
+
     /** A snapshot compiled from the same inputs with the same default length. */
     bool canReuse (const Compiled::SnapshotPtr& candidate, const SectionMode::SectionData& section,
-                   const juce::String& defaultDuration, bool namesMustMatch)
+                   const juce::String& defaultDuration, SectionName sectionName)
     {
         return candidate != nullptr
             && candidate->defaultDuration == defaultDuration
-            && (! namesMustMatch || candidate->section.name == section.name)
+            && (sectionName == SectionName::mayDiffer || candidate->section.name == section.name)
             && sectionCompileInputsMatch (candidate->section, section);
     }
 
@@ -85,7 +91,7 @@ CadrelleProcessor::CompiledSectionBank CadrelleProcessor::compileBank (const Per
     const auto current = makeSectionDataFromState (state);
     const auto fallbackCandidate = previous != nullptr ? previous->fallbackSnapshot : Compiled::SnapshotPtr();
 
-    if (canReuse (fallbackCandidate, current, defaultDuration, true))
+    if (canReuse (fallbackCandidate, current, defaultDuration, SectionName::mustMatch))
     {
         bank.fallbackSnapshot = fallbackCandidate;
         bank.fallbackFeedback = previous->fallbackFeedback;
@@ -111,13 +117,13 @@ CadrelleProcessor::CompiledSectionBank CadrelleProcessor::compileBank (const Per
         const auto hasPreviousEntry = previous != nullptr && i < (int) previous->sectionSnapshots.size();
         const auto candidate = hasPreviousEntry ? previous->sectionSnapshots[(size_t) i] : Compiled::SnapshotPtr();
 
-        if (canReuse (candidate, section, defaultDuration, true))
+        if (canReuse (candidate, section, defaultDuration, SectionName::mustMatch))
         {
             bank.sectionSnapshots.push_back (candidate);
             bank.sectionFeedback.push_back (i < (int) previous->sectionFeedback.size() ? previous->sectionFeedback[(size_t) i]
                                                                                       : CompileFeedback());
         }
-        else if (canReuse (bank.fallbackSnapshot, section, defaultDuration, false))
+        else if (canReuse (bank.fallbackSnapshot, section, defaultDuration, SectionName::mayDiffer))
         {
             bank.sectionSnapshots.push_back (bank.fallbackSnapshot);
             bank.sectionFeedback.push_back (bank.fallbackFeedback);

@@ -22,7 +22,7 @@ namespace
     const int midiBytesPerNoteEvent = []
     {
         juce::MidiBuffer buffer;
-        buffer.addEvent (makeNoteMessage (true, 1, 60, chordVelocity), 0);
+        buffer.addEvent (makeNoteMessage (NoteSwitch::on, 1, 60, chordVelocity), 0);
         return buffer.data.size();
     }();
 
@@ -266,7 +266,7 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
             const auto* held = findOutputNote (target, sounding.channel, sounding.note);
 
             if (held == nullptr || ! held->legato)
-                midi.addEvent (makeNoteMessage (false, sounding.channel, sounding.note, 0), sampleOffset);
+                midi.addEvent (makeNoteMessage (NoteSwitch::off, sounding.channel, sounding.note, 0), sampleOffset);
         }
 
         const auto restrike = juce::jmin (juce::jmax (numSamples - 1, 0), sampleOffset + 1);
@@ -277,7 +277,7 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
 
             if (! note.legato)
             {
-                midi.addEvent (makeNoteMessage (true, note.channel, note.note, chordVelocity), restrike);
+                midi.addEvent (makeNoteMessage (NoteSwitch::on, note.channel, note.note, chordVelocity), restrike);
                 latestChordStrikeSample = restrike;
                 continue;
             }
@@ -289,7 +289,7 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
 
             if (! alreadySounding)
             {
-                midi.addEvent (makeNoteMessage (true, note.channel, note.note, chordVelocity), sampleOffset);
+                midi.addEvent (makeNoteMessage (NoteSwitch::on, note.channel, note.note, chordVelocity), sampleOffset);
                 latestChordStrikeSample = juce::jmax (latestChordStrikeSample, sampleOffset);
             }
         }

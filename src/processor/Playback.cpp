@@ -128,7 +128,7 @@ void CadrelleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     }
 
-    telemetry.recordHostPlayback (numSamples, true);
+    telemetry.recordHostPlayback (numSamples, varnik::TelemetryClient::HostTransport::playing);
     const ScopedAudioBank audioBank (publishedBanks);
     const auto ppqPosition = position.getPpqPosition();
 
@@ -180,7 +180,7 @@ void CadrelleProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, 
 void CadrelleProcessor::switchOffNotesToSilence (juce::MidiBuffer& midi) noexcept
 {
     for (int i = 0; i < numNotesToSilence; ++i)
-        midi.addEvent (makeNoteMessage (false, notesToSilence[(size_t) i].channel, notesToSilence[(size_t) i].note, 0), 0);
+        midi.addEvent (makeNoteMessage (NoteSwitch::off, notesToSilence[(size_t) i].channel, notesToSilence[(size_t) i].note, 0), 0);
 
     numNotesToSilence = 0;
 }
@@ -188,7 +188,7 @@ void CadrelleProcessor::switchOffNotesToSilence (juce::MidiBuffer& midi) noexcep
 void CadrelleProcessor::switchOffSoundingNotes (juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     for (int i = 0; i < numSoundingNotes; ++i)
-        midi.addEvent (makeNoteMessage (false, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), sampleOffset);
+        midi.addEvent (makeNoteMessage (NoteSwitch::off, soundingNotes[(size_t) i].channel, soundingNotes[(size_t) i].note, 0), sampleOffset);
 
     numSoundingNotes = 0;
     chordNotesSounding = false;

@@ -189,7 +189,8 @@ juce::String CadrelleProcessor::buildStateFromPortableProject (const juce::var& 
     }
     else
     {
-        SectionMode::adoptSongScaleFromSections (chain, base.songRootKey, base.songScaleName, false);
+        SectionMode::adoptSongScaleFromSections (chain, base.songRootKey, base.songScaleName,
+                                                 SectionMode::BlankSections::followTheSong);
     }
 
     const auto index = static_cast<int> (project["activeSectionIndex"]);

@@ -64,7 +64,7 @@ void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept
         // The command's pairs are already unique and in (channel, note) order.
         for (int i = 0; i < juce::jlimit (0, PreviewCommand::maxPairs, command.count); ++i)
         {
-            midi.addEvent (makeNoteMessage (true, command.channels[(size_t) i], command.notes[(size_t) i], velocity), 0);
+            midi.addEvent (makeNoteMessage (NoteSwitch::on, command.channels[(size_t) i], command.notes[(size_t) i], velocity), 0);
             soundingPreviewNotes[(size_t) numSoundingPreviewNotes++] = { command.channels[(size_t) i], command.notes[(size_t) i] };
         }
     }
@@ -75,7 +75,7 @@ void CadrelleProcessor::handlePreviewCommand (juce::MidiBuffer& midi) noexcept
 void CadrelleProcessor::switchOffPreviewNotes (juce::MidiBuffer& midi) noexcept
 {
     for (int i = 0; i < numSoundingPreviewNotes; ++i)
-        midi.addEvent (makeNoteMessage (false, soundingPreviewNotes[(size_t) i].channel, soundingPreviewNotes[(size_t) i].note, 0), 0);
+        midi.addEvent (makeNoteMessage (NoteSwitch::off, soundingPreviewNotes[(size_t) i].channel, soundingPreviewNotes[(size_t) i].note, 0), 0);
 
     numSoundingPreviewNotes = 0;
 }

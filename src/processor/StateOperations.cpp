@@ -128,7 +128,8 @@ void CadrelleProcessor::commitImportedSectionChain (const SectionMode::SectionCh
 
     {
         const juce::ScopedLock lock (stateLock);
-        SectionMode::adoptSongScaleFromSections (adopted, persistentState.songRootKey, persistentState.songScaleName, false);
+        SectionMode::adoptSongScaleFromSections (adopted, persistentState.songRootKey, persistentState.songScaleName,
+                                                 SectionMode::BlankSections::followTheSong);
     }
 
     commitSectionChain (adopted, selectedIndex, SelectedSection::apply);

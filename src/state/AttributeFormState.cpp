@@ -159,7 +159,8 @@ namespace CadrelleState
         // This form predates the song's own key and scale, so the sections decide them.
         state.songScaleName = state.currentScaleName;
         state.songRootKey = state.currentRootKey;
-        SectionMode::adoptSongScaleFromSections (state.sections, state.songRootKey, state.songScaleName, true);
+        SectionMode::adoptSongScaleFromSections (state.sections, state.songRootKey, state.songScaleName,
+                                                 SectionMode::BlankSections::ownScale);
 
         const auto selected = state.selectedSectionViewIndex;
         state.currentOwnScale = juce::isPositiveAndBelow (selected, state.sections.size())

@@ -172,7 +172,8 @@ namespace CadrelleState
         // Documents from before the song had its own key and scale: the sections decide it.
         state.songRootKey = state.currentRootKey;
         state.songScaleName = state.currentScaleName;
-        SectionMode::adoptSongScaleFromSections (state.sections, state.songRootKey, state.songScaleName, true);
+        SectionMode::adoptSongScaleFromSections (state.sections, state.songRootKey, state.songScaleName,
+                                                 SectionMode::BlankSections::ownScale);
 
         state.currentOwnScale = selected >= 0 ? state.sections[selected].ownScale
                                               : (state.currentRootKey != state.songRootKey

@@ -47,7 +47,7 @@ namespace SectionMode
     void adoptSongScaleFromSections (SectionChain& chain,
                                      juce::String& songRootKey,
                                      juce::String& songScaleName,
-                                     bool blankSectionsAreOwn)
+                                     BlankSections blankSections)
     {
         if (chain.isEmpty())
             return;
@@ -64,7 +64,7 @@ namespace SectionMode
         for (auto& section : chain)
         {
             const auto isBlank = section.scale.isEmpty() && section.rootKey.isEmpty();
-            section.ownScale = isBlank ? (blankSectionsAreOwn && found)
+            section.ownScale = isBlank ? (blankSections == BlankSections::ownScale && found)
                                        : ! hasSameKey (section, songRootKey, songScaleName);
         }
 

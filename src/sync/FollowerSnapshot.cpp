@@ -124,7 +124,8 @@ namespace InstanceSync
         CadrelleState::fitSectionsToProject (received);
 
         if (! songScaleReceived)
-            SectionMode::adoptSongScaleFromSections (received, working.songRootKey, working.songScaleName, true);
+            SectionMode::adoptSongScaleFromSections (received, working.songRootKey, working.songScaleName,
+                                                     SectionMode::BlankSections::ownScale);
 
         if (! received.isEmpty())
         {

@@ -380,7 +380,7 @@ namespace InstanceSync
     void CadrelleInstanceSync::writeSnapshot (const SharedSnapshot& snapshot, juce::uint64 sequence)
     {
         raiseWrittenRevision (sequence);
-        coordinator.publishLeaderSnapshotLocked (false, &snapshot);
+        coordinator.publishLeaderSnapshotLocked (InstanceSyncCoordinator::LastPublished::replace, &snapshot);
 
         if (contentStampPending.exchange (false))
             publisher.setContentStamp (juce::Time::currentTimeMillis());

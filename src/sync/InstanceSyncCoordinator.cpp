@@ -172,17 +172,17 @@ namespace InstanceSync
     }
 
     //==============================================================================
-    bool InstanceSyncCoordinator::writeLeaderFileLocked (juce::int64 now, const LeaderFile& current, bool force, bool reuseLastPublished, const SharedSnapshot* snapshot)
+    bool InstanceSyncCoordinator::writeLeaderFileLocked (juce::int64 now, const LeaderFile& current, Claim claim, LastPublished withoutSnapshot, const SharedSnapshot* snapshot)
     {
         if (! provideSnapshot)
             return false;
 
-        if (! force && isHeldByAnotherLiveLeader (current, now))
+        if (claim == Claim::onlyIfFree && isHeldByAnotherLiveLeader (current, now))
             return false;
 
         if (snapshot != nullptr && JsonValues::isObject (snapshot->payload))
             lastPublished = *snapshot;
-        else if (! (reuseLastPublished && JsonValues::isObject (lastPublished.payload)))
+        else if (! (withoutSnapshot == LastPublished::reuse && JsonValues::isObject (lastPublished.payload)))
             lastPublished = provideSnapshot();
 
         if (lastPublished.payloadJson.isEmpty())
@@ -224,7 +224,7 @@ namespace InstanceSync
         return true;
     }
 
-    bool InstanceSyncCoordinator::becomeLeader (bool force)
+    bool InstanceSyncCoordinator::becomeLeader (Claim claim)
     {
         if (ownLeaderId.isEmpty() || ! provideSnapshot)
             return false;
@@ -237,10 +237,10 @@ namespace InstanceSync
             const auto file = readLeaderFile();
             const auto now = wallClockMs();
 
-            if (! force && isHeldByAnotherLiveLeader (file, now))
+            if (claim == Claim::onlyIfFree && isHeldByAnotherLiveLeader (file, now))
                 return;
 
-            written = writeLeaderFileLocked (now, file, force, false, nullptr);
+            written = writeLeaderFileLocked (now, file, claim, LastPublished::replace, nullptr);
         });
 
         return written;
@@ -265,7 +265,7 @@ namespace InstanceSync
         lastPublished = {};
     }
 
-    void InstanceSyncCoordinator::publishLeaderSnapshotLocked (bool reuseLastPublished, const SharedSnapshot* snapshot)
+    void InstanceSyncCoordinator::publishLeaderSnapshotLocked (LastPublished withoutSnapshot, const SharedSnapshot* snapshot)
     {
         if (mode.load() != Mode::leader)
             return;
@@ -281,7 +281,7 @@ namespace InstanceSync
             if (isHeldByAnotherLiveLeader (file, now))
                 lost = true;
             else
-                writeLeaderFileLocked (now, file, false, reuseLastPublished, snapshot);
+                writeLeaderFileLocked (now, file, Claim::onlyIfFree, withoutSnapshot, snapshot);
         });
 
         if (lost)
@@ -297,7 +297,7 @@ namespace InstanceSync
         switch (mode.load())
         {
             case Mode::follower: pollFollower(); break;
-            case Mode::leader: publishLeaderSnapshotLocked (true, nullptr); break;
+            case Mode::leader: publishLeaderSnapshotLocked (LastPublished::reuse, nullptr); break;
             case Mode::off: break;
         }
     }
@@ -313,7 +313,7 @@ namespace InstanceSync
         beginModeChange();
 
         if (newMode == Mode::leader)
-            return leadElseDropToOff (false);
+            return leadElseDropToOff (Claim::onlyIfFree);
 
         setModeAndReport (newMode);
 
@@ -340,12 +340,12 @@ namespace InstanceSync
     bool InstanceSyncCoordinator::takeOverLeadership()
     {
         beginModeChange();
-        return leadElseDropToOff (true);
+        return leadElseDropToOff (Claim::evenFromLiveLeader);
     }
 
-    bool InstanceSyncCoordinator::leadElseDropToOff (bool force)
+    bool InstanceSyncCoordinator::leadElseDropToOff (Claim claim)
     {
-        if (becomeLeader (force))
+        if (becomeLeader (claim))
         {
             setModeAndReport (Mode::leader);
             startTimer (timing.leaderHeartbeatMs);

@@ -82,11 +82,27 @@ namespace InstanceSync
         /** False only when Leader was asked for and refused; the mode is then Off. */
         bool setMode (Mode newMode);
 
-        bool becomeLeader (bool force);
+        /** Whether a claim of the leader file may take it from another live leader. */
+        enum class Claim
+        {
+            onlyIfFree,
+            evenFromLiveLeader
+        };
+
+        bool becomeLeader (Claim claim);
         void leaveLeader();
 
-        /** Leader only: rewrites the file with the given snapshot, or (reuse) the last one. */
-        void publishLeaderSnapshotLocked (bool reuseLastPublished, const SharedSnapshot* snapshot);
+        /** What a write without a snapshot of its own publishes: the last one again, or a fresh
+            one from provideSnapshot.
+        */
+        enum class LastPublished
+        {
+            reuse,
+            replace
+        };
+
+        /** Leader only: rewrites the file with the given snapshot, or else as withoutSnapshot says. */
+        void publishLeaderSnapshotLocked (LastPublished withoutSnapshot, const SharedSnapshot* snapshot);
 
         /** Leaves any mode for Off without a claim: gives the file up as Leader, stops the timer
             and forgets what was applied and written; reports Off when the mode changed.
@@ -138,7 +154,7 @@ namespace InstanceSync
             FileKey key;
         };
 
-        bool writeLeaderFileLocked (juce::int64 now, const LeaderFile& current, bool force, bool reuseLastPublished, const SharedSnapshot* snapshot);
+        bool writeLeaderFileLocked (juce::int64 now, const LeaderFile& current, Claim claim, LastPublished withoutSnapshot, const SharedSnapshot* snapshot);
 
         /** Runs step inside the system-wide lock; false when it could not be entered in time.
             The caller holds the leader lock.
@@ -150,8 +166,8 @@ namespace InstanceSync
         void setModeAndReport (Mode newMode);
         /** Stops the timer, outdates parses under way and forgets what was applied and written. */
         void beginModeChange();
-        /** Claims the leader file (force: even from a live leader); Leader on success, else Off. */
-        bool leadElseDropToOff (bool force);
+        /** Claims the leader file; Leader on success, else Off. */
+        bool leadElseDropToOff (Claim claim);
         void handleParseResult (juce::uint64 generation, FileKey key, ParsedLeaderFile parsed);
         void invalidateFullCacheLocked() const;
 

@@ -501,16 +501,17 @@ void ChordEditPopover::auditionSuggestion (size_t index)
         return;
 
     const auto& suggestion = contextualSuggestions[(size_t) ((index + suggestionOffset) % count)];
-    onAuditionInContext (editIndex, buildTokenWith (suggestion.root, suggestion.quality, false));
+    constexpr auto suggestionIsARest = false;
+    onAuditionInContext (editIndex, buildTokenWith (suggestion.root, suggestion.quality, suggestionIsARest));
 }
 
 //==============================================================================
-void ChordEditPopover::open (int index, const EditableProgressionToken& token, bool insert)
+void ChordEditPopover::open (int index, const EditableProgressionToken& token, Opening mode)
 {
     const juce::ScopedValueSetter<bool> opening (openingGuard, true);
     hasToken = true;
     editIndex = index;
-    insertMode = insert;
+    insertMode = mode == Opening::insertion;
     title = panelTitle;
     applyButton.setButtonText (applyCaption);
     applyButton.setVisible (true);

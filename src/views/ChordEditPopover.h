@@ -48,8 +48,17 @@ public:
 
     //==============================================================================
     // Opening (ChordEditPopover.cpp)
+    /** Whether the popover edits a chord in its place or one being inserted beside another,
+        which has no chips to add or remove chords around it.
+    */
+    enum class Opening
+    {
+        inPlace,
+        insertion
+    };
+
     /** Opens on one token; fills the controls without recording a draft step. */
-    void open (int index, const EditableProgressionToken& token, bool insert);
+    void open (int index, const EditableProgressionToken& token, Opening mode);
 
     /** Opens with no token: only Apply and Cancel act, and Apply sends an empty text. */
     void openEmptyState();

@@ -116,6 +116,9 @@ public:
     */
     void recalculateSize();
 
+    /** Tells onAddChordHoverChanged of a change and repaints; an equal value does nothing. */
+    void setAddChordColumnHovered (bool hovered);
+
     /** The chords' summed length in bars as the user reads it; 0 for none. */
     double getTotalBars() const noexcept;
 
@@ -145,7 +148,6 @@ private:
     juce::Rectangle<float> addChordColumnArea() const noexcept;
     bool inAddChordColumn (juce::Point<int> point) const noexcept;
     int chordAt (juce::Point<int> point) const noexcept;
-    void setAddChordColumnHovered (bool hovered);
     void reportHover (int chordIndex);
 
     /** A rest is written "R"; any other chord that failed to build is a rejected chord. */

@@ -77,7 +77,9 @@ SectionRowComponent::Layout SectionRowComponent::getLayout() const
 
     const auto rowWidth = (float) juce::jmax (getWidth(), 1);
     const auto addChip = count < SectionMode::SectionChain::maxSections;
-    auto chosen = measure (1, false, addChip, rowWidth);
+    constexpr auto withOverflowChip = true;
+    constexpr auto withoutOverflowChip = false;
+    auto chosen = measure (1, withoutOverflowChip, addChip, rowWidth);
 
     if (count > 1)
     {
@@ -85,10 +87,10 @@ SectionRowComponent::Layout SectionRowComponent::getLayout() const
         chosen = measure (mostChips, count > maxSectionChips, addChip, rowWidth);
 
         for (int chips = mostChips - 1; ! chosen.fits && chips >= 2; --chips)
-            chosen = measure (chips, true, addChip, rowWidth);
+            chosen = measure (chips, withOverflowChip, addChip, rowWidth);
 
         if (! chosen.fits)
-            chosen = measure (1, true, addChip, rowWidth);
+            chosen = measure (1, withOverflowChip, addChip, rowWidth);
     }
 
     layout.chipWidth = chosen.chipWidth;

@@ -204,7 +204,7 @@ void SectionScalePopover::buttonClicked (juce::Button* button)
             close();
 
         if (pending && onApplyScale != nullptr && index >= 0)
-            onApplyScale (index, true, root, scale);
+            onApplyScale (index, ScaleSource::own, root, scale);
     }
     else if (button == &songScaleButton)
     {
@@ -214,7 +214,7 @@ void SectionScalePopover::buttonClicked (juce::Button* button)
             close();
 
         if (ownScale && onApplyScale != nullptr && index >= 0)
-            onApplyScale (index, false, songRoot, songScale);
+            onApplyScale (index, ScaleSource::song, songRoot, songScale);
     }
 }
 

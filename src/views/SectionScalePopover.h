@@ -34,7 +34,14 @@ public:
     void resized() override;
     void applyThemeColours();
 
-    std::function<void (int, bool, const juce::String&, const juce::String&)> onApplyScale; // section, own scale, root, scale
+    /** Whether an applied section keeps a key and scale of its own or follows the song's. */
+    enum class ScaleSource
+    {
+        own,
+        song
+    };
+
+    std::function<void (int section, ScaleSource source, const juce::String& root, const juce::String& scale)> onApplyScale;
     std::function<void()> onClosed;
     int sectionIndex = -1;
     bool sectionOwnScale = false;

@@ -227,7 +227,7 @@ TEST (ChordEditFlow, ADraftNeverLandsInAnotherSection)
 
     // The host moves the section on screen while the chord is open.
     window.processor.selectSection (1);
-    window.editor->syncFromProcessor (true);
+    window.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
     EXPECT_FALSE (window.popover().isVisible());
     EXPECT_FALSE (probe.draftActive());
 

@@ -248,14 +248,14 @@ TEST (EditorCallbacks, TheSectionScalePopoverStoresOrReturnsTheSectionScale)
     open.processor.commitSectionChain (chainNamed ({ "A", "B" }), 0, CadrelleProcessor::SelectedSection::apply);
     auto& scale = open.probe.sectionScalePopover();
 
-    scale.onApplyScale (1, true, "D", "Dorian");
+    scale.onApplyScale (1, SectionScalePopover::ScaleSource::own, "D", "Dorian");
     auto section = open.processor.getSectionChain()[1];
     EXPECT_TRUE (section.ownScale);
     EXPECT_EQ (section.rootKey, "D");
     EXPECT_EQ (section.scale, "Dorian");
     EXPECT_EQ (open.status(), "Status: Section has its own scale");
 
-    scale.onApplyScale (1, false, "D", "Dorian");
+    scale.onApplyScale (1, SectionScalePopover::ScaleSource::song, "D", "Dorian");
     const auto song = open.processor.copyPersistentState();
     section = open.processor.getSectionChain()[1];
     EXPECT_FALSE (section.ownScale);

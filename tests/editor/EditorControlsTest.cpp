@@ -109,7 +109,7 @@ TEST (EditorControls, AModeBeyondTheSevenShowsAsAllAsPlaybackTreatsIt)
     settle (80);
     window.processor.activeOutputLayerMode.store (9);
     settle (80);
-    window.editor->syncFromProcessor (true);
+    window.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
 
     EXPECT_TRUE (window.button ("pillAll").getToggleState());
     EXPECT_FALSE (window.button ("pillBass").getToggleState());

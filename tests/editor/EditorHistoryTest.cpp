@@ -41,7 +41,7 @@ namespace
         void choose (int index)
         {
             processor.selectSection (index);
-            editor->syncFromProcessor (true);
+            editor->syncFromProcessor (CadrelleEditor::Refresh::full);
         }
 
         juce::String progressionOf (int section) const { return processor.getSectionChain()[section].progression; }
@@ -341,7 +341,7 @@ TEST (EditorHistory, AnArrangementEditStaysWithItsSection)
     for (const auto section : { 1, 0 })
     {
         processor.selectSection (section);
-        editor->syncFromProcessor (true);
+        editor->syncFromProcessor (CadrelleEditor::Refresh::full);
     }
 
     EXPECT_NE (processor.copyPersistentState().arrangeBassAddFifth, before) << "back on A, its edit is still there";

@@ -97,7 +97,7 @@ namespace
         void choose (int index)
         {
             processor.selectSection (index);
-            editor->syncFromProcessor (true);
+            editor->syncFromProcessor (CadrelleEditor::Refresh::full);
         }
 
         void endStatusHold() { probe->statusHoldUntilMs() = 0; }

@@ -97,8 +97,8 @@ public:
 
         e.chordEditInsertAnchor = -1;
         const auto token = tokens.at ((size_t) index);
-        e.applyChordEditContext (tokens, index, true);
-        e.chordEditPopover.open (index, token, false);
+        e.applyChordEditContext (tokens, index, CadrelleEditor::ChordEditPlace::onChord);
+        e.chordEditPopover.open (index, token, ChordEditPopover::Opening::inPlace);
         e.beginChordEditPreview (tokens, index, token.text);
         e.layoutChildren();
     }
@@ -159,7 +159,7 @@ public:
     juce::PopupMenu outputLayerKnobMenu() const { return editor.makeOutputLayerKnobMenu(); }
     void chooseFromKnobMenu (juce::ComboBox& combo, int id) { editor.chooseFromArrangementKnobMenu (combo, id); }
     void openKnobMenu (juce::Slider& knob, juce::ComboBox& combo) { editor.showArrangementKnobMenu (knob, combo); }
-    void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, false); }
+    void applySyncMode (InstanceSync::Mode mode) { editor.applySyncModeFromUi (mode, CadrelleEditor::OtherLeader::askFirst); }
     void followSyncMode() { editor.updateSharedEditingControlsForSyncMode(); }
     bool isPollRunning() const { return editor.isTimerRunning (1); }
     bool hasPolled() const { return ! editor.firstPollPending; }
@@ -181,10 +181,12 @@ public:
     const juce::String& currentProjectPath() const { return editor.currentProjectPath; }
     const juce::String& currentProjectHash() const { return editor.currentProjectHash; }
 
+    using ExistingFile = CadrelleEditor::ExistingFile;
+
     /** The save's write step as a confirmation runs it, with the song as it is now. */
-    void writeProjectFile (const juce::File& target, const juce::String& name, bool overwrite)
+    void writeProjectFile (const juce::File& target, const juce::String& name, ExistingFile existingFile)
     {
-        editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, overwrite);
+        editor.writeProjectFile (target, editor.processorRef.exportPortableProject(), name, {}, existingFile);
     }
 
     // MIDI export: the icons by layer (0 All, 1 Bass, 2 Body, 3 Shimmer) and what they do.

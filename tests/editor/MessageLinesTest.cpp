@@ -111,7 +111,7 @@ TEST (MessageLines, TheLongestTextOfEveryMessageLineShowsWholeAt1xAnd2x)
                            const auto target = probe.projectDirectory().getChildFile ("Appeared.json");
                            target.getParentDirectory().createDirectory();
                            target.replaceWithText ("{}");
-                           probe.writeProjectFile (target, "Appeared", false);
+                           probe.writeProjectFile (target, "Appeared", CadrelleEditorProbe::ExistingFile::refuse);
                        },
                        libraryMessage, libraryMessageWhole });
     lines.push_back ({ "library question: overwrite", [&]

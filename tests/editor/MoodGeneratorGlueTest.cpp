@@ -174,7 +174,7 @@ TEST (MoodGeneratorGlue, StoredSettingsComeBackAndNamelessIdsShowTheFirstItem)
         EXPECT_FALSE (window.panel().slashChordsToggle.getToggleState());
 
         // Showing is not storing: only a change by the user writes the state.
-        window.editor->syncFromProcessor (true);
+        window.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
         const auto state = window.processor.copyPersistentState();
         EXPECT_EQ (state.moodId, c.moodId);
         EXPECT_EQ (state.moodKeyId, c.keyId);

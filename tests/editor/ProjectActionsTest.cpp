@@ -489,7 +489,7 @@ TEST (ProjectActions, ChangesMadeOutsideSinceTheLastLoadOrSaveAreNeverOverwritte
     // Appeared outside between the request and the write.
     const auto late = window.file ("Late.json");
     late.replaceWithText ("{}");
-    expectRefusal ([&window, &late] { window.probe->writeProjectFile (late, "Late", false); }, "Status: Project file appeared outside Cadrelle",
+    expectRefusal ([&window, &late] { window.probe->writeProjectFile (late, "Late", CadrelleEditorProbe::ExistingFile::refuse); }, "Status: Project file appeared outside Cadrelle",
                    "A project with this name was created outside Cadrelle. Choose another name.");
     EXPECT_EQ (late.loadFileAsString(), "{}");
 
@@ -510,7 +510,7 @@ TEST (ProjectActions, OpeningTheLibraryListsTheFolderAndSelectsTheCurrentProject
     ProjectWindow window;
     window.save ("B song");
     window.save ("a song");
-    window.library().showMessage ("Saved: a song", false);
+    window.library().showMessage ("Saved: a song", ProjectLibraryOverlay::MessageKind::success);
     window.library().nameEditor.setText ("typed");
 
     window.probe->openProjectLibrary();

@@ -35,7 +35,7 @@ namespace
         {
             editor->setSize (600, 860);
             processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
-            editor->syncFromProcessor (true);
+            editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             settle (80);
         }
 
@@ -94,7 +94,7 @@ TEST (SectionActions, EachActionLeavesTheSongItsSelectionAndOneUndoStep)
           { "A", "C" }, 1, "G", "Status: Section deleted" },
         { "delete C, the last one", [] (SongWindow& w) { w.probe.chooseFromSectionMenu (2, deleteItem); w.confirm(); },
           { "A", "B" }, 1, "F", "Status: Section deleted" },
-        { "give B its own scale", [] (SongWindow& w) { w.probe.sectionScalePopover().onApplyScale (1, true, "D", "Dorian"); },
+        { "give B its own scale", [] (SongWindow& w) { w.probe.sectionScalePopover().onApplyScale (1, SectionScalePopover::ScaleSource::own, "D", "Dorian"); },
           { "A", "B", "C" }, 0, "C", "Status: Section has its own scale" },
         { "drag A behind B", [] (SongWindow& w)
           {
@@ -227,7 +227,7 @@ TEST (SectionActions, AFollowerChangesNoSection)
     window.probe.sectionRow().onSectionDoubleClicked (2);
     window.probe.sectionRow().onAddSection();
     window.probe.sectionRenameDialog().onRename (1, "Verse");
-    window.probe.sectionScalePopover().onApplyScale (1, true, "D", "Dorian");
+    window.probe.sectionScalePopover().onApplyScale (1, SectionScalePopover::ScaleSource::own, "D", "Dorian");
 
     for (const auto item : { copyItem, deleteItem, renameItem, scaleItem })
         window.probe.chooseFromSectionMenu (1, item);

@@ -8,6 +8,7 @@
 namespace
 {
     using Notes = std::vector<int>;
+    using BodyRoles = ChordEngine::BodyRoles;
 
     ChordData chordWithNames (const juce::String& symbol, const juce::String& root, const Notes& voiced = {},
                           const juce::String& slashBass = {})
@@ -86,7 +87,7 @@ TEST (ChordRoles, QualitiesSortTheirTonesIntoRoles)
     {
         SCOPED_TRACE (c.symbol);
         const auto chord = builtChord (c.symbol);
-        const auto roles = engine.analyzeChordRoles (chord, 3, false);
+        const auto roles = engine.analyzeChordRoles (chord, 3, BodyRoles::withoutColour);
 
         ASSERT_TRUE (roles.valid);
         EXPECT_EQ (roles.fifthInterval, c.fifth);
@@ -95,7 +96,7 @@ TEST (ChordRoles, QualitiesSortTheirTonesIntoRoles)
         EXPECT_EQ (roles.extensionIntervals, c.extensions);
         EXPECT_EQ (roles.colorIntervals, c.colours);
 
-        const auto withColour = engine.analyzeChordRoles (chord, 3, true);
+        const auto withColour = engine.analyzeChordRoles (chord, 3, BodyRoles::withColour);
         EXPECT_EQ (withColour.bodyIntervals, c.bodyWithColour);
         EXPECT_EQ (withColour.extensionIntervals, c.extensions);
         EXPECT_EQ (withColour.colorIntervals, c.colours);
@@ -106,8 +107,8 @@ TEST (ChordRoles, IntervalsKeepRowOrderAndTheRootFollowsTheOctave)
 {
     const ChordEngine engine;
 
-    EXPECT_EQ (engine.analyzeChordRoles (builtChord ("C7#11"), 3, false).intervals, (Notes { 0, 4, 7, 10, 6 }));
-    EXPECT_EQ (engine.analyzeChordRoles (builtChord ("C7alt"), 3, false).intervals, (Notes { 0, 4, 10, 13, 8 }));
+    EXPECT_EQ (engine.analyzeChordRoles (builtChord ("C7#11"), 3, BodyRoles::withoutColour).intervals, (Notes { 0, 4, 7, 10, 6 }));
+    EXPECT_EQ (engine.analyzeChordRoles (builtChord ("C7alt"), 3, BodyRoles::withoutColour).intervals, (Notes { 0, 4, 10, 13, 8 }));
 
     const struct
     {
@@ -127,7 +128,7 @@ TEST (ChordRoles, IntervalsKeepRowOrderAndTheRootFollowsTheOctave)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.symbol);
-        const auto roles = engine.analyzeChordRoles (chordWithNames (c.symbol, c.root), c.octave, false);
+        const auto roles = engine.analyzeChordRoles (chordWithNames (c.symbol, c.root), c.octave, BodyRoles::withoutColour);
         ASSERT_TRUE (roles.valid);
         EXPECT_EQ (roles.rootMidiNote, c.rootMidiNote);
         EXPECT_EQ (roles.rootPitchClass, c.rootPitchClass);
@@ -154,7 +155,7 @@ TEST (ChordRoles, SlashBassesAreReadOffTheQualityAndFixThePlainFifth)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.chord.symbol);
-        const auto roles = ChordEngine().analyzeChordRoles (c.chord, 3, false);
+        const auto roles = ChordEngine().analyzeChordRoles (c.chord, 3, BodyRoles::withoutColour);
         ASSERT_TRUE (roles.valid);
         EXPECT_EQ (roles.intervals, c.intervals);
         EXPECT_EQ (roles.fifthInterval, c.fifth);
@@ -181,7 +182,7 @@ TEST (ChordRoles, UnreadableChordsGiveAnInvalidAnalysis)
     for (const auto& chord : cases)
     {
         SCOPED_TRACE (chord.symbol);
-        const auto roles = ChordEngine().analyzeChordRoles (chord, 3, true);
+        const auto roles = ChordEngine().analyzeChordRoles (chord, 3, BodyRoles::withColour);
         EXPECT_FALSE (roles.valid);
         EXPECT_EQ (roles.rootMidiNote, 0);
         EXPECT_EQ (roles.fifthInterval, 7);
@@ -195,7 +196,7 @@ TEST (ChordRoles, AnUnreadableRootOfAKnownQualityThrows)
 {
     try
     {
-        ChordEngine().analyzeChordRoles (chordWithNames ("C7", "H"), 3, false);
+        ChordEngine().analyzeChordRoles (chordWithNames ("C7", "H"), 3, BodyRoles::withoutColour);
         FAIL() << "expected an error";
     }
     catch (const std::runtime_error& e)

@@ -118,7 +118,7 @@ TEST (ProjectLibraryOverlayLayout, AQuestionTakesThePlaceOfSaveLoadAndDelete)
 {
     OpenLibrary library;
     auto& o = library.overlay;
-    o.openConfirmation ("Overwrite existing project \"Alpha\"?", "Overwrite", [] {}, false);
+    o.openConfirmation ("Overwrite existing project \"Alpha\"?", "Overwrite", [] {}, ProjectLibraryOverlay::ConfirmButton::normal);
 
     expectBounds ({ { "question", &o.confirmLabel, { 302, 506, 236, 44 } },
                     { "cancel", &o.cancelButton, { 302, 558, 113, 30 } },
@@ -200,7 +200,7 @@ TEST (ProjectLibraryOverlayKeys, ReturnAnswersOnlyAQuestionAndEscapeCancelsBefor
         auto ran = false;
 
         if (c.withQuestion)
-            o.openConfirmation ("Sure?", "Do it", [&ran] { ran = true; }, false);
+            o.openConfirmation ("Sure?", "Do it", [&ran] { ran = true; }, ProjectLibraryOverlay::ConfirmButton::normal);
 
         EXPECT_EQ (o.keyPressed (juce::KeyPress (c.keyCode, c.modifiers, 0)), c.used) << c.name;
         EXPECT_EQ (ran, c.actionRan) << c.name;
@@ -349,7 +349,7 @@ TEST (ProjectLibraryOverlayActions, SaveSendsTrimmedTextsAndRefusesABlankName)
     EXPECT_EQ (library.saves[0].first, "Demo");
     EXPECT_EQ (library.saves[0].second, "bridge first");
 
-    o.showMessage ("Saved: Demo", false);
+    o.showMessage ("Saved: Demo", ProjectLibraryOverlay::MessageKind::success);
     EXPECT_FALSE (o.messageIsError);
     EXPECT_EQ (o.messageLabel.findColour (juce::Label::textColourId), CadrelleUiColours::colorStatusSuccess());
 }
@@ -425,7 +425,7 @@ TEST (ProjectLibraryOverlayActions, DeleteAsksADangerousQuestionAndLocksTheForm)
     ScopedTheme mocha (ScopedTheme::selectionOf ("catppuccin-mocha"));
     OpenLibrary library;
     auto& o = library.overlay;
-    o.showMessage ("Saved: Beta", false);
+    o.showMessage ("Saved: Beta", ProjectLibraryOverlay::MessageKind::success);
     library.openDeleteQuestionOn (1);
 
     EXPECT_EQ (o.confirmLabel.getText(), "Delete \"Beta\" from the local project library?");
@@ -468,8 +468,8 @@ TEST (ProjectLibraryOverlayActions, EachQuestionCarriesItsOwnActionAndStyle)
     auto& o = library.overlay;
     juce::StringArray ran;
 
-    o.openConfirmation ("first?", "Delete", [&] { ran.add ("first"); }, true);
-    o.openConfirmation ("Overwrite existing project \"Alpha\"?", "Overwrite", [&] { ran.add ("overwrite"); }, false);
+    o.openConfirmation ("first?", "Delete", [&] { ran.add ("first"); }, ProjectLibraryOverlay::ConfirmButton::danger);
+    o.openConfirmation ("Overwrite existing project \"Alpha\"?", "Overwrite", [&] { ran.add ("overwrite"); }, ProjectLibraryOverlay::ConfirmButton::normal);
 
     EXPECT_EQ (o.confirmButton.getButtonText(), "Overwrite");
     EXPECT_FALSE (o.confirmationIsDanger);
@@ -479,8 +479,8 @@ TEST (ProjectLibraryOverlayActions, EachQuestionCarriesItsOwnActionAndStyle)
     o.openConfirmation ("then?", "Go", [&]
     {
         ran.add ("go");
-        o.openConfirmation ("and then?", "Again", [&] { ran.add ("again"); }, false);
-    }, false);
+        o.openConfirmation ("and then?", "Again", [&] { ran.add ("again"); }, ProjectLibraryOverlay::ConfirmButton::normal);
+    }, ProjectLibraryOverlay::ConfirmButton::normal);
     o.handleConfirm();
     EXPECT_EQ (ran, juce::StringArray ("go"));
     EXPECT_TRUE (o.confirmationVisible);
@@ -501,8 +501,8 @@ TEST (ProjectLibraryOverlayActions, FolderLinkAsksTheOwnerAndAnOpeningStartsClea
 
     o.nameEditor.setText ("draft");
     o.descriptionEditor.setText ("notes");
-    o.showMessage ("Could not save project", true);
-    o.openConfirmation ("Sure?", "Overwrite", [] {}, false);
+    o.showMessage ("Could not save project", ProjectLibraryOverlay::MessageKind::error);
+    o.openConfirmation ("Sure?", "Overwrite", [] {}, ProjectLibraryOverlay::ConfirmButton::normal);
     click (o.closeButton);
     EXPECT_FALSE (o.isVisible());
     EXPECT_EQ (o.pendingConfirmAction, nullptr);
@@ -720,7 +720,7 @@ TEST (ProjectLibraryOverlayLook, AThemeChangeRecoloursRowsButtonsAndMessage)
     ScopedTheme theme (ScopedTheme::selectionOf ("catppuccin-mocha"));
     OpenLibrary library (threeProjects(), projectFile ("Beta").getFullPathName());
     auto& o = library.overlay;
-    o.showMessage ("Could not save project", true);
+    o.showMessage ("Could not save project", ProjectLibraryOverlay::MessageKind::error);
 
     varnik::theme::apply (ScopedTheme::selectionOf ("catppuccin-latte"), false);
     o.applyThemeColours();

@@ -50,54 +50,54 @@ TEST (SongScale, AdoptsTheMajorityAndMarksOwnSections)
     {
         const char* label;
         std::vector<Key> sections;
-        bool blankSectionsAreOwn;
+        BlankSections blankSections;
         Key song; // incoming
         Key expectedSong;
         std::vector<Key> expected;
     } cases[] = {
         { "blank section follows the song",
           { { "C", "Major" }, { "A", "Minor" }, { "C", "Major" }, { "", "" } },
-          false,
+          BlankSections::followTheSong,
           { "F", "Lydian" },
           { "C", "Major" },
           { { "C", "Major" }, { "A", "Minor", true }, { "C", "Major" }, { "C", "Major" } } },
         { "blank section keeps having no key",
           { { "C", "Major" }, { "A", "Minor" }, { "C", "Major" }, { "", "" } },
-          true,
+          BlankSections::ownScale,
           { "F", "Lydian" },
           { "C", "Major" },
           { { "C", "Major" }, { "A", "Minor", true }, { "C", "Major" }, { "", "", true } } },
         { "equal counts: the first wins",
           { { "D", "Dorian" }, { "E", "Minor" }, { "E", "Minor" }, { "D", "Dorian" } },
-          false,
+          BlankSections::followTheSong,
           { "", "" },
           { "D", "Dorian" },
           { { "D", "Dorian" }, { "E", "Minor", true }, { "E", "Minor", true }, { "D", "Dorian" } } },
         { "a later pair with more sections wins",
           { { "D", "Dorian" }, { "E", "Minor" }, { "E", "Minor" } },
-          false,
+          BlankSections::followTheSong,
           { "", "" },
           { "E", "Minor" },
           { { "D", "Dorian", true }, { "E", "Minor" }, { "E", "Minor" } } },
         { "stored own switches are decided again",
           { { "C", "Major", true }, { "G", "Mixolydian", false } },
-          false,
+          BlankSections::followTheSong,
           { "", "" },
           { "C", "Major" },
           { { "C", "Major" }, { "G", "Mixolydian", true } } },
         { "no scale anywhere keeps the incoming song scale",
           { { "", "" }, { "G", "" } },
-          false,
+          BlankSections::followTheSong,
           { "F", "Lydian" },
           { "F", "Lydian" },
           { { "F", "Lydian" }, { "G", "", true } } },
         { "no scale anywhere, blank sections own only with a majority",
           { { "", "" } },
-          true,
+          BlankSections::ownScale,
           { "F", "Lydian" },
           { "F", "Lydian" },
           { { "F", "Lydian" } } },
-        { "empty chain", {}, true, { "F", "Lydian" }, { "F", "Lydian" }, {} },
+        { "empty chain", {}, BlankSections::ownScale, { "F", "Lydian" }, { "F", "Lydian" }, {} },
     };
 
     for (const auto& c : cases)
@@ -105,7 +105,7 @@ TEST (SongScale, AdoptsTheMajorityAndMarksOwnSections)
         auto chain = chainOf (c.sections);
         juce::String songRootKey (c.song.rootKey), songScaleName (c.song.scale);
 
-        adoptSongScaleFromSections (chain, songRootKey, songScaleName, c.blankSectionsAreOwn);
+        adoptSongScaleFromSections (chain, songRootKey, songScaleName, c.blankSections);
 
         EXPECT_EQ (songRootKey, c.expectedSong.rootKey) << c.label;
         EXPECT_EQ (songScaleName, c.expectedSong.scale) << c.label;

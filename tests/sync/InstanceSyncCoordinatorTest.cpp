@@ -237,7 +237,7 @@ namespace
         EXPECT_EQ (follower.applied.size(), 1u) << "an unchanged file is not applied again";
 
         SharedSnapshot edited { 1, jsonOf ("{\"progression\":\"Dm7 G7\"}"), {} };
-        leader.coordinator.publishLeaderSnapshotLocked (false, &edited);
+        leader.coordinator.publishLeaderSnapshotLocked (InstanceSyncCoordinator::LastPublished::replace, &edited);
         ASSERT_TRUE (pumpUntil ([&] { return follower.applied.size() == 2; }));
         EXPECT_EQ (follower.applied[1].payload["progression"].toString(), "Dm7 G7");
         EXPECT_EQ (follower.applied[1].activeSectionIndex, 1);

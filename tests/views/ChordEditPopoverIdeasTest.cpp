@@ -228,7 +228,7 @@ TEST (ChordEditPopoverIdeas, TheRefreshRanksTheOwnersSlotInTheLensKey)
     popover.contextIndex = 3;
     popover.contextReplacesChord = true;
     popover.setScaleLensDefaults ("H", "Major");
-    popover.open (3, parseProgressionToken ("C"), false);
+    popover.open (3, parseProgressionToken ("C"), ChordEditPopover::Opening::inPlace);
     ASSERT_EQ (popover.scaleRoot, "C") << "a key naming no note reads as C";
 
     const auto& ideas = popover.contextualSuggestions;
@@ -290,7 +290,7 @@ TEST (ChordEditPopoverIdeas, ButtonsShowAPageWithEachIdeasRole)
     for (const auto& c : cases)
     {
         ChordEditPopover popover;
-        popover.open (0, parseProgressionToken (c.draft), false);
+        popover.open (0, parseProgressionToken (c.draft), ChordEditPopover::Opening::inPlace);
         popover.contextualSuggestions = ideas;
         popover.suggestionOffset = c.offset;
         popover.updateContextualSuggestionButtons();
@@ -315,7 +315,7 @@ TEST (ChordEditPopoverIdeas, ButtonsShowAPageWithEachIdeasRole)
     }
 
     ChordEditPopover popover;
-    popover.open (0, parseProgressionToken ("C"), false);
+    popover.open (0, parseProgressionToken ("C"), ChordEditPopover::Opening::inPlace);
     popover.contextualSuggestions = ideas;
     popover.updateContextualSuggestionButtons();
 
@@ -330,7 +330,7 @@ TEST (ChordEditPopoverIdeas, ButtonsShowAPageWithEachIdeasRole)
 TEST (ChordEditPopoverIdeas, ButtonsBeyondAShortListEmptyAndHideAndExpertModeHidesThemAll)
 {
     ChordEditPopover popover;
-    popover.open (0, parseProgressionToken ("C"), false);
+    popover.open (0, parseProgressionToken ("C"), ChordEditPopover::Opening::inPlace);
     popover.contextualSuggestions = { { "I", "C", "C", "", "Home chord", false },
                                       { "IV", "F", "F", "", "", false },
                                       { "V", "G", "G", "", "", false } };

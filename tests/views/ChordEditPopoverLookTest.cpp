@@ -44,7 +44,7 @@ namespace
                 return;
             }
 
-            popover.open (1, parseProgressionToken (token), face == Face::insert);
+            popover.open (1, parseProgressionToken (token), face == Face::insert ? ChordEditPopover::Opening::insertion : ChordEditPopover::Opening::inPlace);
 
             if (face == Face::expert)
                 popover.buttonClicked (&popover.expertButton);
@@ -305,7 +305,7 @@ TEST (ChordEditPopoverLook, TheContextLineShowsTheNeighboursAndWhereAChordCanBeA
         popover.contextTokens = { parseProgressionToken ("C"), parseProgressionToken ("R"), parseProgressionToken ("Am7"), parseProgressionToken ("F") };
         popover.contextIndex = c.index;
         popover.contextReplacesChord = c.replaces;
-        popover.open (c.index, parseProgressionToken ("G"), c.insert);
+        popover.open (c.index, parseProgressionToken ("G"), c.insert ? ChordEditPopover::Opening::insertion : ChordEditPopover::Opening::inPlace);
 
         const auto line = popover.contextLine();
         const auto trace = juce::String (c.index) + (c.replaces ? " replacing" : " before") + (c.insert ? " inserting" : "");
@@ -329,7 +329,7 @@ TEST (ChordEditPopoverLook, AConnectorEndsInAnArrowheadOnlyTowardANeighbour)
     popover.contextTokens = { parseProgressionToken ("C"), parseProgressionToken ("G") };
     popover.contextIndex = 0;
     popover.contextReplacesChord = true;
-    popover.open (0, parseProgressionToken ("C"), false);
+    popover.open (0, parseProgressionToken ("C"), ChordEditPopover::Opening::inPlace);
 
     const auto image = paintOwnSurface (popover);
     EXPECT_NE (image.getPixelAt (200, 72), palette.mantle) << "the left connector's line";

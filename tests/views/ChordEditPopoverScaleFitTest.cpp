@@ -15,7 +15,7 @@ namespace
         explicit OpenChord (const juce::String& token, const juce::String& keyRoot = "C", const juce::String& scale = "Major")
         {
             popover.setScaleLensDefaults (keyRoot, scale);
-            popover.open (0, parseProgressionToken (token), false);
+            popover.open (0, parseProgressionToken (token), ChordEditPopover::Opening::inPlace);
         }
 
         ChordEditPopover popover;

@@ -30,7 +30,7 @@ namespace
             if (withUndoRedo)
                 popover.onUndoRedo = [this] (bool redo) { events.add (redo ? "redo" : "undo"); };
 
-            popover.open (3, parseProgressionToken (token), false);
+            popover.open (3, parseProgressionToken (token), ChordEditPopover::Opening::inPlace);
         }
 
         void clickRoot (const juce::String& note)
@@ -297,10 +297,10 @@ TEST (ChordEditPopover, OpeningFillsTheControlsWithoutReportingADraft)
     EXPECT_EQ (popover.title, "Chord Progression Editor");
 
     // Inserting: neither "+" chip nor Remove.
-    popover.open (0, parseProgressionToken ("C"), true);
+    popover.open (0, parseProgressionToken ("C"), ChordEditPopover::Opening::insertion);
     EXPECT_FALSE (popover.removeChip.isVisible());
     EXPECT_FALSE (popover.addBeforeChip.isVisible());
-    popover.open (0, parseProgressionToken ("C"), false);
+    popover.open (0, parseProgressionToken ("C"), ChordEditPopover::Opening::inPlace);
     EXPECT_TRUE (popover.removeChip.isVisible());
 }
 

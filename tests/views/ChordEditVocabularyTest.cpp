@@ -16,7 +16,7 @@ namespace
             // Wide enough to place every bass chip: only a placed chip takes its bass.
             popover.setSize (930, 335);
             popover.setScaleLensDefaults (keyRoot, scale);
-            popover.open (0, parseProgressionToken (token), false);
+            popover.open (0, parseProgressionToken (token), ChordEditPopover::Opening::inPlace);
         }
 
         ChordEditPopover popover;

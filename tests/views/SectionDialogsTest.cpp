@@ -91,9 +91,9 @@ namespace
         explicit OpenScalePopover (int section = 2)
         {
             popover.setBounds (0, 0, 248, 112);
-            popover.onApplyScale = [this] (int index, bool own, const juce::String& root, const juce::String& scale)
+            popover.onApplyScale = [this] (int index, SectionScalePopover::ScaleSource source, const juce::String& root, const juce::String& scale)
             {
-                sent = { index, own, root, scale, sent.calls + 1 };
+                sent = { index, source == SectionScalePopover::ScaleSource::own, root, scale, sent.calls + 1 };
             };
             popover.onClosed = [this] { ++closed; };
             popover.sectionIndex = section;

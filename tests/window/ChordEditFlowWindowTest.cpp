@@ -51,7 +51,7 @@ namespace
             section.ownScale = true;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ section }), 0, CadrelleProcessor::SelectedSection::apply);
             ProcessorTestSupport::waitForPublishedBank (open.processor);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
 
             // The poll hands the roll the compiled chords, which every test clicks.

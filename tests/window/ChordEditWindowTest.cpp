@@ -20,7 +20,7 @@ namespace
             SectionMode::SectionChain chain;
             chain.add (PlaybackTestSupport::sectionWith ("A", "C F G Am"));
             open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             probe.beginDraftOnChord (1);
             open.handled();
 

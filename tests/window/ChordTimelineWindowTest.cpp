@@ -81,7 +81,7 @@ namespace
             SectionMode::SectionChain chain;
             chain.add (section);
             open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
 
             // The poll hands the roll the compiled chords; every test reads them.

@@ -171,7 +171,7 @@ TEST (EditorControlsWindow, TheShimmerPillFadesToAlpha045WhereTheSectionHasNoShi
         chain.add (section);
         open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
         ASSERT_TRUE (ProcessorTestSupport::waitForPublishedBank (open.processor));
-        open.editor->syncFromProcessor (true);
+        open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
     };
 
     // An unlit pill is filled with the panel's own colour, so its alpha shows in its outline:

@@ -52,7 +52,7 @@ namespace
         void viewSection (int index)
         {
             open.processor.selectSection (index);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
         }
 
@@ -138,7 +138,7 @@ TEST (EditorKeysWindow, UndoAndRedoWalkBackAndForthAcrossThreeSections)
     ASSERT_TRUE (windowManagerAtoms.isReady()) << "needs an X display (xvfb-run)";
     TypingWindow window;
     window.open.processor.commitSectionChain (threeSections(), 0, CadrelleProcessor::SelectedSection::apply);
-    window.open.editor->syncFromProcessor (true);
+    window.open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
 
     const juce::StringArray original { "C", "F", "G" };
     ASSERT_EQ (window.sectionProgressions(), original);

@@ -65,7 +65,7 @@ namespace
             open.processor.commitSectionChain (chain, 0, CadrelleProcessor::SelectedSection::apply);
 
             ASSERT_TRUE (EditorWindow::waitUntil ([this] { return ! open.processor.isRecompilePending(); })) << "the section compiled";
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
         }
 

@@ -26,7 +26,7 @@ namespace
         {
             using PlaybackTestSupport::sectionWith;
             open.processor.commitSectionChain (PlaybackTestSupport::chainOf ({ sectionWith ("Verse", "C:1 G:1"), sectionWith ("Chorus", "Am:1 F:1") }), 0, CadrelleProcessor::SelectedSection::apply);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
         }
 

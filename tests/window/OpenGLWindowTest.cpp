@@ -22,21 +22,21 @@ TEST (OpenGLWindow, EveryNewContextNamesItsRendererOnce)
     CapturedStandardError errors;
     const auto renderedLines = [&errors] { return errors.countLinesStartingWith (rendererPrefix); };
 
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
     ASSERT_TRUE (EditorWindow::waitUntil ([&] { return renderedLines() == 1; })) << "Mesa gives a context under Xvfb";
 
     auto* first = juce::OpenGLContext::getContextAttachedTo (window);
     ASSERT_NE (first, nullptr);
     const auto* native = first->getRawContext();
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
     // A new context is the only way to another line.
     EXPECT_EQ (juce::OpenGLContext::getContextAttachedTo (window), first) << "switching on twice keeps the one context";
     EXPECT_EQ (first->getRawContext(), native);
     EXPECT_EQ (renderedLines(), 1);
 
-    rendering.setOpenGLEnabled (false, false);
+    rendering.setOpenGLEnabled (false, varnik::OpenGLRendering::Choice::forThisWindow);
     EXPECT_FALSE (rendering.hasContext());
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
     EXPECT_TRUE (EditorWindow::waitUntil ([&] { return renderedLines() == 2; })) << "a fresh context after off";
     EXPECT_TRUE (rendering.isOpenGLEnabled());
 }
@@ -84,7 +84,7 @@ TEST (OpenGLWindow, TheDisplayMenuItemSwitchesRenderingAndStoresEachChoice)
     varnik::OpenGLRendering rendering (window, "VARNIK/Cadrelle");
     varnik::ThemeMenu themeMenu ("VARNIK/Cadrelle");
     varnik::DisplayMenu menu (scaling, themeMenu, &rendering);
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
 
     menu.handleMenuResult (varnik::DisplayMenu::openGLItemId);
     EXPECT_FALSE (rendering.isOpenGLEnabled());
@@ -107,7 +107,7 @@ TEST (OpenGLWindow, AContextThatDoesNotComeUpWhileTheEditorShowsIsGivenUp)
     varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
 
     const auto enabled = juce::Time::getMillisecondCounter();
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
     ASSERT_TRUE (rendering.hasContext());
 
     ASSERT_TRUE (EditorWindow::waitUntil ([&] { return ! rendering.hasContext(); }));
@@ -125,7 +125,7 @@ TEST (OpenGLWithoutGlx, AContextThatNeverComesUpFallsBackToSoftwareAndStoresNoth
     varnik::OpenGLRendering rendering (window, "VARNIK/Cadrelle");
 
     // Decided at once: no timer is started for a context that is never made.
-    rendering.setOpenGLEnabled (true, false);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::forThisWindow);
 
     EXPECT_FALSE (rendering.hasContext()) << "no context is attached where it could never come up";
     EXPECT_FALSE (rendering.isOpenGLEnabled());

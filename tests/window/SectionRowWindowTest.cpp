@@ -27,7 +27,7 @@ namespace
         explicit RowWindow (const juce::StringArray& names = { "A", "B", "C" })
         {
             open.processor.commitSectionChain (sectionsNamed (names), 0, CadrelleProcessor::SelectedSection::apply);
-            open.editor->syncFromProcessor (true);
+            open.editor->syncFromProcessor (CadrelleEditor::Refresh::full);
             open.handled();
         }
 

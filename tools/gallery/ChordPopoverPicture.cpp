@@ -55,7 +55,7 @@ namespace CadrelleGallery
                                       parseProgressionToken ("F") };
             popover.contextIndex = 2;
             popover.contextReplacesChord = true;
-            popover.open (2, parseProgressionToken (chord), false);
+            popover.open (2, parseProgressionToken (chord), ChordEditPopover::Opening::inPlace);
         }
 
         struct Face

@@ -41,13 +41,13 @@ namespace CadrelleGallery
             else if (state == "invalid")
             {
                 fill ("you@example");
-                dialog.showStatus ("Enter a valid reply email.", true);
+                dialog.showStatus ("Enter a valid reply email.", varnik::SupportDialog::StatusKind::error);
             }
             else if (state == "sending")
             {
                 fill ("you@example.com");
                 dialog.setSending (true);
-                dialog.showStatus ("Sending securely...", false);
+                dialog.showStatus ("Sending securely...", varnik::SupportDialog::StatusKind::info);
             }
             else if (state == "sent")
             {

@@ -79,7 +79,7 @@ namespace varnik
         if (itemId == openGLItemId)
         {
             if (openGL != nullptr)
-                openGL->setOpenGLEnabled (! openGL->isOpenGLEnabled(), true);
+                openGL->setOpenGLEnabled (! openGL->isOpenGLEnabled(), OpenGLRendering::Choice::remembered);
         }
         else if (itemId >= 1000)
         {

@@ -35,7 +35,7 @@ namespace varnik
         setWantsKeyboardFocus (true);
         setMouseClickGrabsKeyboardFocus (false);
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
-        onClick = [this] { setOpenGLEnabled (! enabled, true); };
+        onClick = [this] { setOpenGLEnabled (! enabled, Choice::remembered); };
         setButtonText ("OpenGL Off");
     }
 
@@ -57,10 +57,10 @@ namespace varnik
     {
         const auto stored = settings.getProperty (uiSettingsSection, openGLKey);
         const auto environment = juce::SystemStats::getEnvironmentVariable ("VARNIK_OPENGL", {});
-        setOpenGLEnabled (chooseAtStartup (stored, environment), false);
+        setOpenGLEnabled (chooseAtStartup (stored, environment), Choice::forThisWindow);
     }
 
-    void OpenGLRendering::setOpenGLEnabled (bool on, bool remember)
+    void OpenGLRendering::setOpenGLEnabled (bool on, Choice choice)
     {
         const bool wanted = on;
 
@@ -93,7 +93,7 @@ namespace varnik
         showState();
         setTooltip (normalTooltip);
 
-        if (remember && ! settings.setProperty (uiSettingsSection, openGLKey, wanted))
+        if (choice == Choice::remembered && ! settings.setProperty (uiSettingsSection, openGLKey, wanted))
             setTooltip (unsavedTooltip);
 
         editor.repaint();

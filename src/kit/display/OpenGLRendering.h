@@ -36,8 +36,14 @@ namespace varnik
         /** Reads "ui"."openGL" and VARNIK_OPENGL and applies chooseAtStartup without storing it. */
         void applyStartupChoice();
 
-        /** remember false applies the choice for this window only; true also stores it. */
-        void setOpenGLEnabled (bool on, bool remember);
+        /** Whether a choice applies to this window only or is also stored for the next ones. */
+        enum class Choice
+        {
+            forThisWindow,
+            remembered
+        };
+
+        void setOpenGLEnabled (bool on, Choice choice);
 
         bool isOpenGLEnabled() const noexcept { return enabled; }
         bool hasContext() const noexcept { return context != nullptr; }

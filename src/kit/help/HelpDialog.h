@@ -59,7 +59,7 @@ namespace varnik
             void layout (int width);
 
             /** Wraps text into a new block at (x, y) and returns its height in whole pixels. */
-            int addText (const juce::String& text, int x, int y, int width, float fontSize, juce::Colour colour, bool bold);
+            int addText (const juce::String& text, int x, int y, int width, float fontSize, juce::Colour colour, juce::Font::FontStyleFlags style);
 
             void applyColours();
             void paint (juce::Graphics& g) override;

@@ -83,13 +83,13 @@ namespace varnik
         });
     }
 
-    int HelpDialog::Content::addText (const juce::String& text, int x, int y, int width, float fontSize, juce::Colour colour, bool bold)
+    int HelpDialog::Content::addText (const juce::String& text, int x, int y, int width, float fontSize, juce::Colour colour, juce::Font::FontStyleFlags style)
     {
         juce::AttributedString attributed;
         attributed.setWordWrap (juce::AttributedString::byWord);
         attributed.setJustification (juce::Justification::topLeft);
         attributed.setLineSpacing (1.0f);
-        attributed.append (text, juce::Font (fontSize, bold ? juce::Font::bold : juce::Font::plain), colour);
+        attributed.append (text, juce::Font (fontSize, style), colour);
 
         auto textLayout = std::make_unique<juce::TextLayout>();
         textLayout->createLayout (attributed, (float) juce::jmax (width, 1));
@@ -122,8 +122,8 @@ namespace varnik
             const auto boxHeight = wide ? 64 : 90;
             updateBox = { 20, 20, inner, boxHeight };
 
-            const auto h1 = addText ("Update available: v" + updateVersion, 32, 30, textWidth, 15.0f, colours.text, true);
-            addText ("Download the latest " + dialogConfig.productName + " version.", 32, h1 + 34, textWidth, 13.0f, paragraphColour, false);
+            const auto h1 = addText ("Update available: v" + updateVersion, 32, 30, textWidth, 15.0f, colours.text, juce::Font::bold);
+            addText ("Download the latest " + dialogConfig.productName + " version.", 32, h1 + 34, textWidth, 13.0f, paragraphColour, juce::Font::plain);
             updateLink.setBounds (wide ? w - 170 : 32, wide ? 40 : 78, 138, 24);
             y = boxHeight + 44;
         }
@@ -133,15 +133,15 @@ namespace varnik
         for (const auto& section : dialogConfig.sections)
         {
             if (section.title.isNotEmpty())
-                y += addText (section.title, 20, y, inner, 18.0f, headingColour, true) + 8;
+                y += addText (section.title, 20, y, inner, 18.0f, headingColour, juce::Font::bold) + 8;
 
             if (section.body.isNotEmpty())
-                y += addText (section.body, 20, y, inner, 14.0f, paragraphColour, false) + 12;
+                y += addText (section.body, 20, y, inner, 14.0f, paragraphColour, juce::Font::plain) + 12;
 
             for (const auto& [label, value] : section.rows)
             {
-                const auto hl = addText (label, 20, y, keyWidth - 12, 14.0f, colours.text, false);
-                const auto hv = addText (value, keyWidth + 20, y, inner - keyWidth, 14.0f, colours.text, false);
+                const auto hl = addText (label, 20, y, keyWidth - 12, 14.0f, colours.text, juce::Font::plain);
+                const auto hv = addText (value, keyWidth + 20, y, inner - keyWidth, 14.0f, colours.text, juce::Font::plain);
                 y += juce::jmax (hl, hv, 22) + 2;
             }
 
@@ -157,32 +157,32 @@ namespace varnik
         {
             const bool wide = width >= 460;
 
-            y += addText ("Varnik MCP", 20, y, inner, 18.0f, headingColour, true) + 8;
-            y += addText (dialogConfig.mcpDescription, 20, y, inner, 14.0f, paragraphColour, false) + 12;
+            y += addText ("Varnik MCP", 20, y, inner, 18.0f, headingColour, juce::Font::bold) + 8;
+            y += addText (dialogConfig.mcpDescription, 20, y, inner, 14.0f, paragraphColour, juce::Font::plain) + 12;
 
             const auto boxHeight = wide ? 58 : 88;
             mcpBox = { 20, y, inner, boxHeight };
-            addText ("Current instance ID", 32, y + 8, w - 64, 12.0f, colours.subtext0, true);
+            addText ("Current instance ID", 32, y + 8, w - 64, 12.0f, colours.subtext0, juce::Font::bold);
             instanceIdLabel.setBounds (32, y + 28, wide ? inner - 112 : inner - 24, 18);
             copyIdButton.setBounds (w - 108, wide ? y + 17 : y + 56, 76, 24);
             mcpLink.setBounds (20, y + boxHeight + 8, 190, 24);
             y += boxHeight + 56;
         }
 
-        const auto privacyHeight = addText ("Privacy", 20, y, inner, 18.0f, headingColour, true);
+        const auto privacyHeight = addText ("Privacy", 20, y, inner, 18.0f, headingColour, juce::Font::bold);
         usageToggle.setBounds (20, y + privacyHeight + 8, inner, 24);
         y += privacyHeight + 8 + 32;
 
         const auto disclosure = disclosureText();
         if (disclosure.isNotEmpty())
-            y += addText (disclosure, 20, y, inner, 14.0f, paragraphColour, false) + 12;
+            y += addText (disclosure, 20, y, inner, 14.0f, paragraphColour, juce::Font::plain) + 12;
 
         termsLink.setBounds (20, y, 160, 24);
         y += 48;
 
-        y += addText ("Third-party notices", 20, y, inner, 18.0f, headingColour, true) + 8;
+        y += addText ("Third-party notices", 20, y, inner, 18.0f, headingColour, juce::Font::bold) + 8;
         const auto notices = dialogConfig.noticesText.isNotEmpty() ? "Built with JUCE. " + dialogConfig.noticesText : juce::String ("Built with JUCE.");
-        y += addText (notices, 20, y, inner, 14.0f, paragraphColour, false) + 12;
+        y += addText (notices, 20, y, inner, 14.0f, paragraphColour, juce::Font::plain) + 12;
 
         extraLink.setVisible (dialogConfig.extraLinkUrl.isNotEmpty());
         if (extraLink.isVisible())

@@ -99,7 +99,7 @@ namespace varnik
             return unreadableFile;
         }
 
-        const juce::StringArray files { fileArgument (file, false) };
+        const juce::StringArray files { fileArgument (file, FileNaming::fullPath) };
         trace (context, "argument=" + files[0]);
 
         auto operation = std::make_shared<Operation>();
@@ -145,8 +145,8 @@ namespace varnik
         }
     }
 
-    juce::String FileDragController::fileArgument (const juce::File& file, bool asUri)
+    juce::String FileDragController::fileArgument (const juce::File& file, FileNaming naming)
     {
-        return asUri ? FileClipboard::fileUri (file) : file.getFullPathName();
+        return naming == FileNaming::fileUrl ? FileClipboard::fileUri (file) : file.getFullPathName();
     }
 }

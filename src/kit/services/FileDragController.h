@@ -51,8 +51,14 @@ namespace varnik
         /** The user's text of a result for a layer name; empty for notStarted. */
         static juce::String message (Result result, const juce::String& label);
 
+        enum class FileNaming
+        {
+            fullPath,
+            fileUrl
+        };
+
         /** How a file is named to a drag: its "file://" URL, or else its full path. */
-        static juce::String fileArgument (const juce::File& file, bool asUri);
+        static juce::String fileArgument (const juce::File& file, FileNaming naming);
 
     private:
         /** Whether any controller of the process has a native drag in flight. */

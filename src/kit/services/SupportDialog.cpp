@@ -148,21 +148,21 @@ namespace varnik
 
         // The build names no service: nothing is checked or sent.
         if (! client.isAvailable())
-            return showStatus (SupportRequestClient::unavailableMessage, true);
+            return showStatus (SupportRequestClient::unavailableMessage, StatusKind::error);
 
         const auto address = blanks::trim (replyEmailEditor.getText());
         const auto message = blanks::trim (messageEditor.getText());
 
         if (! juce::URL::isProbablyAnEmailAddress (address))
         {
-            showStatus ("Enter a valid reply email.", true);
+            showStatus ("Enter a valid reply email.", StatusKind::error);
             replyEmailEditor.grabKeyboardFocus();
             return;
         }
 
         if (message.length() < minMessageLength)
         {
-            showStatus ("Describe the issue in at least 10 characters.", true);
+            showStatus ("Describe the issue in at least 10 characters.", StatusKind::error);
             messageEditor.grabKeyboardFocus();
             return;
         }
@@ -174,7 +174,7 @@ namespace varnik
             projectJson = onCaptureProject != nullptr ? onCaptureProject().trim() : juce::String();
 
             if (projectJson.isEmpty())
-                return showStatus ("The current project could not be captured.", true);
+                return showStatus ("The current project could not be captured.", StatusKind::error);
         }
 
         SupportRequest request;
@@ -195,7 +195,7 @@ namespace varnik
         request.projectJson = projectJson;
 
         setSending (true);
-        showStatus ("Sending securely...", false);
+        showStatus ("Sending securely...", StatusKind::info);
 
         const juce::Component::SafePointer<SupportDialog> safeThis (this);
 
@@ -206,7 +206,7 @@ namespace varnik
                            }))
         {
             setSending (false);
-            showStatus ("A support request is already being sent.", true);
+            showStatus ("A support request is already being sent.", StatusKind::error);
         }
     }
 
@@ -218,18 +218,18 @@ namespace varnik
         sent = response.ok;
 
         if (! sent)
-            return showStatus (response.message, true);
+            return showStatus (response.message, StatusKind::error);
 
         cancelButton.setButtonText ("Close");
         sendButton.setButtonText ("Sent");
         setFormEnabled (false);
-        showStatus ("Message sent." + (response.requestId.isNotEmpty() ? " Reference: " + response.requestId : juce::String()), false);
+        showStatus ("Message sent." + (response.requestId.isNotEmpty() ? " Reference: " + response.requestId : juce::String()), StatusKind::info);
     }
 
-    void SupportDialog::showStatus (const juce::String& text, bool isError)
+    void SupportDialog::showStatus (const juce::String& text, StatusKind kind)
     {
         statusText = text;
-        statusIsError = isError;
+        statusIsError = kind == StatusKind::error;
         repaint (statusArea);
     }
 

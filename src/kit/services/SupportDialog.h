@@ -59,7 +59,13 @@ namespace varnik
         /** Shows what became of a request. */
         void finishRequest (const SupportResponse& response);
 
-        void showStatus (const juce::String& text, bool isError);
+        enum class StatusKind
+        {
+            info,
+            error
+        };
+
+        void showStatus (const juce::String& text, StatusKind kind);
         void setSending (bool sending);
 
         /** The card: at most 520 x 326, 8 pixels inside the dialog, centred. */

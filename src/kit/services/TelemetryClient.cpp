@@ -121,11 +121,11 @@ namespace varnik
             startTimer (500);
     }
 
-    void TelemetryClient::recordHostPlayback (int numSamples, bool playing) noexcept
+    void TelemetryClient::recordHostPlayback (int numSamples, HostTransport transport) noexcept
     {
         const auto threshold = playbackThresholdSamples.load (std::memory_order_relaxed);
 
-        if (! playing || numSamples <= 0 || threshold <= 0 || playbackThresholdReached.load (std::memory_order_relaxed))
+        if (transport != HostTransport::playing || numSamples <= 0 || threshold <= 0 || playbackThresholdReached.load (std::memory_order_relaxed))
             return;
 
         const auto before = playedSamples.fetch_add (numSamples, std::memory_order_relaxed);

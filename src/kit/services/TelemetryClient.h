@@ -54,11 +54,17 @@ namespace varnik
         */
         void prepareForHostPlayback (double sampleRate);
 
+        enum class HostTransport
+        {
+            playing,
+            stopped
+        };
+
         /** Audio thread, once per block in which the host plays. Counts the block while counting
             is armed, and raises the threshold flag in the one block that carries the count to
-            five seconds or beyond.
+            five seconds or beyond. A stopped block counts nothing.
         */
-        void recordHostPlayback (int numSamples, bool playing) noexcept;
+        void recordHostPlayback (int numSamples, HostTransport transport) noexcept;
 
         /** True from the block that completed five seconds of playback until the timer takes
             the trigger. Any thread.

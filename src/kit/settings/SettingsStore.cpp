@@ -81,20 +81,20 @@ namespace varnik
     }
 
     SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse)
-        : SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), true)
+        : SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), LegacyFiles::remove)
     {
     }
 
-    SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse, bool removesLegacy)
+    SettingsStore::SettingsStore (juce::String folderToUse, juce::File baseFolderToUse, LegacyFiles legacyFiles)
         : folder (std::move (folderToUse))
         , baseFolder (std::move (baseFolderToUse))
-        , removesLegacyFiles (removesLegacy)
+        , removesLegacyFiles (legacyFiles == LegacyFiles::remove)
     {
     }
 
     SettingsStore SettingsStore::ofOtherProduct (juce::String folderToUse, juce::File baseFolderToUse)
     {
-        return SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), false);
+        return SettingsStore (std::move (folderToUse), std::move (baseFolderToUse), LegacyFiles::keep);
     }
 
     juce::File SettingsStore::getSettingsFile() const
@@ -246,7 +246,9 @@ namespace varnik
 
     bool SettingsStore::changeSettings (const std::function<void (juce::DynamicObject&)>& change) const
     {
-        return withLocks (false, [&]
+        constexpr auto notSaved = false;
+
+        return withLocks (notSaved, [&]
         {
             auto settings = loadForChange();
             auto* object = settings.getDynamicObject();

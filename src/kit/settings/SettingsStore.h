@@ -96,7 +96,14 @@ namespace varnik
         static constexpr juce::int64 maxFileBytes = 1 << 20;
 
     private:
-        SettingsStore (juce::String folder, juce::File baseFolder, bool removesLegacyFiles);
+        /** Whether a save also removes the files older versions left beside the settings file. */
+        enum class LegacyFiles
+        {
+            remove,
+            keep
+        };
+
+        SettingsStore (juce::String folder, juce::File baseFolder, LegacyFiles legacyFiles);
 
         template <typename Result, typename Operation>
         Result withLocks (Result emptyResult, Operation&& operation) const;

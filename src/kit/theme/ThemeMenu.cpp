@@ -52,8 +52,9 @@ namespace varnik
         refresh();
     }
 
-    juce::PopupMenu ThemeMenu::createMenu (bool compact) const
+    juce::PopupMenu ThemeMenu::createMenu (MenuForm form) const
     {
+        const auto compact = form == MenuForm::compact;
         const auto current = theme::detail::state().selection;
         juce::PopupMenu menu;
 
@@ -84,12 +85,12 @@ namespace varnik
                                                                         .withTargetComponent (&target)
                                                                         .withMaximumNumColumns (1)
                                                                         .withStandardItemHeight (24));
-        auto menu = createMenu (false);
+        auto menu = createMenu (MenuForm::oneColumn);
 
         // A one-column menu taller than the editor leaves room for goes into two columns.
         if (auto* parent = options.getParentComponent())
             if (menuLookAndFeel.menuHeight (menu, options) > parent->getHeight() - 2 * menuLookAndFeel.getPopupMenuBorderSize() - 26)
-                menu = createMenu (true);
+                menu = createMenu (MenuForm::compact);
 
         menu.setLookAndFeel (&menuLookAndFeel);
         menuOpen = true;

@@ -27,8 +27,14 @@ namespace varnik
         /** Saves (even an unchanged selection), applies, refreshes. A failed save is ignored. */
         void choose (theme::Selection selection);
 
-        /** Items 1-3: the modes; 100 + f: family f. compact puts the families in a second column. */
-        juce::PopupMenu createMenu (bool compact) const;
+        enum class MenuForm
+        {
+            oneColumn,
+            compact // the families in a second column
+        };
+
+        /** Items 1-3: the modes; 100 + f: family f. */
+        juce::PopupMenu createMenu (MenuForm form) const;
 
         void showMenuFor (juce::Component& target);
 

@@ -373,7 +373,7 @@ namespace varnik
         finished = true;
         menu.choose (trial);
         shareTrial();
-        finish (true);
+        finish (Outcome::kept);
     }
 
     void ThemePicker::revertTrial()
@@ -384,13 +384,13 @@ namespace varnik
         finished = true;
         restoreOthers();
         theme::apply (initial, platform::isDesktopDarkModeActive());
-        finish (false);
+        finish (Outcome::reverted);
     }
 
-    void ThemePicker::finish (bool kept)
+    void ThemePicker::finish (Outcome outcome)
     {
         // The owner may clear or replace onClose from inside it.
         if (auto callback = onClose)
-            callback (kept);
+            callback (outcome == Outcome::kept);
     }
 }

@@ -89,7 +89,14 @@ namespace varnik
         void previewTrial();
         void keepTrial();
         void revertTrial();
-        void finish (bool kept);
+
+        enum class Outcome
+        {
+            kept,
+            reverted
+        };
+
+        void finish (Outcome outcome);
 
         ThemeMenu& menu;
         const std::vector<ThemeSharingTarget> targets;

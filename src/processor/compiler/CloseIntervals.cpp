@@ -79,7 +79,7 @@ namespace SectionCompiler
                     return;
 
                 const auto mean = meanOf (trial);
-                const auto score = scoreSmoothLaneContinuity (trial, previous, false)
+                const auto score = scoreSmoothLaneContinuity (trial, previous, TopNote::ignored)
                                    + 4.0 * std::abs (mean - startMean)
                                    + 2.0 * std::max (0, spanOf (trial) - startSpan)
                                    + (target >= 0 ? 0.25 * std::abs (mean - target) : 0.0);

@@ -77,7 +77,7 @@ namespace SectionCompiler
             return count >= 2 ? 14 * (sum - smallest) : 0;
         }
 
-        double continuityOfCleanLists (const std::vector<int>& current, const std::vector<int>& reference, bool compareTop)
+        double continuityOfCleanLists (const std::vector<int>& current, const std::vector<int>& reference, TopNote topNote)
         {
             if (current.empty() || reference.empty())
                 return 0.0;
@@ -85,12 +85,12 @@ namespace SectionCompiler
             const auto sizeDifference = std::abs ((int) current.size() - (int) reference.size());
             const auto base = 18 * sizeDifference + bestAlignmentCost (current, reference);
             const auto common = countCommonNotes (current, reference);
-            const auto extra = (compareTop && common > 0) ? topNoteMaskingPenalty (current, reference) : 0;
+            const auto extra = (topNote == TopNote::compared && common > 0) ? topNoteMaskingPenalty (current, reference) : 0;
             return (double) (base + extra - 48 * common);
         }
     }
 
-    double scoreSmoothLaneContinuity (const std::vector<int>& current, const std::vector<int>& reference, bool compareTop)
+    double scoreSmoothLaneContinuity (const std::vector<int>& current, const std::vector<int>& reference, TopNote topNote)
     {
         if (current.empty() || reference.empty())
             return 0.0;
@@ -98,8 +98,8 @@ namespace SectionCompiler
         // The searches call this for every candidate pair with lists that are already clean;
         // only foreign input pays for a cleaned copy.
         if (isUniqueSortedNoteList (current) && isUniqueSortedNoteList (reference))
-            return continuityOfCleanLists (current, reference, compareTop);
+            return continuityOfCleanLists (current, reference, topNote);
 
-        return continuityOfCleanLists (uniqueSortedNoteList (current), uniqueSortedNoteList (reference), compareTop);
+        return continuityOfCleanLists (uniqueSortedNoteList (current), uniqueSortedNoteList (reference), topNote);
     }
 }

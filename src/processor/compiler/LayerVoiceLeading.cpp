@@ -92,7 +92,7 @@ namespace SectionCompiler
 
             double finalCost (const std::vector<int>& candidate, double mean, double distance) const
             {
-                const auto continuity = smoothPrevious() ? scoreSmoothLaneContinuity (candidate, previousNotes, false) + 0.2 * distance
+                const auto continuity = smoothPrevious() ? scoreSmoothLaneContinuity (candidate, previousNotes, TopNote::ignored) + 0.2 * distance
                                                          : distance;
                 return continuity + (target >= 0 ? 3.0 * std::abs (mean - target) : 0.0);
             }

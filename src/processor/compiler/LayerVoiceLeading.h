@@ -35,11 +35,18 @@ namespace SectionCompiler
     */
     std::vector<int> shiftNoteClusterByOctaves (const std::vector<int>& notes, int octaves, int low, int span);
 
+    /** Whether a continuity score also guards the reference's top note. */
+    enum class TopNote
+    {
+        ignored,
+        compared
+    };
+
     /** How far one chord's notes lie from a reference chord's; lower is smoother, shared notes
-        lower it further. compareTop also penalises new pitch classes placed under the reference's
-        top note when that top note is held. 0 when either list is empty.
+        lower it further. With the top note compared it also penalises new pitch classes placed
+        under the reference's top note when that top note is held. 0 when either list is empty.
     */
-    double scoreSmoothLaneContinuity (const std::vector<int>& current, const std::vector<int>& reference, bool compareTop);
+    double scoreSmoothLaneContinuity (const std::vector<int>& current, const std::vector<int>& reference, TopNote topNote);
 
     /** The Bass notes folded into the octave at windowLow, shifted by the octave that best
         follows the previous Bass notes.

@@ -54,7 +54,7 @@ namespace SectionCompiler
             if (! chord.valid || MusicTheory::pitchClassForNote (chord.root) < 0)
                 return {};
 
-            const auto analysis = engine.analyzeChordRoles (chord, octave, false);
+            const auto analysis = engine.analyzeChordRoles (chord, octave, ChordEngine::BodyRoles::withoutColour);
 
             if (! analysis.valid)
                 return {};

@@ -131,7 +131,7 @@ namespace SectionCompiler
                     ++heldInAnotherOctave;
             }
 
-            return scoreSmoothLaneContinuity (to, from, true)
+            return scoreSmoothLaneContinuity (to, from, TopNote::compared)
                    + 0.5 * (lowMotion + highMotion)
                    + 8.0 * std::max (lowMotion - 5, 0)
                    + 8.0 * std::max (highMotion - 5, 0)

@@ -58,9 +58,9 @@ TEST (OpenGLRenderingSwitch, AClickStoresTheChoiceAndAFailedSaveOnlyChangesTheTo
     varnik::OpenGLRendering rendering (editor, "VARNIK/Cadrelle");
     rendering.applyStartupChoice();
 
-    rendering.setOpenGLEnabled (true, true);
+    rendering.setOpenGLEnabled (true, varnik::OpenGLRendering::Choice::remembered);
     EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (true)) << "the user's choice, even where GL is missing";
-    rendering.setOpenGLEnabled (false, true);
+    rendering.setOpenGLEnabled (false, varnik::OpenGLRendering::Choice::remembered);
     EXPECT_EQ (store.getProperty ("ui", "openGL"), juce::var (false));
     EXPECT_TRUE (rendering.getTooltip().startsWith ("Use GPU rendering."));
 
@@ -68,10 +68,10 @@ TEST (OpenGLRenderingSwitch, AClickStoresTheChoiceAndAFailedSaveOnlyChangesTheTo
     ASSERT_TRUE (store.getSettingsFile().getParentDirectory().deleteRecursively());
     ASSERT_TRUE (store.getSettingsFile().getParentDirectory().replaceWithText ("not a folder"));
 
-    rendering.setOpenGLEnabled (false, true);
+    rendering.setOpenGLEnabled (false, varnik::OpenGLRendering::Choice::remembered);
     EXPECT_FALSE (rendering.isOpenGLEnabled());
     EXPECT_EQ (rendering.getTooltip(), "Rendering changed for this window. The preference could not be saved.");
 
-    rendering.setOpenGLEnabled (false, false);
+    rendering.setOpenGLEnabled (false, varnik::OpenGLRendering::Choice::forThisWindow);
     EXPECT_TRUE (rendering.getTooltip().startsWith ("Use GPU rendering.")) << "the next switch restores the tooltip";
 }

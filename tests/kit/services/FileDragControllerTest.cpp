@@ -282,6 +282,6 @@ TEST (FileDragController, TheDefaultPerformerIsThePlatformsFileDrag)
     EXPECT_EQ (platformDrag.drags[0].source, &f.source);
     platformDrag.drags[0].onEnded();
 
-    EXPECT_EQ (FileDragController::fileArgument (f.file, false), f.file.getFullPathName());
-    EXPECT_EQ (FileDragController::fileArgument (f.file, true), "file://" + f.temporary.folder().getFullPathName() + "/A%20-%20Bass.mid");
+    EXPECT_EQ (FileDragController::fileArgument (f.file, FileDragController::FileNaming::fullPath), f.file.getFullPathName());
+    EXPECT_EQ (FileDragController::fileArgument (f.file, FileDragController::FileNaming::fileUrl), "file://" + f.temporary.folder().getFullPathName() + "/A%20-%20Bass.mid");
 }

@@ -213,7 +213,7 @@ TEST_F (Heartbeat, AtMostOneHeartbeatPerLocalDayWhateverAsks)
 
     const auto playFiveSeconds = [&]
     {
-        client.recordHostPlayback (500, true);
+        client.recordHostPlayback (500, varnik::TelemetryClient::HostTransport::playing);
         ASSERT_TRUE (client.hasReachedPlaybackThreshold());
         waitForPlaybackCheck (client);
         waitForRun (client);
@@ -248,12 +248,12 @@ TEST_F (Heartbeat, PlaybackWithoutConsentSpendsTheDay)
     server.setDefaultReply (Reply::json (204, {}));
     varnik::TelemetryClient client (makeConfig());
     client.prepareForHostPlayback (100.0);
-    client.recordHostPlayback (500, true);
+    client.recordHostPlayback (500, varnik::TelemetryClient::HostTransport::playing);
     waitForPlaybackCheck (client);
 
     client.setTelemetryEnabled (true);
     client.prepareForHostPlayback (100.0);
-    client.recordHostPlayback (500, true);
+    client.recordHostPlayback (500, varnik::TelemetryClient::HostTransport::playing);
     waitForPlaybackCheck (client);
     waitForRun (client);
     EXPECT_EQ (server.requestCount(), 0);

@@ -8,13 +8,14 @@ TEST_F (ThemeMenuFixture, ItemsIdsTicksAndTheCompactForm)
 {
     theme::apply ({ 5, 1 }, false);
 
-    for (const auto compact : { false, true })
+    for (const auto form : { ThemeMenu::MenuForm::oneColumn, ThemeMenu::MenuForm::compact })
     {
+        const auto compact = form == ThemeMenu::MenuForm::compact;
         std::vector<std::tuple<int, juce::String, bool>> items;
         int separators = 0;
         int breakAfter = -1;
 
-        const auto popup = menu.createMenu (compact);
+        const auto popup = menu.createMenu (form);
 
         for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
         {
@@ -44,8 +45,8 @@ TEST_F (ThemeMenuFixture, ItemsIdsTicksAndTheCompactForm)
     ThemeMenuLookAndFeel lookAndFeel;
     const auto options = juce::PopupMenu::Options().withStandardItemHeight (24);
     const auto border = 2 * lookAndFeel.getPopupMenuBorderSize();
-    const auto full = lookAndFeel.menuHeight (menu.createMenu (false), options) - border;
-    const auto compact = lookAndFeel.menuHeight (menu.createMenu (true), options) - border;
+    const auto full = lookAndFeel.menuHeight (menu.createMenu (ThemeMenu::MenuForm::oneColumn), options) - border;
+    const auto compact = lookAndFeel.menuHeight (menu.createMenu (ThemeMenu::MenuForm::compact), options) - border;
     EXPECT_EQ (compact, 10 * 24);
     EXPECT_GT (full, 13 * 24) << "with its separator";
 }

@@ -14,23 +14,23 @@ TEST (LaneContinuity, ScoresDistanceSizeAndSharedNotes)
     const struct
     {
         Notes current, reference;
-        bool compareTop;
+        TopNote topNote;
         double expected;
     } cases[] = {
-        { { 60 }, { 60 }, false, -48.0 },
-        { { 60 }, { 72 }, false, 64.0 }, // 12 + 4 x 7 + 8 x 3
-        { { 60 }, { 66 }, false, 10.0 }, // past a fourth: 6 + 4 x 1
-        { { 60 }, { 70 }, false, 38.0 }, // past a sixth: 10 + 4 x 5 + 8 x 1
-        { { 55, 60, 64, 67 }, { 59, 62, 65, 67 }, false, -41.0 }, // 4 + 2 + 1 + 0, one shared
-        { { 60, 64, 67 }, { 64, 67 }, false, -78.0 }, // best offset 1 costs 0; 18 for the size, two shared
-        { { 67, 60, 60 }, { 72 }, false, 23.0 }, // cleaned to {60, 67}; 72 aligns with 67
-        { {}, { 60 }, false, 0.0 },
-        { { 60 }, {}, true, 0.0 },
-        { { 200 }, { 60 }, false, 0.0 }, // nothing left after cleaning
+        { { 60 }, { 60 }, TopNote::ignored, -48.0 },
+        { { 60 }, { 72 }, TopNote::ignored, 64.0 }, // 12 + 4 x 7 + 8 x 3
+        { { 60 }, { 66 }, TopNote::ignored, 10.0 }, // past a fourth: 6 + 4 x 1
+        { { 60 }, { 70 }, TopNote::ignored, 38.0 }, // past a sixth: 10 + 4 x 5 + 8 x 1
+        { { 55, 60, 64, 67 }, { 59, 62, 65, 67 }, TopNote::ignored, -41.0 }, // 4 + 2 + 1 + 0, one shared
+        { { 60, 64, 67 }, { 64, 67 }, TopNote::ignored, -78.0 }, // best offset 1 costs 0; 18 for the size, two shared
+        { { 67, 60, 60 }, { 72 }, TopNote::ignored, 23.0 }, // cleaned to {60, 67}; 72 aligns with 67
+        { {}, { 60 }, TopNote::ignored, 0.0 },
+        { { 60 }, {}, TopNote::compared, 0.0 },
+        { { 200 }, { 60 }, TopNote::ignored, 0.0 }, // nothing left after cleaning
     };
 
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, c.compareTop), c.expected);
+        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, c.topNote), c.expected);
 }
 
 TEST (LaneContinuity, CompareTopPenalisesNewPitchClassesUnderAHeldTopNote)
@@ -52,7 +52,7 @@ TEST (LaneContinuity, CompareTopPenalisesNewPitchClassesUnderAHeldTopNote)
 
     for (const auto& c : cases)
     {
-        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, false), c.withoutTop);
-        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, true), c.withTop);
+        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, TopNote::ignored), c.withoutTop);
+        EXPECT_DOUBLE_EQ (scoreSmoothLaneContinuity (c.current, c.reference, TopNote::compared), c.withTop);
     }
 }
