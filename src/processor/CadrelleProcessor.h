@@ -561,7 +561,14 @@ private:
     void playChordBoundariesOfPass (const CompiledSnapshot& snapshot, double ppq, double beatsPerSample, int mode,
                                     juce::MidiBuffer& midi, int numSamples, int& sendsLeft) noexcept;
     static double sampleOffsetOf (double beat, double blockStartBeat, double beatsPerSample) noexcept;
-    void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
+    /** Whether a chord's notes that already sound, all of them and no others, go on sounding. */
+    enum class SoundingNotes
+    {
+        keepIfUnchanged,
+        strikeAgain
+    };
+
+    void sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, SoundingNotes whatSounds,
                          juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept;
     bool chordChangeFits (const juce::MidiBuffer& midi, const CompiledSnapshot* snapshot, int chordIndex, int mode) const noexcept;
     void silenceChordNotes (const CompiledSnapshot* snapshot, juce::MidiBuffer& midi, int sampleOffset) noexcept;

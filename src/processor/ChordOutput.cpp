@@ -117,7 +117,9 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
             chord = lastChordIndex;
 
         if (newPass || ! (sameSnapshot && mode == lastOutputLayerMode && chord == lastChordIndex))
-            sendChordNotes (*snapshot, chord, mode, ! newPass && chord == lastChordIndex && ! sameSnapshot, midi, 0, numSamples);
+            sendChordNotes (*snapshot, chord, mode,
+                            ! newPass && chord == lastChordIndex && ! sameSnapshot ? SoundingNotes::keepIfUnchanged : SoundingNotes::strikeAgain,
+                            midi, 0, numSamples);
     }
 
     const auto beatsPerSample = numSamples > 0 ? blockBeats / numSamples : 0.0;
@@ -148,7 +150,7 @@ void CadrelleProcessor::playChords (const Compiled::CompiledSectionBank& bank, i
         const auto sample = juce::jlimit (0, numSamples - 1, (int) offset);
 
         if (isPlayable (snapshot))
-            sendChordNotes (*snapshot, firstChord, mode, false, midi, sample, numSamples);
+            sendChordNotes (*snapshot, firstChord, mode, SoundingNotes::strikeAgain, midi, sample, numSamples);
         else
             silenceChordNotes (snapshot, midi, sample);
 
@@ -216,7 +218,7 @@ void CadrelleProcessor::playChordBoundariesOfPass (const CompiledSnapshot& snaps
                 return;
             }
 
-            sendChordNotes (snapshot, next, mode, false, midi, juce::jlimit (0, numSamples - 1, (int) offset), numSamples);
+            sendChordNotes (snapshot, next, mode, SoundingNotes::strikeAgain, midi, juce::jlimit (0, numSamples - 1, (int) offset), numSamples);
             --sendsLeft;
         }
 
@@ -241,7 +243,7 @@ void CadrelleProcessor::silenceChordNotes (const CompiledSnapshot* snapshot, juc
     lastSnapshotSerial = snapshot != nullptr ? snapshot->serial : 0;
 }
 
-void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, bool keepIfUnchanged,
+void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int chordIndex, int mode, SoundingNotes whatSounds,
                                         juce::MidiBuffer& midi, int sampleOffset, int numSamples) noexcept
 {
     const auto& target = chordIndex >= 0 && chordIndex < (int) snapshot.chords.size()
@@ -249,7 +251,7 @@ void CadrelleProcessor::sendChordNotes (const CompiledSnapshot& snapshot, int ch
                              : noNotes;
     const auto targetCount = juce::jmin ((int) target.size(), maxSoundingNotes);
 
-    auto unchanged = keepIfUnchanged && targetCount == numSoundingNotes;
+    auto unchanged = whatSounds == SoundingNotes::keepIfUnchanged && targetCount == numSoundingNotes;
 
     for (int i = 0; unchanged && i < targetCount; ++i)
         unchanged = soundingNotes[(size_t) i].channel == target[(size_t) i].channel && soundingNotes[(size_t) i].note == target[(size_t) i].note;

@@ -47,7 +47,7 @@ namespace varnik
     //==============================================================================
     juce::var McpPluginBridge::executeGetJson (const Request& request)
     {
-        return makeResponse (request, true, false, {}, currentSnapshot.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::unchanged, {}, currentSnapshot.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeValidateJson (const Request& request)
@@ -63,7 +63,7 @@ namespace varnik
         if (const auto validated = config.validateJson (candidate.project); validated.failed())
             return makeErrorResponse (request, "VALIDATION_FAILED", validated.getErrorMessage());
 
-        return makeResponse (request, true, false, {}, candidate.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::unchanged, {}, candidate.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeSetJson (const Request& request)
@@ -80,7 +80,7 @@ namespace varnik
         if (candidate.canonicalJson == currentSnapshot.canonicalJson)
         {
             rememberCompletedChangeId (request.changeId);
-            return makeResponse (request, true, false, request.changeId, currentSnapshot.project, {}, {}, {});
+            return makeResponse (request, Answer::ok, Content::unchanged, request.changeId, currentSnapshot.project, {}, {}, {});
         }
 
         const auto previous = currentSnapshot;
@@ -98,7 +98,7 @@ namespace varnik
         rememberCompletedChangeId (request.changeId);
         notifyApplied (request.changeId);
         writePresenceNow();
-        return makeResponse (request, true, true, request.changeId, applied.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::changed, request.changeId, applied.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeUndo (const Request& request)
@@ -131,7 +131,7 @@ namespace varnik
         rememberCompletedChangeId (request.changeId);
         notifyApplied (request.changeId);
         writePresenceNow();
-        return makeResponse (request, true, true, request.changeId, restored.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::changed, request.changeId, restored.project, {}, {}, {});
     }
 
     //==============================================================================

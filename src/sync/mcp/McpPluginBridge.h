@@ -261,7 +261,22 @@ namespace varnik
         /** MESSAGE_TOO_LARGE for a snapshot refused for its size, otherwise the given code. */
         static juce::String getSnapshotErrorCode (const juce::String& message, const juce::String& otherwise = "EXPORT_FAILED");
 
-        juce::var makeResponse (const Request& request, bool ok, bool contentChanged, const juce::String& changeId,
+        /** Whether a request was answered as asked, and whether it changed the project's content. */
+        enum class Answer
+        {
+            ok,
+            failed
+        };
+
+        enum class Content
+        {
+            unchanged,
+            changed
+        };
+
+        static Content contentOf (bool changed) noexcept { return changed ? Content::changed : Content::unchanged; }
+
+        juce::var makeResponse (const Request& request, Answer answer, Content content, const juce::String& changeId,
                                 const juce::var& project, const juce::String& errorCode, const juce::String& errorMessage,
                                 const juce::var& payload) const;
         juce::var makeErrorResponse (const Request& request, const juce::String& errorCode, const juce::String& errorMessage) const;
@@ -315,9 +330,22 @@ namespace varnik
         juce::var checkProposedChange (const Request& request, Snapshot& candidate, juce::StringArray& servedKeys);
         juce::var refuseEndedTransaction (const Request& request, const char* notOpenMessage) const;
         juce::var refuseOtherTransaction (const Request& request, const char* notOpenMessage) const;
-        juce::var answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, bool contentChanged) const;
+        juce::var answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, Content content) const;
         juce::var rollBackFinalized (const Request& request, FinalizedTransaction& finalized);
-        void closeTransaction (bool rolledBack, bool expired);
+        /** How an open transaction ends: its change taken back or kept, by its lease or by a request. */
+        enum class TransactionEnd
+        {
+            rolledBack,
+            kept
+        };
+
+        enum class EndedBy
+        {
+            lease,
+            request
+        };
+
+        void closeTransaction (TransactionEnd end, EndedBy endedBy);
 
         FinalizedTransaction* findFinalizedTransaction (const juce::String& transactionId);
         bool hasTerminalTransactionId (const juce::String& transactionId) const;

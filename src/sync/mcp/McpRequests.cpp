@@ -352,14 +352,14 @@ namespace varnik
             const auto code = isSafeIdentifier (result.errorCode) ? result.errorCode : juce::String ("PRODUCT_RESOURCE_FAILED");
             const auto reason = mcp::failureReason (served);
             const auto message = reason.isNotEmpty() ? reason : juce::String ("Product resource operation failed");
-            return makeResponse (request, false, false, {}, {}, code, message, result.payload);
+            return makeResponse (request, Answer::failed, Content::unchanged, {}, {}, code, message, result.payload);
         }
 
-        return makeResponse (request, true, result.contentChanged, {}, {}, {}, {}, result.payload);
+        return makeResponse (request, Answer::ok, contentOf (result.contentChanged), {}, {}, {}, {}, result.payload);
     }
 
     //==============================================================================
-    juce::var McpPluginBridge::makeResponse (const Request& request, bool ok, bool contentChanged, const juce::String& changeId,
+    juce::var McpPluginBridge::makeResponse (const Request& request, Answer answer, Content content, const juce::String& changeId,
                                              const juce::var& project, const juce::String& errorCode,
                                              const juce::String& errorMessage, const juce::var& payload) const
     {
@@ -371,10 +371,10 @@ namespace varnik
         response->setProperty ("requestId", request.requestId);
         response->setProperty ("instanceId", instanceId);
         response->setProperty ("operation", request.operation);
-        response->setProperty ("ok", ok);
+        response->setProperty ("ok", answer == Answer::ok);
         response->setProperty ("revision", currentSnapshot.revision);
         response->setProperty ("contentRevision", currentSnapshot.contentRevision);
-        response->setProperty ("contentChanged", contentChanged);
+        response->setProperty ("contentChanged", content == Content::changed);
         response->setProperty ("changeId", changeId);
         response->setProperty ("project", project.getDynamicObject() != nullptr ? project.clone() : juce::var());
         response->setProperty ("payload", payload.getDynamicObject() != nullptr ? payload.clone() : emptyObject());
@@ -385,7 +385,7 @@ namespace varnik
 
     juce::var McpPluginBridge::makeErrorResponse (const Request& request, const juce::String& errorCode, const juce::String& errorMessage) const
     {
-        return makeResponse (request, false, false, request.changeId, {}, errorCode, errorMessage, {});
+        return makeResponse (request, Answer::failed, Content::unchanged, request.changeId, {}, errorCode, errorMessage, {});
     }
 
     void McpPluginBridge::cacheResponse (const juce::String& requestId, const juce::var& response, size_t bytes)

@@ -39,7 +39,7 @@ namespace varnik
             // The project was never touched.
             lastRecoveryTransactionId = open.transactionId;
             lastRecoveryError.clear();
-            closeTransaction (true, true);
+            closeTransaction (TransactionEnd::rolledBack, EndedBy::lease);
             return;
         }
 
@@ -60,13 +60,13 @@ namespace varnik
         {
             // Someone built on the committed project; taking it back would lose their work.
             lastRecoveryError = "Committed project changed independently; automatic rollback was skipped";
-            closeTransaction (false, true);
+            closeTransaction (TransactionEnd::kept, EndedBy::lease);
             return;
         }
 
         if (! mcp::changedContent (open))
         {
-            closeTransaction (true, true);
+            closeTransaction (TransactionEnd::rolledBack, EndedBy::lease);
             return;
         }
 
@@ -82,20 +82,20 @@ namespace varnik
         }
 
         notifyApplied (open.changeId);
-        closeTransaction (true, true);
+        closeTransaction (TransactionEnd::rolledBack, EndedBy::lease);
         writePresenceNow();
     }
 
-    void McpPluginBridge::closeTransaction (bool rolledBack, bool closedByLease)
+    void McpPluginBridge::closeTransaction (TransactionEnd end, EndedBy endedBy)
     {
         const auto id = transaction->transactionId;
 
-        if (rolledBack)
+        if (end == TransactionEnd::rolledBack)
             rememberCompletedRollbackTransactionId (id);
 
         rememberTerminalTransactionId (id);
 
-        if (closedByLease)
+        if (endedBy == EndedBy::lease)
             mcp::rememberId (expiredTransactionIds, id);
 
         transaction.reset();

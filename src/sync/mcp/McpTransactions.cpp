@@ -39,7 +39,7 @@ namespace varnik
         transaction = std::move (opened);
 
         rememberCompletedChangeId (request.changeId);
-        return makeResponse (request, true, false, request.changeId, currentSnapshot.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::unchanged, request.changeId, currentSnapshot.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeCommit (const Request& request)
@@ -49,7 +49,7 @@ namespace varnik
             if (changeIdMismatch (request, finalized->changeId))
                 return makeErrorResponse (request, "CHANGE_ID_MISMATCH", "changeId does not match the transaction");
 
-            return answerRepeatedTransaction (request, *finalized, mcp::changedContent (*finalized));
+            return answerRepeatedTransaction (request, *finalized, contentOf (mcp::changedContent (*finalized)));
         }
 
         if (auto refused = refuseEndedTransaction (request, "Transaction is not prepared"); ! refused.isVoid())
@@ -58,7 +58,7 @@ namespace varnik
         auto& open = *transaction;
 
         if (open.phase == TransactionState::Phase::committed)
-            return makeResponse (request, true, mcp::changedContent (open), open.changeId, open.committed.project, {}, {}, {});
+            return makeResponse (request, Answer::ok, contentOf (mcp::changedContent (open)), open.changeId, open.committed.project, {}, {}, {});
 
         if (now() >= open.leaseUntilMs)
             return makeErrorResponse (request, "TRANSACTION_EXPIRED", "Transaction has expired");
@@ -81,7 +81,7 @@ namespace varnik
             open.committed = currentSnapshot;
             open.phase = TransactionState::Phase::committed;
             open.leaseUntilMs = now() + transactionLeaseMs;
-            return makeResponse (request, true, false, open.changeId, currentSnapshot.project, {}, {}, {});
+            return makeResponse (request, Answer::ok, Content::unchanged, open.changeId, currentSnapshot.project, {}, {}, {});
         }
 
         const auto previous = currentSnapshot;
@@ -95,7 +95,7 @@ namespace varnik
         open.leaseUntilMs = now() + transactionLeaseMs;
         notifyApplied (open.changeId);
         writePresenceNow();
-        return makeResponse (request, true, true, open.changeId, applied.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::changed, open.changeId, applied.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeFinalize (const Request& request)
@@ -105,7 +105,7 @@ namespace varnik
             if (changeIdMismatch (request, finalized->changeId))
                 return makeErrorResponse (request, "CHANGE_ID_MISMATCH", "changeId does not match the transaction");
 
-            return answerRepeatedTransaction (request, *finalized, false);
+            return answerRepeatedTransaction (request, *finalized, Content::unchanged);
         }
 
         if (auto refused = refuseEndedTransaction (request, "Transaction is not active"); ! refused.isVoid())
@@ -133,7 +133,7 @@ namespace varnik
 
         finalizedTransactions.push_back (std::move (finalized));
         transaction.reset();
-        return makeResponse (request, true, false, finalizedTransactions.back().changeId, currentSnapshot.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::unchanged, finalizedTransactions.back().changeId, currentSnapshot.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeRollback (const Request& request)
@@ -142,7 +142,7 @@ namespace varnik
             return rollBackFinalized (request, *finalized);
 
         if (hasCompletedRollbackTransactionId (request.transactionId))
-            return makeResponse (request, true, false, request.changeId, currentSnapshot.project, {}, {}, {});
+            return makeResponse (request, Answer::ok, Content::unchanged, request.changeId, currentSnapshot.project, {}, {}, {});
 
         if (hasTerminalTransactionId (request.transactionId))
             return makeErrorResponse (request, "DUPLICATE_TRANSACTION", "transactionId has already completed");
@@ -154,8 +154,8 @@ namespace varnik
 
         if (open.phase == TransactionState::Phase::prepared)
         {
-            closeTransaction (true, false);
-            return makeResponse (request, true, false, open.changeId, currentSnapshot.project, {}, {}, {});
+            closeTransaction (TransactionEnd::rolledBack, EndedBy::request);
+            return makeResponse (request, Answer::ok, Content::unchanged, open.changeId, currentSnapshot.project, {}, {}, {});
         }
 
         if (currentSnapshot.contentRevision != open.committed.contentRevision)
@@ -163,8 +163,8 @@ namespace varnik
 
         if (! mcp::changedContent (open))
         {
-            closeTransaction (true, false);
-            return makeResponse (request, true, false, open.changeId, currentSnapshot.project, {}, {}, {});
+            closeTransaction (TransactionEnd::rolledBack, EndedBy::request);
+            return makeResponse (request, Answer::ok, Content::unchanged, open.changeId, currentSnapshot.project, {}, {}, {});
         }
 
         Snapshot restored;
@@ -174,9 +174,9 @@ namespace varnik
             return makeErrorResponse (request, code, message);
 
         notifyApplied (open.changeId);
-        closeTransaction (true, false);
+        closeTransaction (TransactionEnd::rolledBack, EndedBy::request);
         writePresenceNow();
-        return makeResponse (request, true, true, open.changeId, restored.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::changed, open.changeId, restored.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeAbortTransaction (const Request& request)
@@ -205,7 +205,7 @@ namespace varnik
         if (! mcp::changedContent (ended))
         {
             forget();
-            return makeResponse (request, true, false, ended.changeId, currentSnapshot.project, {}, {}, {});
+            return makeResponse (request, Answer::ok, Content::unchanged, ended.changeId, currentSnapshot.project, {}, {}, {});
         }
 
         Snapshot restored;
@@ -218,7 +218,7 @@ namespace varnik
         std::erase_if (undoStack, [&ended] (const UndoState& step) { return step.transactionId == ended.transactionId; });
         forget();
         writePresenceNow();
-        return makeResponse (request, true, true, ended.changeId, restored.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, Content::changed, ended.changeId, restored.project, {}, {}, {});
     }
 
     juce::var McpPluginBridge::executeGetTransactionStatus (const Request& request)
@@ -241,7 +241,7 @@ namespace varnik
         status->setProperty ("lastRecoveryTransactionId", lastRecoveryTransactionId);
         status->setProperty ("lastRecoveryError", lastRecoveryError);
 
-        return makeResponse (request, true, false, {}, {}, {}, {}, payload);
+        return makeResponse (request, Answer::ok, Content::unchanged, {}, {}, {}, {}, payload);
     }
 
     //==============================================================================
@@ -271,8 +271,8 @@ namespace varnik
         return {};
     }
 
-    juce::var McpPluginBridge::answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, bool contentChanged) const
+    juce::var McpPluginBridge::answerRepeatedTransaction (const Request& request, const FinalizedTransaction& finalized, Content content) const
     {
-        return makeResponse (request, true, contentChanged, finalized.changeId, finalized.committed.project, {}, {}, {});
+        return makeResponse (request, Answer::ok, content, finalized.changeId, finalized.committed.project, {}, {}, {});
     }
 }
