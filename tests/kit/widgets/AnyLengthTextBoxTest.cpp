@@ -325,8 +325,11 @@ TEST (AnyLengthTextBox, CopyCutPasteUndoAndRedoKeepTheWholeTextWhileOnlyItsStart
         { Lines::one, juce::String::repeatedString ("Intro Verse Chorus ", 6'000).trimEnd() },
     };
 
-    for (const auto& [lines, text] : boxes)
+    for (const auto& boxAndText : boxes)
     {
+        // Named, not bound: a lambda cannot capture a structured binding in every compiler here.
+        const auto lines = boxAndText.first;
+        const auto& text = boxAndText.second;
         const auto otherText = "Coda " + text;
 
         const auto textOf = [&] (Holds holds) -> juce::String
